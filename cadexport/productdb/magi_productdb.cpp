@@ -24,6 +24,7 @@
 #include "family/magi_shape.h"
 #include "finder/qpca_finder.h"
 #include "gwmsg.h"
+#include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
 #include "pressure/qpca_dprange.h"
 #include "product/qpcb_code.h"
@@ -781,9 +782,17 @@ void CMagiProductDb::part_key(HWND owner, int part, char* out, int32_t size)
     magi_productdb_detail::copyText(out, static_cast<size_t>(size), used.c_str());
     if (built.size() <= MAGI_PRODUCT_KEY_MAX)
         return;
-    const std::string text = "Built MagiCAD database id for product combination is longer than allowed.\r\n"
-                             "This might cause some product overlapping in MagiCAD family.\r\n\r\nBuilt id:" +
-                             built + "\r\nUsed id:" + used + "\r\n";
+    // The ids are data: only the words around them are language texts.
+    char warning[QLG_MESSAGE_SIZE];
+    char builtLabel[64];
+    char usedLabel[64];
+    qlg_copy_def(warning, 26312, sizeof warning,
+                 "Built MagiCAD database id for product combination is longer than allowed.\r\n"
+                 "This might cause some product overlapping in MagiCAD family.");
+    qlg_copy_def(builtLabel, 26313, sizeof builtLabel, "Built id:");
+    qlg_copy_def(usedLabel, 26314, sizeof usedLabel, "Used id:");
+    const std::string text =
+        std::string(warning) + "\r\n\r\n" + builtLabel + built + "\r\n" + usedLabel + used + "\r\n";
     std::string& last = magi_productdb_detail::lastKeyMessage();
     if (text == last)
         return;

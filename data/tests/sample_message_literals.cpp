@@ -185,6 +185,64 @@ std::vector<std::vector<Token>> arguments(const std::vector<Token>& toks, size_t
     return args;
 }
 
+// The name a text argument is only read from (`text` or `text.c_str()`),
+// or nothing.
+std::string readName(const std::vector<Token>& arg)
+{
+    if (arg.empty() || arg[0].kind != Kind::name)
+        return {};
+    if (arg.size() == 1)
+        return arg[0].value;
+    const bool method = arg.size() == 5 && arg[1].value == "." && (arg[2].value == "c_str" || arg[2].value == "data") &&
+                        arg[3].value == "(" && arg[4].value == ")";
+    return method ? arg[0].value : std::string{};
+}
+
+// The tokens of the text a message is assembled in before its call at
+// `call`: the value of the nearest declaration of the name
+// (`std::string text = "..." + id;`) or of a later assignment, which
+// replaces it, and each `text += ...` after that, to ";" outside brackets,
+// literals inside a qlg_ call left out.
+std::vector<Token> assembledTokens(const std::vector<Token>& toks, size_t call, const std::string& name)
+{
+    std::vector<Token> out;
+    size_t declared = call;
+    for (size_t k = call; k-- > 1;) {
+        if (toks[k].kind == Kind::name && toks[k].value == name && toks[k - 1].kind == Kind::name &&
+            k + 2 < call && toks[k + 1].value == "=" && toks[k + 2].value != "=") {
+            declared = k;
+            break;
+        }
+    }
+    for (size_t k = declared; k < call; ++k) {
+        if (toks[k].kind != Kind::name || toks[k].value != name || k + 2 >= call || toks[k - 1].value == ".")
+            continue;
+        const bool replaces = toks[k + 1].value == "=" && toks[k + 2].value != "=";
+        if (!replaces && !(toks[k + 1].value == "+" && toks[k + 2].value == "="))
+            continue;
+        if (replaces)
+            out.clear();
+        std::vector<bool> inLanguageCall{false};
+        for (k += toks[k + 1].value == "=" ? 2 : 3; k < call; ++k) {
+            const Token& t = toks[k];
+            if (opens(t)) {
+                const bool language = t.value == "(" && toks[k - 1].kind == Kind::name &&
+                                      toks[k - 1].value.compare(0, 4, "qlg_") == 0;
+                inLanguageCall.push_back(language || inLanguageCall.back());
+            } else if (closes(t) && inLanguageCall.size() > 1) {
+                inLanguageCall.pop_back();
+            } else if (inLanguageCall.size() == 1 && t.kind == Kind::punct && t.value == ";") {
+                // Kept, so that the texts of two statements stay apart.
+                out.push_back(t);
+                break;
+            }
+            if (t.kind != Kind::text || !inLanguageCall.back())
+                out.push_back(t);
+        }
+    }
+    return out;
+}
+
 // A text with its printf directives left out.
 std::string withoutDirectives(const std::string& text)
 {
@@ -237,7 +295,9 @@ std::vector<MessageLiteral> messageLiterals(const std::string& source, const std
             if (literal && number == 0)
                 number = -1;
         }
-        const std::vector<Token>& text = args[static_cast<size_t>(textAt)];
+        const std::vector<Token>& given = args[static_cast<size_t>(textAt)];
+        const std::string name = readName(given);
+        const std::vector<Token> text = name.empty() ? given : assembledTokens(toks, t, name);
         for (size_t k = 0; k < text.size(); ++k) {
             if (text[k].kind != Kind::text)
                 continue;

@@ -23,7 +23,9 @@ struct MessageLiteral {
 // of the message routines in one source: the message boxes of gw, TavApi's
 // qa_msgbox, the system's MessageBox and the boxes of a language text by
 // number (qlg_okmsg, qlg_gwmsg_info...). A literal inside another qlg_ call
-// is the default of a language text and is not taken.
+// is the default of a language text and is not taken. A text handed over in
+// a variable is read where it is assembled: the variable's declaration with
+// its value and what is added to it after.
 std::vector<MessageLiteral> messageLiterals(const std::string& source, const std::string& file);
 
 // The text as compared: its words between single blanks (line breaks and

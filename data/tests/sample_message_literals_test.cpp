@@ -180,6 +180,14 @@ TEST(SampleMessageLiterals, TheTextsOfTheRoutinesCallsAreFound)
         {"x.gwmsg_info_other(o, \"Another name\"); char c = '\"'; gwmsg_yesno(o, \"After a quote char\");",
          {"1 -1 After a quote char"}},
         {"gwmsg_info(o, \"Esc\\x41\\101\\\"\\\\\");", {"1 -1 EscAA\"\\"}},
+        {"const std::string text = \"Built id:\" + id +\n  \"\\r\\n\";\ntext += \"Used \" \"id:\" + used;\n"
+         "gwmsgbox(o, text.c_str(), MB_OK);",
+         {"1 -1 Built id:", "2 -1 \r\n", "3 -1 Used id:"}},
+        {"std::string text = qlg_text(1, \"Default\") + id;\nqlg_okmsg(o, 2, text);", {}},
+        {"text = \"Elsewhere\";\nstd::string text = other;\ngwmsg_info(o, text);", {}},
+        {"std::string text = \"A default\";\nlink.text(1, text.c_str(), own);\ntext = own;\ntext += \"\\r\\n\";\n"
+         "link.message(0, text.c_str());",
+         {"4 -1 \r\n"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> found;

@@ -80,11 +80,19 @@ std::string key_ref(const std::string& key, const ord_rowtype* row)
     return ref;
 }
 
+// A warning log line's text in the user's language: what the program did
+// with a damaged record; the row or key it names is added after it.
+std::string note_text(int32_t number, const char* english)
+{
+    char text[200];
+    return qlg_copy_def(text, number, sizeof text, english);
+}
+
 // One line of the warning log for each record that was read in part.
 void note_refused(std::vector<std::string>* notes, int refused, const std::string& where)
 {
     if (refused > 0)
-        notes->push_back("Numbers that are not valid (not finite) were left out:" + where);
+        notes->push_back(note_text(26036, "Numbers that are not valid (not finite) were left out:") + where);
 }
 
 // Positions up to index n exist; positions made here have their default
@@ -271,7 +279,8 @@ void read_positions(qb_file_handle db, ord_documenttype* doc, std::vector<char>*
         const std::string key = object_id(db, rec);
         const int32_t n = key_number(key, 0);
         if (n < 1 || n > ORD_MAX_POSITIONS) {
-            notes->push_back("Position record with a key that is no position number, left out: " + key);
+            notes->push_back(note_text(26037, "Position record with a key that is no position number, left out:") +
+                             " " + key);
         } else {
             make_positions(doc, named, n - 1);
             ord_positiontype* pos = ord_pos_at(doc, n - 1);
@@ -319,7 +328,8 @@ void read_rows(qb_file_handle db, ord_documenttype* doc, std::vector<char>* name
             make_positions(doc, named, p);
             const std::string ref = key_ref(key, &row);
             if (!(*named)[p])
-                notes->push_back("Row of a position the file does not hold, kept in a new position:" + ref);
+                notes->push_back(
+                    note_text(26038, "Row of a position the file does not hold, kept in a new position:") + ref);
             note_refused(notes, refused, ref);
             gwarray* rows = &ord_pos_at(doc, p)->rows;
             if (static_cast<size_t>(p) < expected.size() && expected[static_cast<size_t>(p)] > 0) {
@@ -329,7 +339,7 @@ void read_rows(qb_file_handle db, ord_documenttype* doc, std::vector<char>* name
             if (gwarray_append(rows, &row) != 0)
                 ord_row_release(&row);
         } else {
-            notes->push_back("Row of no position, left out:" + key_ref(key, &row));
+            notes->push_back(note_text(26039, "Row of no position, left out:") + key_ref(key, &row));
             ord_row_release(&row);
         }
         qb_record* next = qbnextmember(db, rec);
@@ -345,8 +355,10 @@ void read_row_extras(qb_file_handle db, ord_documenttype* doc, std::vector<std::
         const ord_rowtype* row = keyed_row(key, doc);
         int refused = 0;
         if (ord_read_ot(db, rec, doc, &refused) != 0)
-            notes->push_back(row ? "ETO text of a row that is not made to order, left out:" + key_ref(key, row)
-                                 : "ETO text of a row the file does not hold, left out:" + key_ref(key, nullptr));
+            notes->push_back(row ? note_text(26040, "ETO text of a row that is not made to order, left out:") +
+                                       key_ref(key, row)
+                                 : note_text(26041, "ETO text of a row the file does not hold, left out:") +
+                                       key_ref(key, nullptr));
         note_refused(notes, refused, key_ref(key, row));
         qb_record* next = qbnextmember(db, rec);
         qbreleaserec(rec);
@@ -355,7 +367,8 @@ void read_row_extras(qb_file_handle db, ord_documenttype* doc, std::vector<std::
     for (qb_record* rec = qbfirstmember(db, "OL"); rec;) {
         const std::string key = object_id(db, rec);
         if (ord_read_ol(db, rec, doc) != 0)
-            notes->push_back("Piece texts of a row the file does not hold, left out:" + key_ref(key, nullptr));
+            notes->push_back(note_text(26042, "Piece texts of a row the file does not hold, left out:") +
+                             key_ref(key, nullptr));
         qb_record* next = qbnextmember(db, rec);
         qbreleaserec(rec);
         rec = next;
@@ -414,7 +427,7 @@ int read_records(HWND owner, ord_documenttype* doc, qb_file_handle db, std::vect
     const int rc = read_delivery_groups(db, doc);
     // Also after a bad delivery group the document is left usable.
     if (doc->positions.count == 0) {
-        notes->push_back("The file holds no positions: an empty position was made.");
+        notes->push_back(note_text(26043, "The file holds no positions: an empty position was made."));
         ord_positiontype pos;
         ord_pos_init(&pos);
         gwarray_append(&doc->positions, &pos);
@@ -424,7 +437,7 @@ int read_records(HWND owner, ord_documenttype* doc, qb_file_handle db, std::vect
     if (ids_need_renumbering(doc)) {
         ord_renumber_rows(doc);
         relink_subproducts(doc);
-        notes->push_back("Row identifiers out of range or given twice: the rows were numbered again.");
+        notes->push_back(note_text(26044, "Row identifiers out of range or given twice: the rows were numbered again."));
     }
     ord_assign_row_ids(doc);
     return rc;

@@ -4,6 +4,7 @@
 #include "app_settings.h"
 #include "gwclip.h"
 #include "gwdlgpos.h"
+#include "gwshown.h"
 #include "language/qlg_texts.h"
 
 namespace app_warnlog_detail {
@@ -28,6 +29,9 @@ void fill(HWND dlg, LogState& state)
         }
         first = false;
         state.joined += text;
+        // The message's own words are its first line; the lines after it
+        // name the rows or files it is about.
+        gwshown_record_w("log", text.substr(0, text.find_first_of(L"\r\n")).c_str());
         for (const std::wstring& row : app_split_rows(text, 200))
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
     }

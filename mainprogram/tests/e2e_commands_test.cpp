@@ -31,6 +31,9 @@ const POINT kEngineerTab = {391, 40};
 // A point of the first row of the engineer view's left list (below its two
 // header lines).
 const POINT kEngineerRow = {30, 60};
+// A point of the first (empty) row of the own-silencer list, below its one
+// header line.
+const POINT kSilencerRow = {40, 29};
 // File > Technical printouts > "Beam list by room..." and "Own silencers..."
 // of the main window.
 const int kBeamListCommand = 118, kOwnSilencersCommand = 128;
@@ -450,6 +453,10 @@ TEST(FinnishWalkCheck, FailsOnEnglishAndUnknownTextsOnly)
         {"box\tOhjetiedostoa ei voitu avata:\\nC:\\\\TAV\\\\TAVHELP_FI.html", false},
         {"list\t(l/s)", false},
         {"menu\t150%", false},
+        {"log\tRow of no position, left out:", true},
+        {"log\tA log line no language has", true},
+        {"log\tRivi ilman positiota j\u00e4tettiin pois:", false},
+        {"log\tR1, JEN/A-100-1200: L\u00e4mmityksen heittokuviota ei voitu luoda!", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(e2e::englishTextsShown({c.line}).empty(), !c.fails) << c.line;
@@ -525,8 +532,26 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     for (int box = 0; box < 3; ++box)
         answer(e2e::kStepWait, IDCANCEL, box == 0 ? L"49_finnish_beam_list_preview" : nullptr);
 
+    // Own silencers... and, from its list's pop-up, Insert silencer...: the
+    // silencer dialog.
     PostMessageW(main_, WM_COMMAND, kOwnSilencersCommand, 0);
-    EXPECT_NE(answer(e2e::kStepWait, IDCANCEL, L"54_finnish_walk_own_silencers"), L"") << "Own silencers...";
+    HWND silencers = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(silencers, nullptr) << "Own silencers...";
+    progrun::waitIdle(silencers);
+    shoot(silencers, L"54_finnish_walk_own_silencers");
+    HWND silencerList = FindWindowExW(silencers, nullptr, L"QLISTWND", nullptr);
+    ASSERT_NE(silencerList, nullptr);
+    EXPECT_TRUE(popupItem([&] { rightClick(silencerList, kSilencerRow); }, {0})) << "Insert silencer...";
+    HWND silencer = program_->waitForOtherWindow(L"#32770", silencers, e2e::kStepWait);
+    EXPECT_NE(silencer, nullptr) << "the silencer dialog";
+    if (silencer) {
+        progrun::waitIdle(silencer);
+        shoot(silencer, L"54a_finnish_walk_own_silencer");
+        PostMessageW(silencer, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(silencer); }, e2e::kStepWait));
+    }
+    PostMessageW(silencers, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(silencers); }, e2e::kStepWait));
 
     click(main_, kEngineerTab);
     HWND left = nullptr;
@@ -555,7 +580,8 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
 
 // The program's own messages that the walk above does not provoke, in
 // Finnish: a quotation saved by a newer version is refused with the versions
-// and the file filled into the Finnish text, and the row's drawing
+// and the file filled into the Finnish text, a damaged one opens with a
+// Finnish warning log, and the row's drawing
 // configuration says in Finnish that its method is not available.
 TEST_F(FinnishWalkTest, TheProgramsOwnMessagesAreFinnish)
 {
@@ -585,6 +611,28 @@ TEST_F(FinnishWalkTest, TheProgramsOwnMessagesAreFinnish)
     const std::vector<std::string> lines = shown.lines();
     EXPECT_GE(recorded(lines, "box"), 1) << "the refusal";
     EXPECT_EQ(e2e::englishTextsShown(lines), "");
+
+    // A damaged quotation opens as far as it goes: its warning log says in
+    // Finnish what became of the record it could not place.
+    const std::wstring damaged = copy_.file(L"ORPHAN.TAV");
+    ASSERT_TRUE(CopyFileW(copy_.dataFile(L"SAMPLE.TAV").c_str(), damaged.c_str(), FALSE));
+    {
+        const qb_file_handle db = qbopendatabasew(copy_.file(L"TAVTAV.DDQ").c_str(), damaged.c_str(), 0);
+        ASSERT_GE(db, 0);
+        // The made-to-order text of a row P1.9 the file does not hold.
+        qb_record* eto = qbcreaterec(db, "OT", "00010009");
+        ASSERT_NE(eto, nullptr);
+        EXPECT_EQ(qbinsertatt(db, &eto, static_cast<qb_attribute_id>(1585), "ETO-GONE", 8), 0);
+        EXPECT_EQ(qbsaverec(db, eto), 0);
+        qbreleaserec(eto);
+        qbclosedatabase(db);
+    }
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(damaged));
+    EXPECT_NE(answer(e2e::kStepWait, IDOK, L"56a_finnish_damaged_file"), L"") << "the warning log";
+    const std::vector<std::string> log = shown.lines();
+    EXPECT_GE(recorded(log, "log"), 1) << "the warning log's message";
+    EXPECT_EQ(e2e::englishTextsShown(log), "");
 
     // A box without an owner is activated under Wine before it takes its
     // text and hides the buttons it does not use, so it is recorded without

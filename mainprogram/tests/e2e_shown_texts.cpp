@@ -130,6 +130,9 @@ public:
         for (const auto& [number, text] : finnish) {
             for (const std::string& form : forms(text))
                 finnish_.insert(form);
+            std::istringstream lines(text);
+            for (std::string line; text.find('\n') != std::string::npos && std::getline(lines, line);)
+                finnishLines_.insert(comparable(line));
             if (text.find('{') != std::string::npos)
                 filledIn(text);
         }
@@ -172,6 +175,9 @@ public:
         }
         return false;
     }
+    // A line of a Finnish text of several lines, as a warning log shows the
+    // first line of a message.
+    bool finnishLine(const std::string& text) const { return finnishLines_.count(text) != 0; }
     // A technical record's name, which the data give in English only.
     bool technicalName(const std::string& text) const { return technical_.count(text) != 0; }
     // The number whose English text this is, or -1.
@@ -237,6 +243,7 @@ private:
     }
 
     std::set<std::string> finnish_;
+    std::set<std::string> finnishLines_;
     std::map<std::string, long> english_;
     std::set<std::string> stays_;
     std::set<std::string> technical_;
@@ -271,6 +278,15 @@ std::string failure(const Database& db, const std::string& kind, const std::stri
                                : "the line \"" + line + "\" is not in the language database";
         }
         return "";
+    }
+    if (kind == "log") {
+        // A warning log's message may begin with the row it is about
+        // ("R1, JEN/A-100-1200: ...").
+        const size_t after = text.rfind(": ");
+        const std::string own = after == std::string::npos ? text : text.substr(after + 2);
+        if (db.beginsWithPassing(text) || db.finnishLine(text) ||
+            (after != std::string::npos && (db.passes(own) || db.finnishLine(own))))
+            return "";
     }
     return "not in the language database";
 }

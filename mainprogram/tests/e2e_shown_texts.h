@@ -42,7 +42,9 @@ std::vector<std::string> webPageCells(const std::wstring& text);
 // text whose Finnish differs, or as a text the database does not have;
 // a label of a drawn page (kind "drawn"), a web page's cell ("webpage") or
 // a dialog's item ("dialog"), which hold data too, fail only as the former
-// or as a technical record's name, which the data give in English only.
+// or as a technical record's name, which the data give in English only; a
+// warning log's message ("log", its first line) passes also after the row
+// it names ("R1, JEN/A-100-1200: ...").
 std::string englishTextsShown(const std::vector<std::string>& recorded);
 
 } // namespace e2e

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "dgr_state.h"
-#include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
+#include "plg_title.h"
 
 namespace dgr_styles_detail {
 
@@ -80,10 +80,7 @@ void dgr_styles(void)
 
 int16_t dgr_fit_height(const char* text, int width)
 {
-    for (int16_t height = 50; height >= 11; --height)
-        if (qafont_cxpix_arial(text, height) <= width)
-            return height;
-    return 10;
+    return plg_fit_height(text, width, 50);
 }
 
 HFONT dgr_fit_font(const char* text, int width)

@@ -14,6 +14,7 @@
 #include "gwstate.h"
 #include "language/qlg_texts.h"
 #include "plg_product.h"
+#include "plg_title.h"
 #include "units/qa_units.h"
 
 dlw_statetype dlw_state;
@@ -120,9 +121,8 @@ void dlw_draw_table(void)
     const int xm = r + (975 - r) / 2;
     const int yEnd = 25 + g * (rows + 5);
 
-    qafont_select(dc, "DLWT_TBH");
-    SetTextAlign(dc, TA_CENTER | TA_TOP);
-    textAt(dc, 500, 27, dlw_state.title);
+    // The title kept 10 units clear of the 950-wide frame on either side.
+    plg_draw_title(dc, 500, 27, 930, dlw_state.title, "DLWT_TBH");
 
     qafont_select(dc, "DLWT_VER");
     SetTextAlign(dc, TA_LEFT | TA_BOTTOM);

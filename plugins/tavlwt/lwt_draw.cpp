@@ -17,11 +17,14 @@
 #include "language/qlg_texts.h"
 #include "lwt_state.h"
 #include "plg_nozzle.h"
+#include "plg_title.h"
 #include "units/qa_units.h"
 
 namespace lwt_draw_detail {
 
 const int kUnitSystemUs = 4;
+// Room kept between the title and the frame on either side.
+const int kTitleMargin = 10;
 const char* const kBandNames[QPCA_BANDS] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
 
 // Every text of the table is recorded as it is handed to drawing.
@@ -62,8 +65,7 @@ struct Layout {
 void drawHeader(HDC dc, const Layout& l)
 {
     grid(dc, l.x, 25, l.width(), 2 * l.r, 1, 1, "LWTA_TB2", "LWTA_TB2");
-    qafont_select(dc, "LWTA_TBH");
-    textAt(dc, l.x + l.width() / 2, 32, lwt_state.title, TA_CENTER | TA_TOP);
+    plg_draw_title(dc, l.x + l.width() / 2, 32, l.width() - 2 * kTitleMargin, lwt_state.title, "LWTA_TBH");
     qafont_select(dc, "LWTA_VER");
     textAt(dc, l.x + 10, 20 + 2 * l.r, lwt_state.sidetext, TA_LEFT | TA_BOTTOM);
     textAt(dc, l.x + 13 * l.c - 20, 20 + 2 * l.r, lwt_state.note, TA_RIGHT | TA_BOTTOM);

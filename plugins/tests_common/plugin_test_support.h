@@ -19,6 +19,7 @@
 #include "ombr_methoddata.h"
 #include "recorded_picture.h"
 #include "tav_test_support.h"
+#include "technical_record_names.h"
 
 namespace plgtest {
 
@@ -208,6 +209,22 @@ inline std::string tableDiffersFromGolden(EntryFn entry, int16_t method, const c
         return "the entry failed";
     picture.finish();
     return tavtest::compareWithGolden(picture.render(block->picwidth, block->picheight), golden, 24, 0.01);
+}
+
+// Product codes that make a table's longest titles: the sample catalogue's
+// longest code of a product the tables show (the slot diffuser MIW at its
+// longest length, widest and highest), and a code as long as the code field
+// takes (31 characters) of the widest letters a code has.
+const char* const kLongTableCodes[] = {"MIW/N-4000-1200-400", "MOZ/W-1000-1000(R4)-WWMM-WWMM-8"};
+
+// The technical data's longest record name: a table's longest English title.
+inline std::string longestRecordName()
+{
+    std::string longest;
+    for (const std::string& name : tavtest::technicalRecordNames())
+        if (name.size() > longest.size())
+            longest = name;
+    return longest;
 }
 
 } // namespace plgtest

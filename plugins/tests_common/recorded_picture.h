@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "fonts/qa_textwidth.h"
 #include "window_image.h"
 
 namespace plgtest {
@@ -190,5 +193,29 @@ private:
     Font font_{0, 0};
     POINTL at_{0, 0};
 };
+
+// How far the text, drawn centred on its point, runs past the nearest
+// vertical lines left and right of it that cross the height y (its width as
+// Arial of its font's height): 0 when it stands between them, -1 when the
+// picture does not draw the text.
+inline int centredTextOverrun(const RecordedPicture& picture, const std::wstring& text, int y)
+{
+    for (const TextDrawn& t : picture.texts()) {
+        if (t.text != text)
+            continue;
+        int left = -100000, right = 100000;
+        for (const LineDrawn& l : picture.lines()) {
+            if (l.x1 != l.x2 || std::min(l.y1, l.y2) > y || std::max(l.y1, l.y2) < y)
+                continue;
+            if (l.x1 <= t.x)
+                left = std::max(left, l.x1);
+            else
+                right = std::min(right, l.x1);
+        }
+        const int half = qafont_cxpix_arial_wc(text.c_str(), static_cast<int16_t>(std::abs(t.fontheight))) / 2;
+        return std::max({0, left - (t.x - half), t.x + half - right});
+    }
+    return -1;
+}
 
 } // namespace plgtest

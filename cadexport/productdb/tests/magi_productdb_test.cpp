@@ -26,6 +26,8 @@
 #include "searchcode/qpca_searchcode.h"
 #include "beams/qpbe_zunt.h"
 #include "env/qa_appenv.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "cad_standin_client.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
@@ -822,6 +824,7 @@ TEST_F(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
     EXPECT_NE(description.find(" Min(35.0) (Min airflow)"), std::string::npos) << description;
 }
 
+// In the user's language, the ids as they are.
 TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
 {
     // 7 + 4 + 3 x 7 = 32 characters, 30 without the parentheses.
@@ -830,19 +833,42 @@ TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
     adevicetest::LocalModelFolder models;
     ASSERT_TRUE(
         models.add(L"arvela_adevice_mij.qmd", cadexptest::modelWithParameters("Diffuser", {"CE", "XA", "XB", "XC"})));
-    CMagiProductDb db(MAGI_EXPORT_INSERTION);
-    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
-    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
-    tavtest::ModalUiHarness harness({IDOK});
-    char key[40];
-    db.part_key(nullptr, 1, key, sizeof key);
-    db.part_key(nullptr, 1, key, sizeof key);  // the same message is not shown twice in a row
-    ASSERT_EQ(harness.seen().size(), 1u);
-    const std::string seen = cadexptest::seenText(harness);
-    EXPECT_NE(seen.find("Built MagiCAD database id for product combination is longer than allowed."), std::string::npos);
-    EXPECT_NE(seen.find(std::string("Used id:") + key), std::string::npos) << seen;
-    EXPECT_NE(seen.find("Built id:MIJ-100-(1)-ABCDEF-ABCDEF-ABCDEF\r\n"), std::string::npos) << seen;
-    EXPECT_STREQ(key, "MIJ-100-1-ABCDEF-ABCDEF-ABCDEF");
+    const std::wstring folder = tavtest::binPath() + L"\\data\\";
+    const std::string data(folder.begin(), folder.end());
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    const struct {
+        const char* language;
+        const wchar_t* warning;
+        const wchar_t* built;
+        const wchar_t* used;
+    } cases[] = {
+        {"ENGLISH_BR", L"Built MagiCAD database id for product combination is longer than allowed.",
+         L"Built id:", L"Used id:"},
+        {"SUOMI", L"Tuoteyhdistelm\u00e4lle muodostettu MagiCAD-tietokantatunnus on sallittua pidempi.",
+         L"Muodostettu tunnus:", L"K\u00e4ytetty tunnus:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        qlg_set_language(c.language);
+        magi_forget_key_message();
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+        tavtest::ModalUiHarness harness({IDOK});
+        char key[40];
+        db.part_key(nullptr, 1, key, sizeof key);
+        db.part_key(nullptr, 1, key, sizeof key);  // the same message is not shown twice in a row
+        ASSERT_EQ(harness.seen().size(), 1u);
+        const std::wstring seen = harness.seen()[0].text;
+        EXPECT_EQ(seen.find(c.warning), 0u) << cadexptest::seenText(harness);
+        EXPECT_NE(seen.find(std::wstring(c.used) + L"MIJ-100-1-ABCDEF-ABCDEF-ABCDEF"), std::wstring::npos)
+            << cadexptest::seenText(harness);
+        EXPECT_NE(seen.find(std::wstring(c.built) + L"MIJ-100-(1)-ABCDEF-ABCDEF-ABCDEF\r\n"), std::wstring::npos)
+            << cadexptest::seenText(harness);
+        EXPECT_STREQ(key, "MIJ-100-1-ABCDEF-ABCDEF-ABCDEF");
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
 }
 
 TEST(MagiProductDbDamper, ShapeRulesOfTheInsertion)

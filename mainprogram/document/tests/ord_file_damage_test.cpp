@@ -31,6 +31,8 @@
 #include "app_settings.h"
 #include "database/velda.h"
 #include "database/velda_access.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "ord_commands.h"
 #include "ord_document.h"
@@ -281,6 +283,29 @@ TEST_F(OrdFileDamageTest, DamagedRecordsAreReadAsFarAsTheyGoAndNamedInOneWarning
         EXPECT_EQ(doc->curpos, 0);
         EXPECT_EQ(doc->state, ORD_STATE_SAVED);
     }
+}
+
+// In Finnish the warning log says in Finnish what became of each damaged
+// record; the rows it names read as they do in English.
+TEST_F(OrdFileDamageTest, TheWarningLogSpeaksTheUsersLanguage)
+{
+    const std::string data = narrowOf(tavtest::binPath()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    qlg_set_language("SUOMI");
+    const std::string file = damaged("ORPHANS.TAV", [](qb_file_handle db) {
+        addRecord(db, "OT", "00010005", 1585, "ETO-GONE");
+        addRecord(db, "OL", "00030001", 1577, "North\\South");
+        addRow(db, "00000001", "NUK-100-300(R4)", 98);
+    });
+    std::vector<Shown> shown;
+    const int rc = open(file, &shown);
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(shown.size(), 1u) << "one warning log";
+    EXPECT_EQ(shown[0].rows, L"Rivi ilman positiota j\u00e4tettiin pois:\nP0.1 NUK-100-300(R4)\n\n"
+                             L"ETO-teksti riville, jota tiedostossa ei ole, j\u00e4tettiin pois:\nP1.5\n\n"
+                             L"Kappaletekstit riville, jota tiedostossa ei ole, j\u00e4tettiin pois:\nP3.1\n");
 }
 
 TEST_F(OrdFileDamageTest, RowsOfMissingPositionsLandUnderTheirNumberWithDefaultNames)

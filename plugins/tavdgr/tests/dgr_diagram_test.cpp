@@ -25,6 +25,7 @@
 #include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "plg_dpdata.h"
+#include "plg_product.h"
 #include "memory_picture.h"
 #include "modal_ui_harness.h"
 #include "plugin_test_support.h"
@@ -114,6 +115,31 @@ TEST_F(DpDiagram, TheTitleIsTheRecordsNameInEnglishAndTheCodeWithItsKindOtherwis
         EXPECT_STREQ(dgr_state.name, c.title) << c.code << (c.finnish ? " in Finnish" : "");
         const std::string title = c.title;
         EXPECT_TRUE(d.hasText(std::wstring(title.begin(), title.end()))) << "the title drawn: " << c.title;
+    }
+}
+
+// The longest titles stay inside the title box: the longest record name in
+// English; in Finnish the longest codes with the flow kind, each drawn
+// smaller as far as it needs.
+TEST_F(DpDiagram, TheLongestTitlesStayInsideTheTitleBox)
+{
+    const std::string name = plgtest::longestRecordName();
+    for (const bool finnish : {false, true}) {
+        std::unique_ptr<plgtest::FinnishShownTexts> language;
+        if (finnish)
+            language = std::make_unique<plgtest::FinnishShownTexts>();
+        const DrawnDiagram d(0, "MIK-200");
+        ASSERT_EQ(d.result, 0);
+        for (const char* code : plgtest::kLongTableCodes) {
+            plg_table_title(dgr_state.axes.title, sizeof dgr_state.axes.title, name.c_str(), code, dgr_state.family,
+                            0);
+            const std::string title = dgr_state.axes.title;
+            ASSERT_EQ(title, finnish ? std::string(code) + " Tulo" : name);
+            plgtest::RecordedPicture picture;
+            dgr_title_box(picture.dc());
+            picture.finish();
+            EXPECT_EQ(plgtest::centredTextOverrun(picture, std::wstring(title.begin(), title.end()), 50), 0) << title;
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "dlw_table.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
+#include "plg_product.h"
 #include "tav_test_support.h"
 #include "technical_record_names.h"
 #include "plugin_test_support.h"
@@ -178,6 +179,36 @@ TEST_F(AttenuationTable, TheFinnishTableDrawsAndRecordsItsFinnishTexts)
     EXPECT_STREQ(dlw_state.title, "MIK-200 Tulo");
     for (const std::string& name : tavtest::technicalRecordNames())
         EXPECT_EQ(recorded.find("drawn\t" + name + "\n"), std::string::npos) << "the record's English name " << name;
+}
+
+// The longest titles stay inside the table's frame: the longest record
+// name in English; in Finnish the longest codes with the supply kind "Tulo",
+// shown smaller rather than over the frame (looked at once: golden).
+TEST_F(AttenuationTable, TheLongestTitlesStayInsideTheFrame)
+{
+    const std::string name = plgtest::longestRecordName();
+    for (const bool finnish : {false, true}) {
+        std::unique_ptr<plgtest::FinnishShownTexts> language;
+        if (finnish)
+            language = std::make_unique<plgtest::FinnishShownTexts>();
+        RecordedPicture loaded;
+        auto block = newBlock(1, "MIK-200", loaded.dc());
+        ASSERT_EQ(ombr_entry(block.get()), 0);
+        for (const char* code : plgtest::kLongTableCodes) {
+            plg_table_title(dlw_state.title, sizeof dlw_state.title, name.c_str(), code, dlw_state.family, 0);
+            const std::string title = dlw_state.title;
+            ASSERT_EQ(title, finnish ? std::string(code) + " Tulo" : name);
+            RecordedPicture picture;
+            dlw_state.dc = picture.dc();
+            dlw_draw_table();
+            picture.finish();
+            EXPECT_EQ(plgtest::centredTextOverrun(picture, std::wstring(title.begin(), title.end()), 50), 0) << title;
+            if (finnish && code == plgtest::kLongTableCodes[1])
+                EXPECT_EQ(tavtest::compareWithGolden(picture.render(block->picwidth, block->picheight),
+                                                     L"plugins\\tavdlw\\tests\\golden\\long_title_fi.png", 24, 0.01),
+                          "");
+        }
+    }
 }
 
 TEST_F(AttenuationTable, MissingTechnicalDatabaseGivesMinusOne)

@@ -26,6 +26,7 @@
 #include "fonts/qafont.h"
 #include "modal_ui_harness.h"
 #include "plg_dpdata.h"
+#include "plg_product.h"
 #include "plg_ratings.h"
 #include "plugin_test_support.h"
 #include "tav_test_support.h"
@@ -678,6 +679,37 @@ TEST_F(SoundPowerTable, TheTitleIsTheRecordsNameInEnglishAndTheCodeWithItsKindOt
         const std::string recorded = finnish ? finnish->recorded() : "";
         for (const std::string& name : names)
             EXPECT_EQ(recorded.find("drawn\t" + name + "\n"), std::string::npos) << c.code << ": " << name;
+    }
+}
+
+// The longest titles stay inside the title frame: the longest record name
+// in English; in Finnish the longest codes with the exhaust kind "Poisto",
+// shown smaller rather than over the frame (looked at once: golden).
+TEST_F(SoundPowerTable, TheLongestTitlesStayInsideTheTitleFrame)
+{
+    const std::string name = plgtest::longestRecordName();
+    for (const bool finnish : {false, true}) {
+        std::unique_ptr<plgtest::FinnishShownTexts> language;
+        if (finnish)
+            language = std::make_unique<plgtest::FinnishShownTexts>();
+        RecordedPicture loaded;
+        auto block = newBlock(170, "VEQ-400-150", loaded.dc());
+        plgtest::addParams(block.get(), {{"L", "400"}, {"H", "150"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0);
+        for (const char* code : plgtest::kLongTableCodes) {
+            plg_table_title(lwt_state.title, sizeof lwt_state.title, name.c_str(), code, lwt_state.family, 1);
+            const std::string title = lwt_state.title;
+            ASSERT_EQ(title, finnish ? std::string(code) + " Poisto" : name);
+            RecordedPicture picture;
+            lwt_state.dc = picture.dc();
+            lwt_draw_table();
+            picture.finish();
+            EXPECT_EQ(plgtest::centredTextOverrun(picture, std::wstring(title.begin(), title.end()), 50), 0) << title;
+            if (finnish && code == plgtest::kLongTableCodes[1])
+                EXPECT_EQ(tavtest::compareWithGolden(picture.render(block->picwidth, block->picheight),
+                                                     L"plugins\\tavlwt\\tests\\golden\\long_title_fi.png", 24, 0.01),
+                          "");
+        }
     }
 }
 
