@@ -270,6 +270,8 @@ TEST_F(DesignKeptTest, DamperDialogShowsItsOperatingPoint)
     EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, damper::kOpening)), L"100.0");
     const std::wstring sound = progrun::windowText(GetDlgItem(dialog, damper::kSound));
     EXPECT_NE(sound.find_first_of(L"0123456789"), std::wstring::npos) << progrun::narrow(sound);
-    ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDCANCEL));
+    const tavtest::Image first = page(L"dk_qum_point_page_before");
+    ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
+    page(L"dk_qum_point_page_designed", first);
     closeProgram();
 }
