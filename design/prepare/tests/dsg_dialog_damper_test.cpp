@@ -6,11 +6,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "engview/engview_calc.h"
 #include "gwarray.h"
 #include "prepare/tests/dsg_dialog_fixture.h"
+#include "qum_damper_table.h"
 
 namespace {
 
@@ -29,28 +28,6 @@ const char kDamperCode[] = "QUM-600-300";
 const char kDamperParams[] = "W=600|H=300|SL=NA";
 constexpr int16_t kDesignDamper = 171;
 constexpr int kSupplyField = 102, kSoundField = 165, kUpdate = 203;
-
-// The QUM's table read on its own: at each blade position (% open) one
-// measured point of the pressure drop at a face velocity, the velocity
-// taken through the free opening (width and height less 10 mm); between
-// airflows the pressure goes with the airflow's square.
-struct TablePoint {
-    double position; // % open
-    double velocity; // m/s
-    double dp;       // Pa
-};
-constexpr TablePoint kQumTable[] = {{10, 1.0, 180.0}, {30, 2.0, 96.0}, {50, 3.0, 43.2}, {70, 4.0, 19.2}, {100, 5.0, 7.5}};
-constexpr double kQumFreeArea = (0.600 - 0.010) * (0.300 - 0.010);
-
-double tableDrop(double airflow, double position)
-{
-    const auto at = std::find_if(std::begin(kQumTable), std::end(kQumTable),
-                                 [&](const TablePoint& t) { return std::fabs(t.position - position) < 1e-6; });
-    if (at == std::end(kQumTable))
-        return -1.0;
-    const double velocity = airflow / 1000.0 / kQumFreeArea;
-    return at->dp * (velocity / at->velocity) * (velocity / at->velocity);
-}
 
 double number(const std::wstring& text)
 {
@@ -151,7 +128,7 @@ TEST_F(DsgDialogDamper, ShowsItsOperatingPointAsItsTableAndItsRowGiveIt)
         auto row = damperRow(kAirflow, c.position);
         float rowDrop = 0.0f, rowSound = 0.0f;
         ASSERT_NO_FATAL_FAILURE(engineerView(*row, &rowDrop, &rowSound));
-        const double oracle = tableDrop(kAirflow, c.opening);
+        const double oracle = tavtest::qumTableDrop(600, 300, kAirflow, c.opening);
         EXPECT_NEAR(rowDrop, oracle, 0.005 * oracle) << "the engineer view's row";
 
         auto block = damperRow(kAirflow, c.position);
