@@ -39,6 +39,7 @@
 #include "psel_product.h"
 #include "psel_rowdata.h"
 #include "psel_rowtypes.h"
+#include "qum_damper_table.h"
 #include "sample_program.h"
 #include "tav_test_support.h"
 #include "config/qpcexe_record.h"
@@ -538,14 +539,6 @@ TEST(SampleQuotation, DesignedPowersFollowTheirFlowsAndTemperatures)
 // to the airflow through the free opening (the width and height less 10 mm).
 TEST(SampleQuotation, TheDamperRowsOperatingPointIsOnItsTable)
 {
-    struct TablePoint {
-        double position; // % open
-        double velocity; // m/s
-        double dp;       // Pa
-    };
-    const TablePoint kQumTable[] = {{10, 1.0, 180.0}, {30, 2.0, 96.0}, {50, 3.0, 43.2}, {70, 4.0, 19.2}, {100, 5.0, 7.5}};
-    const double kFreeArea = (0.600 - 0.010) * (0.300 - 0.010);
-
     Database sample(kDictionary, L"SAMPLE.TAV");
     ASSERT_TRUE(sample.ok());
     Record row(sample, "OR", "00020003");
@@ -568,11 +561,8 @@ TEST(SampleQuotation, TheDamperRowsOperatingPointIsOnItsTable)
         << "stored " << point["ODP"] << " Pa at " << airflow << " l/s and " << opening << " % open; the table gives "
         << calculated;
 
-    const auto at = std::find_if(std::begin(kQumTable), std::end(kQumTable),
-                                 [&](const TablePoint& t) { return std::fabs(t.position - opening) < 1e-6; });
-    ASSERT_NE(at, std::end(kQumTable)) << "an opening of the table";
-    const double velocity = airflow / 1000.0 / kFreeArea;
-    const double oracle = at->dp * (velocity / at->velocity) * (velocity / at->velocity);
+    const double oracle = tavtest::qumTableDrop(600, 300, airflow, opening);
+    ASSERT_GT(oracle, 0.0) << "an opening of the table";
     EXPECT_NEAR(program, oracle, 0.005 * oracle);
 }
 

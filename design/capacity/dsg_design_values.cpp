@@ -271,9 +271,26 @@ void buildPanel(dsg_valuestype* v, ombr_methoddatatype* block, int16_t row_index
         v->mode1 = v->mode2 = 255;
 }
 
+// An airflow device's damper stands where its row's supply zone set it
+// (the engineer view's damper position), else fully open: the last
+// position of its damper table, where the pressure drop is least. Unset
+// without a damper.
+void airflowDevicePosition(dsg_valuestype* v, const ombr_methoddatatype* block)
+{
+    float lo = 0.0f, hi = 0.0f;
+    if (dsg_inner_adj_limits(dsg_st.code, dsg_st.tdclass, dsg_st.params, &lo, &hi) != 0)
+        return;
+    v->damper_min = lo < hi ? lo : hi;
+    v->damper_max = lo < hi ? hi : lo;
+    const float set = block->air.oad;
+    v->damper_pos = block->air.oadflag >= 1 && set >= v->damper_min && set <= v->damper_max ? set : hi;
+}
+
 void buildOther(dsg_valuestype* v, ombr_methoddatatype* block, int16_t case_flag)
 {
     const dsg_displacementdatatype& d = block->displacement;
+    if (dsg_st.kind == DSG_KIND_AIRFLOW)
+        airflowDevicePosition(v, block);
     if (case_flag) {
         v->qv1 = d.dqw;
         v->supply1 = d.dtw;

@@ -17,6 +17,7 @@
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_status.h"
 #include "dialogs/dsgdlg_twincalls.h"
+#include "entry/dsg_method.h"
 #include "eto/eto_dialogs.h"
 #include "eto/eto_jetdebug.h"
 #include "eto/eto_limits.h"
@@ -221,6 +222,8 @@ void compact(HWND dlg)
     b.group_gap = induction.bottom - induction.top + 4;
     const int gap = band_gap(dlg);
     const int rh = b.row_height;
+    if (dsg_st.kind == DSG_KIND_AIRFLOW)
+        dsgdlg_beam_airflow_layout(dlg, &st().values, rh);
     if (!b.custom_nozzles)
         remove_rows(dlg, {124}, rh);
     if (!dsg_st.opcase && !water_coil() && GetDlgItem(dlg, 531) != nullptr)
@@ -1049,7 +1052,8 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
         dsgdlg_twin_calls.device_range(&state->userlimits, &b.airflow2_min, &b.airflow2_max);
     b.chamber_pressure = static_cast<int16_t>(dsgdlg_beam_calls.chamber_pressure());
     b.min_airflow_option = !v.class4 && b.has_aq && !twin;
-    b.boost = v.boost < 0 ? -1 : static_cast<int16_t>(v.boost > 0 ? 1 : 0);
+    // An airflow device has no boost, whatever its values say.
+    b.boost = v.boost < 0 || dsg_st.kind == DSG_KIND_AIRFLOW ? -1 : static_cast<int16_t>(v.boost > 0 ? 1 : 0);
 }
 
 int dsgdlg_beam_finish(dsgdlg_statetype* state, INT_PTR result)

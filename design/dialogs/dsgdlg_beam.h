@@ -21,6 +21,14 @@ enum {
     DSGDLG_BEAM_MODE_CUSTOM = 6,
 };
 
+// The results of an airflow device (a damper, a unit, a module) in place of
+// the beam's air and water power: its total pressure drop and its damper's
+// opening.
+enum {
+    DSGDLG_BEAM_AIRFLOW_DROP_ID = 156,
+    DSGDLG_BEAM_AIRFLOW_OPENING_ID = 157,
+};
+
 // The dialog's private block, cleared by the opener.
 typedef struct dsgdlg_beamtype {
     dsgdlg_statetype* state;
@@ -128,6 +136,15 @@ void dsgdlg_beam_water_convert(HWND dialog, dsgdlg_statetype* state, int n, floa
 // cooling, up otherwise.
 float dsgdlg_beam_round_outlet(float outlet, float massflow, float lowest, float highest, int heating);
 void dsgdlg_beam_title(HWND dialog);
+// An airflow device in dialog 201 (dsgdlg_beamairflow.cpp): the layout
+// removes the beam's nozzle, pressure and water inputs and keeps of the
+// results its airflows, the room temperature, its total pressure drop, its
+// damper's opening (without a damper none) and its sound, one row under
+// the other; the point shows them for the airflow per device at the
+// damper's position of the values: 0, or -1 when the point or its sound
+// cannot be found ("?").
+void dsgdlg_beam_airflow_layout(HWND dialog, const dsg_valuestype* values, int row_height);
+int dsgdlg_beam_airflow_point(HWND dialog, const dsg_valuestype* values, float per_device);
 // Set limits (ETO): pre-fills the limits the user has not switched on from
 // the product, runs the user limits dialog and recalculates after its OK
 // (Reset included).

@@ -782,9 +782,9 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
         show_value(dialog, 159, 200, kAirflowUnit, copy.qv1 / n);
     }
     // An airflow device (a damper, a unit, a module) has no power: its
-    // results are its airflows.
+    // results are its airflows and its operating point.
     if (dsg_st.kind == DSG_KIND_AIRFLOW)
-        return 0;
+        return dsgdlg_beam_airflow_point(dialog, &copy, per);
     dsg_capacitytype cap{};
     const float rh = heat ? s.room.rrw : s.room.rrs;
     const int16_t code = dsgdlg_beam_calls.capacity(dsg_st.opcase, &copy, &s.layout, room, ceiling_temp, rh, s.room.rle,

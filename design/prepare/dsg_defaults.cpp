@@ -287,6 +287,15 @@ void dsg_displacement_heating_defaults(ombr_methoddatatype* block)
     d.winterflag = 1;
 }
 
+void dsg_airflow_device_defaults(ombr_methoddatatype* block, int16_t opcase)
+{
+    dsg_displacementdatatype& d = block->displacement;
+    if (opcase == 0 && !d.summerflag)
+        d.dts = dsg_defaults_detail::kCoolingSupply;
+    if (opcase != 0 && !d.winterflag)
+        d.dtw = dsg_defaults_detail::kHeatingSupply;
+}
+
 void dsg_panel_air_cooling_defaults(ombr_methoddatatype* block)
 {
     dsg_defaults_detail::panelAir(block, false);

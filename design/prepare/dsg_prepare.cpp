@@ -269,6 +269,9 @@ int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t 
     case DSG_KIND_DISPLACEMENT:
         d::displacementBranch(block);
         break;
+    case DSG_KIND_AIRFLOW:
+        dsg_airflow_device_defaults(block, dsg_st.opcase);
+        break;
     default:
         break;
     }

@@ -4,6 +4,8 @@
 // file saved with it hold it.
 #include "e2e_fixture.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ const int kAirflow = 101, kPressure = 164, kSound = 165;
 // shows.
 namespace damper {
 const int kAirflow = 101, kSupply = 102, kTotal = 151, kPerDevice = 160;
+// Its operating point: the total pressure drop, the opening and the sound.
+const int kPressureDrop = 156, kOpening = 157, kSound = 165;
+// The beam's water, nozzle airflow and boost, which a damper has not.
+const int kBeamOnly[] = {103, 107, 105, 171, 177, 405};
 } // namespace damper
 // A part of a page: empty when the page is smaller.
 tavtest::Image part(const tavtest::Image& page, int left, int top, int width, int height)
@@ -230,5 +236,42 @@ TEST_F(DesignKeptTest, DamperAirflowIsKept)
 
     ASSERT_NO_FATAL_FAILURE(throughTheSavedRow(L"DK_QUM.TAV", L"dk_qum_row_shown"));
     EXPECT_EQ(shownByTheDialog(shown, L"dk_qum_row_dialog"), designed);
+    closeProgram();
+}
+
+// QUM 600 x 300 found and designed as a user does: the dialog starts from
+// the supply air of every device, shows none of the beam's water, nozzle or
+// boost items, and at the airflow typed shows the damper's operating point:
+// fully open (its table's last position, 7.5 Pa at 5 m/s through the free
+// opening of 590 x 290 mm), the pressure drop that point gives by the
+// airflow's square, the opening and the sound.
+TEST_F(DesignKeptTest, DamperDialogShowsItsOperatingPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"qum", L"dk_found_qum_point", L"QUM-", 2));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, L"600"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"300"));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    page(L"dk_qum_point_page");
+
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the damper's design dialog";
+    EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, damper::kSupply)), L"18.0");
+    for (int id : damper::kBeamOnly) {
+        HWND item = GetDlgItem(dialog, id);
+        EXPECT_FALSE(item != nullptr && IsWindowVisible(item)) << "beam item " << id;
+    }
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, damper::kAirflow, L"300"));
+    ASSERT_NO_FATAL_FAILURE(updateResults(dialog, damper::kPressureDrop));
+    shoot(dialog, L"dk_qum_point");
+    const double velocity = 0.300 / (0.590 * 0.290);
+    const double drop = 7.5 * (velocity / 5.0) * (velocity / 5.0);
+    const std::wstring shownDrop = progrun::windowText(GetDlgItem(dialog, damper::kPressureDrop));
+    EXPECT_EQ(std::wcstod(shownDrop.c_str(), nullptr), std::round(drop)) << progrun::narrow(shownDrop);
+    EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, damper::kOpening)), L"100.0");
+    const std::wstring sound = progrun::windowText(GetDlgItem(dialog, damper::kSound));
+    EXPECT_NE(sound.find_first_of(L"0123456789"), std::wstring::npos) << progrun::narrow(sound);
+    const tavtest::Image first = page(L"dk_qum_point_page_before");
+    ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
+    page(L"dk_qum_point_page_designed", first);
     closeProgram();
 }

@@ -48,6 +48,11 @@ struct AirInputs {
 AirInputs airInputs(const ombr_methoddatatype* block, const dsg_valuestype* values)
 {
     AirInputs in;
+    // An airflow device's damper stands at the position of its values.
+    if (dsg_st.kind == DSG_KIND_AIRFLOW) {
+        in.setting = in.point.setting = values->damper_pos;
+        return in;
+    }
     if (std::strncmp(dsg_st.tdclass, "NEJ", 3) != 0 && dsg_st.kind != DSG_KIND_DIFFUSER_COIL) {
         in.position = values->outer_pos;
         in.setting = values->inner_pos;
@@ -71,10 +76,11 @@ int pointAndSound(const loc_roomtype* room, bool second, const PointInputs& in)
     engview_valuestype& v = engview_values;
     float qv = v.airflow1, aq = in.position, setting = in.setting;
     v.chamber[0] = in.chamber[0];
-    // The pages of diffusers, grilles and displacement units show no
-    // chamber (measuring) pressure: a device whose data have none still has
-    // its operating point and sound there.
-    const bool measured = dsg_st.kind != DSG_KIND_DIFFUSER && dsg_st.kind != DSG_KIND_DISPLACEMENT;
+    // The pages of diffusers, grilles, displacement units and airflow
+    // devices show no chamber (measuring) pressure: a device whose data have
+    // none still has its operating point and sound there.
+    const bool measured = dsg_st.kind != DSG_KIND_DIFFUSER && dsg_st.kind != DSG_KIND_DISPLACEMENT &&
+                          dsg_st.kind != DSG_KIND_AIRFLOW;
     if (air_point_calc(&qv, &aq, &setting, &v.pressure1, &v.static1, measured ? &v.chamber[0] : nullptr) != 0)
         return -1;
     if (second) {

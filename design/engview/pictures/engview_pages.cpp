@@ -874,6 +874,27 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
     page.frame(columnsTo + tableRows, columnsTo);
 }
 
+void engview_page_airflow(ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    using namespace engview_pages_detail;
+    const engview_valuestype& v = engview_values;
+    Page page(v.dc);
+    page.heading(v.code);
+    const int16_t n = v.devices;
+    const float airflow = values->qv1;
+    roomRows(page, block, false, "");
+    page.right(lang(20462, "Supply air flow") + ":",
+               airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, airflow / n, n));
+    page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+    page.right(lang(20466, "Total pressure drop:"), pressureText(v.pressure1));
+    // The opening the operating point was taken at; a device without a
+    // damper has none.
+    if (std::fabs(values->damper_pos - DSG_VALUES_UNSET) > 0.1f)
+        page.right(lang(22254, "Damper opening") + ":", fixedText(values->damper_pos, dsg_st.damper_ndes) + " %");
+    unitLevelRow(page, kUnitLevelOnly);
+    page.frame(page.lastRow(), page.lastRow());
+}
+
 void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
 {
     using namespace engview_pages_detail;
@@ -1109,6 +1130,9 @@ void engview_data_page(ombr_methoddatatype* block, const dsg_valuestype* values,
         break;
     case DSG_KIND_PANEL:
         engview_page_panel(block, values, room, picture);
+        break;
+    case DSG_KIND_AIRFLOW:
+        engview_page_airflow(block, values);
         break;
     default:
         break;

@@ -9,6 +9,10 @@
 
 void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
 void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
+// An airflow device (a damper, a unit, a module): its airflow, supply air
+// and operating point (total pressure drop, its damper's opening, the unit
+// level).
+void engview_page_airflow(ombr_methoddatatype* block, const dsg_valuestype* values);
 void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
 void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
                         int picture);

@@ -88,7 +88,7 @@ const std::vector<int> kPanel2 = {156, 157, 163, 164, 167};
 const std::vector<int> kMixing = {164, 165};
 const std::vector<int> kSlot = {164, 163};
 const std::vector<int> kDisplacement = {156, 164, 165};
-const std::vector<int> kDamper = {151, 160};
+const std::vector<int> kDamper = {151, 160, 156, 165};
 
 // The sample products by the methods their pages offer: the beam JEN, the
 // two-chamber beam QOK and the nozzle-chamber beam QIK on "Design cooling",
@@ -122,9 +122,14 @@ const std::vector<int> kDamper = {151, 160};
 // The dampers QUM and QEJ ("Design damper", methods 171 and 172) and the
 // kitchen supply unit QIW (173), airflow devices, open the beam dialog, which
 // designs them by their airflow (within the range of their flow data) and
-// the supply air: it shows the total airflow 151 and the airflow per device
-// 160. A damper has no default design, so each of the
-// two is typed with the other; the room fields would need both first.
+// the supply air: it shows the total airflow 151, the airflow per device
+// 160, and its total pressure drop 156 and sound 165. A damper has no
+// default airflow, so each other field is typed with one; the supply air
+// starts from the default of every device. The damper's room fields: the
+// room's code 501 and name 502 (texts), its type 503, length, width and
+// height, the occupied zone's height 508 and distance from the walls 509,
+// the room temperature 510, the near-ceiling temperature given 516 (radio
+// 532), the humidity 511, the required power 512 and the limit velocity.
 // The mixing and slot dialogs 202/205 have no rows: every method decoding
 // marks the design second-generation, so the program opens 206/208 for every
 // diffuser and grille.
@@ -180,8 +185,34 @@ const KeptField kKeptFields[] = {
     {"diffuser 206 rows", 206, 131, "MIJ/S-125-600(R4)", kMij, 0, DSGDLG_ROWS_ID, L"2", kMixing, true,
      DSGDLG_AIRFLOW_ID, L"100"},
     {"damper 201 airflow", 201, 171, "QUM-600-300", kQum, 0, DSGDLG_AIRFLOW_ID, L"300", kDamper, false, 102, L"18.0"},
-    {"damper 201 supply air", 201, 171, "QUM-600-300", kQum, 0, 102, L"18.0", kDamper, false, DSGDLG_AIRFLOW_ID,
+    {"damper 201 supply air", 201, 171, "QUM-600-300", kQum, 0, 102, L"19.0", kDamper, false, DSGDLG_AIRFLOW_ID,
      L"300"},
+    {"damper 201 room code", 201, 171, "QUM-600-300", kQum, 0, 501, L"R-12", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 room name", 201, 171, "QUM-600-300", kQum, 0, 502, L"Plant room", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 room type", 201, 171, "QUM-600-300", kQum, 0, 503, L"Room type 2", kDamper, true,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 room length", 201, 171, "QUM-600-300", kQum, 0, 505, L"8.0", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 room width", 201, 171, "QUM-600-300", kQum, 0, 506, L"5.0", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 room height", 201, 171, "QUM-600-300", kQum, 0, 507, L"2.8", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 occupied zone height", 201, 171, "QUM-600-300", kQum, 0, 508, L"1.5", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 distance from walls", 201, 171, "QUM-600-300", kQum, 0, 509, L"0.6", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 room temperature", 201, 171, "QUM-600-300", kQum, 0, 510, L"23.0", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 near-ceiling temperature", 201, 171, "QUM-600-300", kQum, 532, 516, L"25.0", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 humidity", 201, 171, "QUM-600-300", kQum, 0, 511, L"40", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 required power", 201, 171, "QUM-600-300", kQum, 0, 512, L"500", kDamper, false,
+     DSGDLG_AIRFLOW_ID, L"300"},
+    {"damper 201 limit velocity", 201, 171, "QUM-600-300", kQum, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kDamper, true,
+     DSGDLG_AIRFLOW_ID, L"300"},
     {"double damper 201 airflow", 201, 172, "QEJ-160", kQej, 0, DSGDLG_AIRFLOW_ID, L"60", kDamper, false, 102,
      L"18.0"},
     {"supply unit 201 airflow", 201, 173, "QIW-1000-300", kQiw, 0, DSGDLG_AIRFLOW_ID, L"120", kDamper, false, 102,
@@ -402,9 +433,14 @@ std::wstring keptShown(const DialogDriver& d, const KeptField& c)
     return c.combo ? d.comboText(c.field, d.comboSelection(c.field)) : d.text(c.field);
 }
 
+// A combo box's item or a text field (a room's code or name) by its text,
+// a number by its value.
 bool keptSame(const std::wstring& shown, const KeptField& c)
 {
-    return c.combo ? shown == c.typed : std::wcstod(shown.c_str(), nullptr) == std::wcstod(c.typed, nullptr);
+    wchar_t* end = nullptr;
+    std::wcstod(c.typed, &end);
+    const bool text = c.combo || end == c.typed || *end != L'\0';
+    return text ? shown == c.typed : std::wcstod(shown.c_str(), nullptr) == std::wcstod(c.typed, nullptr);
 }
 
 // The change: the text typed, or the combo box's item of that text chosen.

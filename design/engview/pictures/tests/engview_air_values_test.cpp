@@ -179,3 +179,32 @@ TEST_F(EngviewAirValues, PagesShowTheStoredOperatingPoint)
 }
 
 } // namespace engview_air_values_test
+
+namespace engview_air_values_test {
+
+// A damper's method page after its design: its airflow and its operating
+// point at the damper position its row holds, the pressure drop its table
+// gives (QUM 600 x 300 at 70 % open: 19.2 Pa at 4 m/s through its free
+// opening of 590 x 290 mm, with the airflow's square; 3.69 Pa at 300 l/s),
+// the opening and the unit's sound.
+TEST_F(EngviewAirValues, DamperPageShowsItsOperatingPoint)
+{
+    engviewtest::EmfRecorder emf;
+    const int16_t rc = designRoom(emf.dc(), 171, "QUM-600-300", "W=600|H=300|SL=NA", 6.0f, 4.0f,
+                                  [](ombr_methoddatatype& b) {
+                                      b.displacement.dqs = 300.0f;
+                                      b.displacement.dts = 18.0f;
+                                      b.displacement.summerflag = 1;
+                                      b.air.oad = 70.0f;
+                                      b.air.oadflag = 1;
+                                  });
+    ASSERT_EQ(rc, 0) << "the method page";
+    const double velocity = 0.300 / (0.590 * 0.290);
+    const double drop = 19.2 * (velocity / 4.0) * (velocity / 4.0);
+    EXPECT_NEAR(pageValue(emf, L"Supply air flow:"), 300.0, 0.5);
+    EXPECT_NEAR(pageValue(emf, L"Total pressure drop:"), drop, 0.5);
+    EXPECT_NEAR(pageValue(emf, L"Damper opening:"), 70.0, 0.05);
+    EXPECT_GT(pageValue(emf, L"Unit sound pressure level:"), 0.0);
+}
+
+} // namespace engview_air_values_test
