@@ -130,11 +130,11 @@ void dlw_draw_table(void)
     SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
     textAt(dc, 965, 2 * g + 20, dlw_state.note);
 
-    qafont_select(dc, "DLWT_TBT");
-    qa_drawlabel(dc, xm - 35, 2 * g + 30, "@dL", "DLWT_TBT", "DLWT_TIX", TA_CENTER | TA_TOP);
+    // The delta, its L and the unit laid out as one label centred on the
+    // bands: drawn apart, each centred on a fixed point, they ran together.
+    qa_drawlabel_placed(dc, xm, 2 * g + 30, "@dL dB", "DLWT_TBT", "DLWT_TIX", TA_CENTER | TA_TOP);
     qafont_select(dc, "DLWT_TBT");
     SetTextAlign(dc, TA_CENTER | TA_TOP);
-    textAt(dc, xm - 5, 2 * g + 30, "dB");
     char f_text[40], unit[40] = "", frequency[80];
     qlg_copy_def(f_text, 20202, sizeof f_text, "f");
     unit_get_label(kFrequencyUnit, unit);
