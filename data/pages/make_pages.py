@@ -41,14 +41,14 @@ WORDS = {
         "flow": "Flow data", "connection": "Connection", "airflow": "Airflow", "pressure": "Pressure drop",
         "sheet": "Technical data sheet", "group": "Products of the group", "product": "Product",
         "description": "Description", "code": "Code", "help": "TAV help", "round": "round",
-        "language": "UK",
+        "per_area": "Per m² of free area", "face": "face velocity", "language": "UK",
     },
     "FI": {
         "technical": "Tekniset tiedot", "parameter": "Koodin parametri", "values": "Arvot",
         "flow": "Virtaustiedot", "connection": "Liitäntä", "airflow": "Ilmavirta", "pressure": "Painehäviö",
         "sheet": "Tekninen tietolehti", "group": "Ryhmän tuotteet", "product": "Tuote",
         "description": "Kuvaus", "code": "Koodi", "help": "TAV-ohje", "round": "pyöreä",
-        "language": "FI",
+        "per_area": "vapaan pinta-alan m² kohden", "face": "otsapintanopeus", "language": "FI",
     },
 }
 
@@ -198,10 +198,17 @@ class Sample:
             duct = re.findall(r"[-\d.]+", attrs[1650].split("}")[0])
             if len(duct) < 7:
                 continue
-            size = ("%s x %s mm" % (duct[1], duct[2]) if duct[2] != "0"
-                    else "%s %s mm" % (words["round"], duct[1]))
-            rows.append((technical_name(text(attrs.get(1501, ident)), words["language"]), size,
-                         "%s - %s l/s" % (number(duct[3]), number(duct[4])),
+            # Sizes 1 x 1 with duct type 11 or 22 mark data per square metre of
+            # free opening: its "airflows" are face velocities, not l/s.
+            per_area = duct[1] == duct[2] == "1" and int(duct[0]) % 100 in (11, 22)
+            if per_area:
+                size = words["per_area"]
+                airflow = "%s - %s m/s (%s)" % (number(duct[3]), number(duct[4]), words["face"])
+            else:
+                size = ("%s x %s mm" % (duct[1], duct[2]) if duct[2] != "0"
+                        else "%s %s mm" % (words["round"], duct[1]))
+                airflow = "%s - %s l/s" % (number(duct[3]), number(duct[4]))
+            rows.append((technical_name(text(attrs.get(1501, ident)), words["language"]), size, airflow,
                          "%s - %s Pa" % (number(duct[5]), number(duct[6]))))
         return rows[:8]
 

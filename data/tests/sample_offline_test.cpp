@@ -266,4 +266,18 @@ TEST(SampleOffline, TheTechnicalDataShowRangesAsValues)
     EXPECT_GT(ranges, 0) << "a range shown as its values";
 }
 
+// Flow data stored per square metre of free opening (sizes 1 x 1) show as
+// such, with face velocities: a damper sheet once read "1 x 1 mm, 0.5 - 8 l/s".
+TEST(SampleOffline, PerAreaFlowDataShowAsFaceVelocities)
+{
+    const auto pages = pagesOf(offlineFolder(), L"*.html");
+    ASSERT_GT(pages.size(), 120u) << "the pages of both languages";
+    for (const auto& page : pages)
+        EXPECT_EQ(page.second.find("<td>1 x 1 mm</td>"), std::string::npos)
+            << std::string(page.first.begin(), page.first.end());
+    const auto damper = pagesOf(offlineFolder(), L"qum_data_sheet_uk.html");
+    ASSERT_EQ(damper.size(), 1u);
+    EXPECT_NE(damper[0].second.find("<td>0.5 - 8 m/s (face velocity)</td>"), std::string::npos) << damper[0].second;
+}
+
 } // namespace
