@@ -88,10 +88,7 @@ void showCurrent(const ombr_methoddatatype& row, const engview_commandtype& c, e
     const dsg_roomdatatype& room = row.room;
     const dsg_devicetype& dev = row.beamrows[0];
     if (c.kind == 0) {
-        const char* text = is(c.name, "RCD") ? room.rcd : is(c.name, "RNM") ? room.rnm : is(c.name, "RNT") ? room.rnt
-                                                                                                            : nullptr;
-        if (text != nullptr && MultiByteToWideChar(CP_ACP, 0, text, -1, fd.text, ENGVIEW_TEXT_SIZE) == 0)
-            fd.text[0] = L'\0';
+        engview_room_text_show(&row, c.name);
         return;
     }
     struct RoomNumber {

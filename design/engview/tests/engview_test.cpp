@@ -662,6 +662,25 @@ Block damperRow(const char* code, const char* params, int16_t method)
 
 } // namespace
 
+// The damper view's room texts open on what the row holds, and OK without a
+// change keeps them.
+TEST_F(EngView, ADamperRowsRoomTextOpensOnTheRowsTextAndOkKeepsIt)
+{
+    for (const char* command : {"RCD", "RNM"}) {
+        SCOPED_TRACE(command);
+        auto row = damperRow("NIQ-160", "FR=A", 125);
+        std::strcpy(row->room.rnm, "Corridor");
+        g_edit = {};
+        g_edit.keepShown = true;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run(command, 1), 0);
+        EXPECT_EQ(g_edit.shownText, std::string(command) == "RCD" ? L"R2" : L"Corridor");
+        EXPECT_STREQ(call.row(0)->room.rcd, "R2");
+        EXPECT_STREQ(call.row(0)->room.rnm, "Corridor");
+    }
+}
+
 TEST_F(EngView, MinimumAirflowOfADamperIsAtMostFourFifthsOfItsAirflow)
 {
     struct Case {
