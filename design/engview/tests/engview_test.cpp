@@ -662,10 +662,26 @@ Block damperRow(const char* code, const char* params, int16_t method)
 
 } // namespace
 
-// The damper view's room texts open on what the row holds, and OK without a
-// change keeps them.
-TEST_F(EngView, ADamperRowsRoomTextOpensOnTheRowsTextAndOkKeepsIt)
+// The damper view's room texts and zone values open on what the row holds,
+// and OK without a change keeps them.
+TEST_F(EngView, ADamperRowsEditDialogOpensOnTheRowsValueAndOkKeepsIt)
 {
+    struct Case {
+        const char* command;
+        float value;
+    };
+    for (const Case& c : {Case{"OQV", 100.0f}, Case{"OQM", 60.0f}}) {
+        SCOPED_TRACE(c.command);
+        auto row = damperRow("NIQ-160", "FR=A", 125);
+        row->air.oqmflag = 1;
+        row->air.oqm = 60.0f;
+        g_edit = {};
+        g_edit.editAnswer = 1;
+        Call call;
+        call.add(*row);
+        EXPECT_EQ(call.run(c.command, 1), 1);
+        EXPECT_FLOAT_EQ(g_edit.shownValue, c.value);
+    }
     for (const char* command : {"RCD", "RNM"}) {
         SCOPED_TRACE(command);
         auto row = damperRow("NIQ-160", "FR=A", 125);
