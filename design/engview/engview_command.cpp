@@ -80,6 +80,41 @@ void unitLabel(int unit)
     std::strncpy(engview_fd.unit_label, label, ENGVIEW_UNIT_LABEL_SIZE - 1);
 }
 
+// The dialog opens on what the row holds now, so that OK without a change
+// keeps it (an empty text would clear the room's name). The boost opening,
+// stored converted into the AQ position, opens on 0 as before.
+void showCurrent(const ombr_methoddatatype& row, const engview_commandtype& c, engview_fieldtype& fd)
+{
+    const dsg_roomdatatype& room = row.room;
+    const dsg_devicetype& dev = row.beamrows[0];
+    if (c.kind == 0) {
+        engview_room_text_show(&row, c.name);
+        return;
+    }
+    struct RoomNumber {
+        const char* key;
+        float value;
+    };
+    const RoomNumber numbers[] = {{"RQR", room.rqr}, {"RQ2", room.rq2}, {"RQ3", room.rq3}, {"RLE", room.rle},
+                                  {"RWI", room.rwi}, {"RHE", room.rhe}, {"RPC", room.rpc}, {"RPH", room.rph},
+                                  {"RTS", room.rts}, {"RTW", room.rtw}};
+    for (const RoomNumber& r : numbers)
+        if (is(c.name, r.key)) {
+            fd.value = r.value;
+            return;
+        }
+    if (is(c.name, "BIL") || is(c.name, "BIR")) {
+        const int16_t side = is(c.name, "BIL") ? dev.bil : dev.bir;
+        fd.value = side < 25 ? 3.0f : side < 75 ? 2.0f : 1.0f;
+        return;
+    }
+    const char* key = is(c.name, "MIN") ? "BCA" : c.name;
+    if (engview_key_field(const_cast<dsg_devicetype*>(&dev), key) != nullptr)
+        fd.value = engview_get(&dev, key);
+    if (c.second != nullptr && (fd.field_flags & ENGVIEW_FIELD_SECOND_VALUE))
+        fd.value2 = engview_get(&dev, c.second);
+}
+
 } // namespace engview_command_detail
 
 const engview_commandtype* engview_command_find(const char* name)
@@ -178,6 +213,7 @@ int16_t engview_prepare(const gwarray* rows, const char* command, const wchar_t*
         if (rtw && (several || (state != 0 && state != 2)))
             fd.field_flags |= ENGVIEW_FIELD_ESTIMATED;
     }
+    d::showCurrent(*row, *c, fd);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engview/engview_ids.h"
 #include "env/qa_appenv.h"
 #include "gwdlg.h"
+#include "gwmsg.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
@@ -41,13 +42,14 @@ void showValue(HWND dlg, int item, int label, float value)
     SetDlgItemTextW(dlg, label, L"");
 }
 
-// Reads an item within the range: false (the focus on the item, a beep)
-// when it is no number or lies outside.
+// Reads an item within the range: false when it is no number or lies
+// outside; when report is set, the user is told the range (in the field's
+// unit) and the focus goes back to the item.
 bool readValue(HWND dlg, int item, float lo, float hi, float* out, int report)
 {
     const int property = working.fd->unit_property;
     if (property != 0)
-        return unit_get_edit(dlg, item, property, out, lo, hi, report) == 0;
+        return unit_get_edit(dlg, item, property, out, lo, hi, report > 0 ? 2 : 0) == 0;
     wchar_t text[64] = L"";
     GetDlgItemTextW(dlg, item, text, 64);
     for (wchar_t& c : text)
@@ -58,7 +60,9 @@ bool readValue(HWND dlg, int item, float lo, float hi, float* out, int report)
     const bool number = end != text && *end == L'\0';
     if (!number || v < lo * 0.999 - 1e-6 || v > hi * 1.001 + 1e-6) {
         if (report > 0) {
+            const int decimals = working.fd->decimals;
             MessageBeep(MB_OK);
+            gwmsg_infof(dlg, "%.*f ... %.*f", decimals, static_cast<double>(lo), decimals, static_cast<double>(hi));
             SetFocus(GetDlgItem(dlg, item));
         }
         return false;

@@ -254,25 +254,46 @@ void engview_label_copy(const wchar_t* caption)
     engview_fd.label[ENGVIEW_LABEL_SIZE - 1] = L'\0';
 }
 
+namespace engview_rows_detail {
+
+// The room's text field of a text command (RCD, RNM, RNT) and its size, or
+// null.
+char* roomText(dsg_roomdatatype& room, const char* command, int* size)
+{
+    if (_stricmp(command, "RCD") == 0) {
+        *size = sizeof room.rcd;
+        return room.rcd;
+    }
+    if (_stricmp(command, "RNM") == 0) {
+        *size = sizeof room.rnm;
+        return room.rnm;
+    }
+    if (_stricmp(command, "RNT") == 0) {
+        *size = sizeof room.rnt;
+        return room.rnt;
+    }
+    return nullptr;
+}
+
+} // namespace engview_rows_detail
+
 bool engview_room_text_store(ombr_methoddatatype* row, const char* command)
 {
-    dsg_roomdatatype& room = row->room;
-    char* field = nullptr;
     int size = 0;
-    if (_stricmp(command, "RCD") == 0) {
-        field = room.rcd;
-        size = sizeof room.rcd;
-    } else if (_stricmp(command, "RNM") == 0) {
-        field = room.rnm;
-        size = sizeof room.rnm;
-    } else if (_stricmp(command, "RNT") == 0) {
-        field = room.rnt;
-        size = sizeof room.rnt;
-    } else {
+    char* field = engview_rows_detail::roomText(row->room, command, &size);
+    if (field == nullptr)
         return false;
-    }
     std::memset(field, 0, static_cast<size_t>(size));
     WideCharToMultiByte(CP_ACP, 0, engview_fd.text, -1, field, size - 1, nullptr, nullptr);
     field[size - 1] = '\0';
     return true;
+}
+
+void engview_room_text_show(const ombr_methoddatatype* row, const char* command)
+{
+    int size = 0;
+    const char* field =
+        engview_rows_detail::roomText(const_cast<ombr_methoddatatype*>(row)->room, command, &size);
+    if (field != nullptr && MultiByteToWideChar(CP_ACP, 0, field, -1, engview_fd.text, ENGVIEW_TEXT_SIZE) == 0)
+        engview_fd.text[0] = L'\0';
 }

@@ -59,3 +59,6 @@ void engview_label_copy(const wchar_t* caption);
 // For RCD, RNM and RNT: the descriptor's text into the room field in the
 // ANSI code page, bounded by the field; false for other commands.
 bool engview_room_text_store(ombr_methoddatatype* row, const char* command);
+// The descriptor's text becomes the row's room text of a text command, the
+// one the edit dialog opens on.
+void engview_room_text_show(const ombr_methoddatatype* row, const char* command);

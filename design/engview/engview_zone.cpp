@@ -293,6 +293,15 @@ int16_t prepare(const gwarray* rows, const Command& c, const wchar_t* caption)
     fd.maximum = 9999.0f;
     fd.case_flags = c.case_flags;
     fd.recalc_flags = c.recalc_flags;
+    // The dialog opens on what the row holds: OK without a change keeps it.
+    if (c.kind == 0)
+        engview_room_text_show(row.get(), c.name);
+    if (c.side != 0) {
+        const Zone z = zone(row->air, c.side);
+        const Value& shown = c.limit == 2 ? z.dp : c.limit == 3 ? z.qm : z.qv;
+        if (shown.set())
+            fd.value = shown.get();
+    }
     if (rows->count > 1)
         fd.field_flags |= ENGVIEW_FIELD_SEVERAL_ROWS;
     else if (c.side != 0) {

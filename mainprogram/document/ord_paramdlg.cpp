@@ -18,9 +18,16 @@ struct dialogtype {
 
 bool take_value(HWND dlg, dialogtype* d)
 {
+    // A value a little outside the range is taken and brought into it; the
+    // refusal names the range as the dialog shows it, not that margin.
     double entered = 0;
-    if (gwdlg_get_double(dlg, 101, &entered, d->range.minimum * 0.99, d->range.maximum * 1.01, 1) != 0)
+    if (gwdlg_get_double(dlg, 101, &entered, d->range.minimum * 0.99, d->range.maximum * 1.01, 0) != 0) {
+        char refusal[80];
+        std::snprintf(refusal, sizeof refusal, "%0.0lf ... %0.0lf !", d->range.minimum, d->range.maximum);
+        MessageBeep(MB_OK);
+        gwmsg_info(dlg, refusal);
         return false;
+    }
     const double rounded = ord_param_round(d->range, entered);
     if (std::fabs(rounded - entered) > 0.6) {
         char question[80];

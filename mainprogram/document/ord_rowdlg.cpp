@@ -257,7 +257,7 @@ void edit_value(HWND dlg, statetype* s, int item)
         return;
     ord_paramrangetype range = {ss.start, ss.end, ss.step};
     double value = 0;
-    if (qfncparams_get_nmbv_at(&s->config.params, item, &value) != 0)
+    if (qfncparams_get_nmbv_at(&s->config.params, item, &value) != 1)
         value = 0;
     if (ord_param_value_dlg(dlg, range, &value) != 0)
         return;

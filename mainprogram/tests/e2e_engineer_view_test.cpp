@@ -1,7 +1,8 @@
 // The engineer view on the sample quotation, driven from outside: a design
 // dialog cancelled from the row pop-up leaves the quotation as it was, and
-// the Name cell's edit dialog shows its title and field label whole, and the
-// splitter moved leaves nothing of the lists where they stood.
+// the Name cell's edit dialog shows its title and field label whole and opens
+// on the room's name, and the splitter moved leaves nothing of the lists where
+// they stood.
 #include "e2e_engineer_view.h"
 
 #include <cstdint>
@@ -108,6 +109,30 @@ TEST_F(EngineerViewTest, TheNameCellsEditDialogShowsItsTitleAndLabelWhole)
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     closeProgram();
+}
+
+// The Name cell's edit dialog opens on the room's name ("Office 101"), and
+// OK without a change keeps it: the dialog opened again shows it still.
+TEST_F(EngineerViewTest, TheNameCellsEditDialogOpensOnTheNameAndOkKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    for (const wchar_t* step : {L"45_engineer_name_shown", L"46_engineer_name_kept"}) {
+        HWND list = chooseRow(e2e::kEngineerName);
+        ASSERT_NE(list, nullptr) << "the beam row is not chosen";
+        click(list, e2e::kEngineerName, true);
+        HWND dialog = waitForDialog(e2e::kStepWait);
+        ASSERT_NE(dialog, nullptr) << "the Name cell's edit dialog";
+        progrun::waitIdle(dialog);
+        shoot(dialog, step);
+        EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, kEditValueId)), L"Office 101") << progrun::narrow(step);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+        progrun::waitIdle(main_);
+    }
+    PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    answer(2000, IDNO);
+    EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
 }
 
 // Export > "Create performance diagrams..." on the sample's beam, a

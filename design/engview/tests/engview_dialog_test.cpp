@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "dialogs/tests/dsgdlg_driver.h"
@@ -69,6 +70,41 @@ TEST(EngViewDialog, ValueOutOfRangeOrNotANumberKeepsTheDialogOpen)
     });
     EXPECT_EQ(engview_edit_dialog(nullptr, &fd), 1);
     EXPECT_FLOAT_EQ(fd.value, 62.5f);
+}
+
+// A value refused on OK is told with the field's range, in the field's unit
+// where it has one, and the dialog stays open on the value typed.
+TEST(EngViewDialog, ARefusedValueIsToldWithItsRange)
+{
+    struct Case {
+        int unit;
+        const wchar_t* range;
+    };
+    const Case cases[] = {{0, L"0.0 ... 100.0"}, {20, L"0.0 ... 100.0 \u00b0C"}};
+    const wchar_t* refused[] = {L"120", L"abc", L"", L"-5"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        engview_fieldtype fd = percentField();
+        fd.unit_property = c.unit;
+        fd.decimals = c.unit == 0 ? 1 : 2;
+        DialogDriver driver;
+        int stillOpen = 0;
+        driver.then([&](DialogDriver& d) {
+            for (const wchar_t* text : refused) {
+                d.set(IDC_ENGVIEW_VALUE, text);
+                d.ok();
+                stillOpen += d.open() ? 1 : 0;
+            }
+            d.set(IDC_ENGVIEW_VALUE, L"50");
+            d.ok();
+        });
+        ASSERT_EQ(engview_edit_dialog(nullptr, &fd), 0);
+        EXPECT_FLOAT_EQ(fd.value, 50.0f);
+        EXPECT_EQ(stillOpen, static_cast<int>(std::size(refused)));
+        ASSERT_EQ(driver.seen().size(), std::size(refused) + 1) << "one box a refusal, then the dialog";
+        for (size_t i = 0; i < std::size(refused); ++i)
+            EXPECT_EQ(driver.seen()[i].text, c.range) << i;
+    }
 }
 
 TEST(EngViewDialog, TextsAndBothChambers)

@@ -53,6 +53,9 @@ struct EditFake {
     float shownMin = 0.0f, shownMax = 0.0f;
     int shownFlags = 0;
     std::wstring shownLabel;
+    float shownValue = 0.0f, shownValue2 = 0.0f;
+    std::wstring shownText;
+    bool keepShown = false;  // OK with what the dialog showed
 };
 EditFake g_edit;
 
@@ -63,8 +66,13 @@ int fakeEdit(HWND, engview_fieldtype* fd)
     g_edit.shownMax = fd->maximum;
     g_edit.shownFlags = fd->field_flags;
     g_edit.shownLabel = fd->label;
+    g_edit.shownValue = fd->value;
+    g_edit.shownValue2 = fd->value2;
+    g_edit.shownText = fd->text;
     if (g_edit.editAnswer != 0)
         return 1;
+    if (g_edit.keepShown)
+        return 0;
     fd->value = g_edit.editValue;
     fd->value2 = g_edit.editValue2;
     const size_t n = std::min<size_t>(g_edit.editText.size(), ENGVIEW_TEXT_SIZE - 1);
@@ -415,6 +423,47 @@ TEST_F(EngView, RoomTextsAndNumbersChangeRowsWithoutRecalculation)
     }
 }
 
+// The edit dialog opens on what the row holds, so that OK without a change
+// keeps it: the room's texts and numbers, the device's fields and the side
+// setting by its band.
+TEST_F(EngView, TheEditDialogOpensOnTheRowsValueAndOkKeepsIt)
+{
+    struct Case {
+        const char* command;
+        const wchar_t* text;
+        float value;
+    };
+    const Case cases[] = {{"RCD", L"R1", 0.0f},  {"RNM", L"Office", 0.0f}, {"RNT", L"Facing the yard", 0.0f},
+                          {"RWI", L"", 4.5f},    {"RQR", L"", 123.0f},     {"RTS", L"", 24.5f},
+                          {"BT1", L"", 17.5f},   {"BIL", L"", 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto row = jen();
+        std::strcpy(row->room.rnt, "Facing the yard");
+        row->room.rwi = 4.5f;
+        row->room.rqr = 123.0f;
+        row->room.rts = 24.5f;
+        row->beamrows[0].bt1 = 17.5f;
+        row->beamrows[0].bil = 50;
+        g_edit = {};
+        g_edit.editAnswer = 1;
+        Call shown;
+        shown.add(*row);
+        EXPECT_EQ(shown.run(c.command), 1);
+        ASSERT_EQ(g_edit.editCalls, 1);
+        EXPECT_EQ(g_edit.shownText, c.text);
+        EXPECT_FLOAT_EQ(g_edit.shownValue, c.value);
+    }
+
+    auto row = jen();
+    g_edit = {};
+    g_edit.keepShown = true;
+    Call kept;
+    kept.add(*row);
+    ASSERT_EQ(kept.run("RNM"), 0);
+    EXPECT_STREQ(kept.row(0)->room.rnm, "Office");
+}
+
 TEST_F(EngView, OneRowRefusalsBeforeTheDialog)
 {
     auto row = jen();
@@ -612,6 +661,41 @@ Block damperRow(const char* code, const char* params, int16_t method)
 }
 
 } // namespace
+
+// The damper view's room texts and zone values open on what the row holds,
+// and OK without a change keeps them.
+TEST_F(EngView, ADamperRowsEditDialogOpensOnTheRowsValueAndOkKeepsIt)
+{
+    struct Case {
+        const char* command;
+        float value;
+    };
+    for (const Case& c : {Case{"OQV", 100.0f}, Case{"OQM", 60.0f}}) {
+        SCOPED_TRACE(c.command);
+        auto row = damperRow("NIQ-160", "FR=A", 125);
+        row->air.oqmflag = 1;
+        row->air.oqm = 60.0f;
+        g_edit = {};
+        g_edit.editAnswer = 1;
+        Call call;
+        call.add(*row);
+        EXPECT_EQ(call.run(c.command, 1), 1);
+        EXPECT_FLOAT_EQ(g_edit.shownValue, c.value);
+    }
+    for (const char* command : {"RCD", "RNM"}) {
+        SCOPED_TRACE(command);
+        auto row = damperRow("NIQ-160", "FR=A", 125);
+        std::strcpy(row->room.rnm, "Corridor");
+        g_edit = {};
+        g_edit.keepShown = true;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run(command, 1), 0);
+        EXPECT_EQ(g_edit.shownText, std::string(command) == "RCD" ? L"R2" : L"Corridor");
+        EXPECT_STREQ(call.row(0)->room.rcd, "R2");
+        EXPECT_STREQ(call.row(0)->room.rnm, "Corridor");
+    }
+}
 
 TEST_F(EngView, MinimumAirflowOfADamperIsAtMostFourFifthsOfItsAirflow)
 {

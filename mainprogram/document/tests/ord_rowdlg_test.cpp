@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
+#include "ord_paramdlg.h"
 #include "ord_row.h"
 #include "ord_rowdlg.h"
 #include "psel_catalog.h"
@@ -423,6 +425,71 @@ TEST_F(OrdRowDialogTest, TheProductGivesTheRowIts1518AndDescriptionFlagAndItsCol
         EXPECT_EQ(row_.seconddescflag, answer == IDOK ? 0 : 1);
         EXPECT_EQ(moduleState(row_), 0) << "no code part or piece changed";
     }
+}
+
+// The "..." button of a parameter line opens the value dialog on the
+// row's own value of that parameter, with the parameter's range.
+TEST_F(OrdRowDialogTest, AParametersValueDialogStartsFromTheRowsValue)
+{
+    struct Case {
+        int line;
+        const wchar_t* value;
+        const wchar_t* range;
+    };
+    const Case cases[] = {{0, L"600", L"200,300,400...,1200"}, {1, L"300", L"100,200,300...,600"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ord_row_release(&row_);
+        ord_row_init(&row_);
+        productRow("QUM-600-300", "MST=0");
+        // The value dialog closes first (inside the row dialog's command),
+        // then the row dialog.
+        tavtest::ModalUiHarness harness({IDCANCEL, IDCANCEL});
+        std::wstring shown, range;
+        harness.setOnShow([&](HWND dlg) {
+            wchar_t text[100] = L"";
+            if (GetDlgItem(dlg, 131) != nullptr) {
+                SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(211 + c.line, BN_CLICKED), 0);
+            } else if (GetDlgItem(dlg, 101) != nullptr && GetDlgItem(dlg, 99) != nullptr) {
+                GetDlgItemTextW(dlg, 101, text, 100);
+                shown = text;
+                GetDlgItemTextW(dlg, 99, text, 100);
+                range = text;
+            }
+        });
+        int32_t pos = 0;
+        EXPECT_EQ(ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 1, nullptr, 0), -1);
+        EXPECT_EQ(range, c.range);
+        EXPECT_EQ(shown, c.value);
+    }
+}
+
+// A value the dialog cannot take is refused with the range as the dialog
+// shows it; the value given stays.
+TEST(OrdParamValueDialog, ARefusalNamesTheRangeTheDialogShows)
+{
+    const wchar_t* refused[] = {L"abc", L"", L"-5", L"150", L"1300", L"99999"};
+    std::vector<int> answers(std::size(refused), IDOK);
+    answers.push_back(IDCANCEL);
+    tavtest::ModalUiHarness harness(answers);
+    int stillOpen = 0;
+    harness.setOnShow([&](HWND dlg) {
+        if (GetDlgItem(dlg, 99) == nullptr || GetDlgItem(dlg, 101) == nullptr)
+            return;
+        for (const wchar_t* text : refused) {
+            SetDlgItemTextW(dlg, 101, text);
+            SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+            stillOpen += IsWindow(dlg) ? 1 : 0;
+        }
+    });
+    double value = 600;
+    EXPECT_EQ(ord_param_value_dlg(nullptr, {200, 1200, 100}, &value), -1);
+    EXPECT_EQ(value, 600.0);
+    EXPECT_EQ(stillOpen, static_cast<int>(std::size(refused)));
+    const std::vector<tavtest::ModalSeen>& seen = harness.seen();
+    ASSERT_EQ(seen.size(), std::size(refused) + 1);
+    for (size_t i = 0; i < std::size(refused); ++i)
+        EXPECT_EQ(seen[i].text, L"200 ... 1200 !") << "typed " << std::string(refused[i], refused[i] + wcslen(refused[i]));
 }
 
 } // namespace
