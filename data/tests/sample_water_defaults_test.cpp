@@ -129,8 +129,8 @@ private:
 
 // The dialog opens at the record's default water flow (one beam in the
 // default room), with a water pressure drop of a few kPa and an outlet
-// above the default inlet: JEN's record makes about 0.050 kg/s and 10 kPa
-// at 2.4 m, QOK's coil is of its size.
+// above the default inlet: JEN and QOK, whose coils have the same pressure
+// drop, open at 0.050 kg/s and about 14 kPa at 3 m.
 TEST_F(SampleWaterDefaults, TheDefaultDesignStartsFromTheRecordsWaterFlow)
 {
     for (const Beam& beam : kBeams) {
