@@ -483,6 +483,53 @@ TEST(SampleQuotation, EveryDesignedRowHoldsWhatItsDesignGives)
     EXPECT_EQ(checked, 4);
 }
 
+// A designed row is as many units as its design lays out, as "Update to
+// project..." writes it: the row's pieces are the installation's supply
+// device count (INT), a grid of rows and columns counts their product, and
+// a total airflow is that many devices' operating airflow (OQV, per
+// device). A beam group's module (BNB) is one beam in a row of its own.
+TEST(SampleQuotation, EveryDesignedRowIsAsManyUnitsAsItsDesign)
+{
+    Database db(kDictionary, L"SAMPLE.TAV");
+    ASSERT_TRUE(db.ok());
+    int designs = 0;
+    for (const auto& key : recordKeys(db)) {
+        if (key.first != "OR")
+            continue;
+        Record r(db, "OR", key.second);
+        std::map<std::string, std::string> v;
+        for (const auto& item : designItems(r.text(1576)))
+            v[item.first] = item.second;
+        // Without its room a design lays out no units (the damper's
+        // operating point, a coupling's number).
+        if (!v.count("RLE"))
+            continue;
+        SCOPED_TRACE(key.second + " " + r.text(1531));
+        ASSERT_TRUE(v.count("INT") && v.count("INR") && v.count("INC") && v.count("ILN"));
+        const int quantity = r.bytes(1104).empty() ? 1 : i16At(r.bytes(1104), 0);
+        const int units = std::atoi(v["INT"].c_str()), rows = std::atoi(v["INR"].c_str()),
+                  columns = std::atoi(v["INC"].c_str()), pattern = std::atoi(v["ILN"].c_str());
+        EXPECT_EQ(quantity, std::max(units, 1)) << "the row's pieces against its design's units";
+        // Double rows (611, 612) leave a place free in every other row, and
+        // the group patterns (401 to 415) count their own groups.
+        const bool grid = pattern != 611 && pattern != 612 && !(pattern >= 401 && pattern <= 415);
+        if (grid)
+            EXPECT_EQ(units, rows * columns) << rows << " rows of " << columns;
+        if (v.count("BNB"))
+            EXPECT_EQ(quantity, 1) << "a module of a beam group";
+        if (!v.count("OQV"))
+            continue;
+        const double each = std::strtod(v["OQV"].c_str(), nullptr);
+        for (const char* total : {"BQ1", "MQS"})
+            if (v.count(total))
+                EXPECT_NEAR(std::strtod(v[total].c_str(), nullptr), units * each, 0.005 * (units + 1))
+                    << total << ": " << units << " devices of " << each << " l/s";
+        ++designs;
+    }
+    // The beam and the diffuser give their devices' airflow.
+    EXPECT_EQ(designs, 2);
+}
+
 // The stored results against the physics they follow, computed here on
 // their own: a coil's water flow carries its power at the water's
 // temperature rise (c_p of water 4.19 kJ/(kg K)), and the supply air's

@@ -118,7 +118,10 @@ const std::vector<int> kDamper = {151, 160, 156, 165};
 // width), so they have no rows.
 // The two-chamber sample QOK has neither an AQ opening nor an adjustable
 // opening: its total pressure drop mode (123) is not offered, so it has no
-// row. The nozzle dialog's static pressure is 178 (radio 121).
+// row. It opens on its default water flow, 0.050 kg/s, given (radio 322),
+// with the outlet under a kelvin above the inlet: its inlet is typed with
+// the flow given, as a flow from an outlet kept to 0.01 K so near the inlet
+// would move with the rounding. The nozzle dialog's static pressure is 178 (radio 121).
 // The dampers QUM and QEJ ("Design damper", methods 171 and 172) and the
 // kitchen supply unit QIW (173), airflow devices, open the beam dialog, which
 // designs them by their airflow (within the range of their flow data) and
@@ -148,9 +151,9 @@ const KeptField kKeptFields[] = {
     {"two-chamber 204 airflow", 204, 111, "QOK/A-125-2400", kQok, 120, DSGDLG_AIRFLOW_ID, L"30", kBeam2},
     {"two-chamber 204 supply air", 204, 111, "QOK/A-125-2400", kQok, 0, 102, L"16.0", kBeam2},
     {"two-chamber 204 second supply air", 204, 111, "QOK/A-125-2400", kQok, 0, 302, L"17.0", kBeam2},
-    {"two-chamber 204 inlet water", 204, 111, "QOK/A-125-2400", kQok, 321, 103, L"13.5", kBeam2},
+    {"two-chamber 204 inlet water", 204, 111, "QOK/A-125-2400", kQok, 322, 103, L"13.5", kBeam2},
     {"two-chamber 204 outlet water", 204, 111, "QOK/A-125-2400", kQok, 321, 107, L"15.0", kBeam2},
-    {"two-chamber 204 mass flow", 204, 111, "QOK/A-125-2400", kQok, 322, 105, L"0.050", kBeam2},
+    {"two-chamber 204 mass flow", 204, 111, "QOK/A-125-2400", kQok, 322, 105, L"0.080", kBeam2},
     {"two-chamber 204 room length", 204, 111, "QOK/A-125-2400", kQok, 0, 505, L"8.0", kBeam2},
     {"nozzle 207 airflow", 207, 118, "QIK/A-2400", kQik, 120, DSGDLG_AIRFLOW_ID, L"30", kBeam2},
     {"slot 208 airflow", 208, 132, "ZOM-1200-2", kZom, 120, DSGDLG_AIRFLOW_ID, L"50", kSlot},
