@@ -460,6 +460,10 @@ void nz_command(HWND dlg, int id, int code)
     case 321:
     case 322: {
         const uint8_t mode = static_cast<uint8_t>(id - 321);
+        // The radios' group runs through the edits and labels between them,
+        // which the dialog lays out again: the button's own unchecking of
+        // its partner cannot be relied on.
+        CheckRadioButton(dlg, 321, 322, id);
         if (mode != v.massflow_given) {
             v.massflow_given = mode;
             dsgdlg_nozzle_water_mode_switch(dlg);

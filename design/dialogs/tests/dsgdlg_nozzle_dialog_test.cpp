@@ -488,6 +488,22 @@ TEST_F(DsgDlgNozzleDialog, TypedSettingsMoveTheirTrackbars)
     }
 }
 
+// The water radios clicked as a user clicks them: one of the two shows
+// checked, each way round.
+TEST_F(DsgDlgNozzleDialog, AClickedWaterRadioLeavesTheOtherUnchecked)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        for (const int chosen : {322, 321, 322}) {
+            SendDlgItemMessageW(d.dlg(), chosen, BM_CLICK, 0, 0);
+            EXPECT_EQ(IsDlgButtonChecked(d.dlg(), chosen), BST_CHECKED) << chosen;
+            EXPECT_EQ(IsDlgButtonChecked(d.dlg(), chosen == 321 ? 322 : 321), BST_UNCHECKED) << chosen;
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+}
+
 // A capacity that cannot be calculated says why, in its box and in the
 // status, which no longer says "*OK*".
 TEST_F(DsgDlgNozzleDialog, CapacityFailureNamesItsReasonInTheStatus)

@@ -255,6 +255,25 @@ TEST_F(DsgDlgTwin, TypingInTheRoomNameAsksForARecalculation)
     EXPECT_STREQ(state().room.rnm, "Office");
 }
 
+// The water radios as a user clicks them (the button's own click, not a
+// command sent past it): one of the two shows checked, each way round.
+TEST_F(DsgDlgTwin, AClickedWaterRadioLeavesTheOtherUnchecked)
+{
+    state().values.massflow_given = 1;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        for (const int chosen : {321, 322, 321}) {
+            SendDlgItemMessageW(d.dlg(), chosen, BM_CLICK, 0, 0);
+            const int other = chosen == 321 ? 322 : 321;
+            EXPECT_EQ(IsDlgButtonChecked(d.dlg(), chosen), BST_CHECKED) << chosen;
+            EXPECT_EQ(IsDlgButtonChecked(d.dlg(), other), BST_UNCHECKED) << chosen;
+            EXPECT_EQ(state().values.massflow_given, chosen - 321);
+        }
+        d.cancel();
+    });
+    open();
+}
+
 TEST_F(DsgDlgTwin, RoomPageShowsAndReadsBothCases)
 {
     dsg_st.eto_beam = 1;
