@@ -55,6 +55,19 @@ int read_apart(HWND owner, const char* path, ord_documenttype* out)
     return -1;
 }
 
+// The folder of a quotation file opened or saved becomes the folder the
+// file dialogs start in, as it does when the file was chosen in one.
+void remember_folder(const char* path)
+{
+    char full[MAX_PATH] = "";
+    char* name = nullptr;
+    const DWORD n = GetFullPathNameA(path, MAX_PATH, full, &name);
+    if (n == 0 || n >= MAX_PATH || name == nullptr || name == full)
+        return;
+    name[-1] = '\0';
+    app_copy_text(app_settings().projectfolder, APP_PATH_SIZE, full);
+}
+
 } // namespace ord_commands_detail
 
 int ord_ask_save_changes(HWND owner, int exiting)
@@ -115,6 +128,7 @@ int ord_cmd_open(HWND owner, const char* path)
     }
     ord_copy(ord_document(), &read);
     ord_release(&read);
+    ord_commands_detail::remember_folder(chosen);
     psel_edit_clear();
     ordlist_regen();
     app_set_title(owner);
@@ -141,6 +155,8 @@ int ord_cmd_save(HWND owner, int newName)
     doc->header.extref1563[0] = '\0';
     doc->header.extref1564[0] = '\0';
     const int rc = ord_save(owner, doc, path);
+    if (rc == 0)
+        ord_commands_detail::remember_folder(path);
     app_set_title(owner);
     return rc;
 }
