@@ -391,11 +391,11 @@ TEST_F(CommandsTest, TheFileDialogsStartInTheFolderOfTheQuotationOpenNow)
         }, e2e::kStepWait);
     };
     ASSERT_TRUE(titleNames(L"data\\SAMPLE.TAV")) << progrun::narrow(progrun::windowText(main_));
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(L"SAMPLE.TAV"));
+    EXPECT_TRUE(titleNames(L"\\data\\SAMPLE.TAV")) << progrun::narrow(progrun::windowText(main_));
     ASSERT_NO_FATAL_FAILURE(saveAs(L"OTHER.TAV"));
     EXPECT_NE(GetFileAttributesW(copy_.dataFile(L"OTHER.TAV").c_str()), INVALID_FILE_ATTRIBUTES)
         << "saved beside the quotation";
-    ASSERT_NO_FATAL_FAILURE(openFromMenu(L"SAMPLE.TAV"));
-    EXPECT_TRUE(titleNames(L"\\data\\SAMPLE.TAV")) << progrun::narrow(progrun::windowText(main_));
     closeProgram();
 }
 
