@@ -115,9 +115,13 @@ int ord_cmd_open(HWND owner, const char* path)
     if (ord_ask_save_changes(owner, 0) == 0)
         return -1;
     char chosen[ord_commands_detail::PATH_SIZE] = "";
-    if (path && path[0])
-        app_copy_text(chosen, sizeof chosen, path);
-    else if (ord_select_file_dlg(owner, chosen, sizeof chosen) != 0)
+    // A name given relative (on the command line) is kept as the full name:
+    // Save and the file dialogs take it wherever their folder stands.
+    if (path && path[0]) {
+        const DWORD n = GetFullPathNameA(path, sizeof chosen, chosen, nullptr);
+        if (n == 0 || n >= sizeof chosen)
+            app_copy_text(chosen, sizeof chosen, path);
+    } else if (ord_select_file_dlg(owner, chosen, sizeof chosen) != 0)
         return -1;
     // Read apart first: a file that cannot be read leaves the open document
     // and its file name as they were, so nothing is saved over the bad file.

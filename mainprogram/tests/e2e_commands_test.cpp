@@ -390,7 +390,7 @@ TEST_F(CommandsTest, TheFileDialogsStartInTheFolderOfTheQuotationOpenNow)
             return title.size() > file.size() && title.compare(title.size() - file.size(), file.size(), file) == 0;
         }, e2e::kStepWait);
     };
-    ASSERT_TRUE(titleNames(L"data\\SAMPLE.TAV")) << progrun::narrow(progrun::windowText(main_));
+    ASSERT_TRUE(titleNames(L"\\data\\SAMPLE.TAV")) << "the full name: " << progrun::narrow(progrun::windowText(main_));
     ASSERT_NO_FATAL_FAILURE(openFromMenu(L"SAMPLE.TAV"));
     EXPECT_TRUE(titleNames(L"\\data\\SAMPLE.TAV")) << progrun::narrow(progrun::windowText(main_));
     ASSERT_NO_FATAL_FAILURE(saveAs(L"OTHER.TAV"));

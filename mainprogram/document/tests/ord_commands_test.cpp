@@ -230,9 +230,16 @@ TEST_F(OrdCommandsTest, TheFileDialogsStartInTheFolderOfTheLastQuotation)
     const std::string sample = sampleQuotation();
     const std::string sampleFolder = sample.substr(0, sample.find_last_of("\\/"));
     {
+        // Named relative to the current folder, as on the command line.
+        char current[MAX_PATH] = "";
+        ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, current), 0u);
+        ASSERT_TRUE(SetCurrentDirectoryA(s.programfolder));
         tavtest::ModalUiHarness harness;
-        ASSERT_EQ(ord_cmd_open(nullptr, sample.c_str()), 0);
+        const int opened = ord_cmd_open(nullptr, "data\\SAMPLE.TAV");
+        SetCurrentDirectoryA(current);
+        ASSERT_EQ(opened, 0);
     }
+    EXPECT_STREQ(ord_document()->filename, sample.c_str()) << "kept by its full name";
     EXPECT_STREQ(s.projectfolder, sampleFolder.c_str()) << "opened by its name";
     {
         tavtest::ModalUiHarness harness({IDOK});
