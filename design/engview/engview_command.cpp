@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "beams/qpbe_zunt.h"
 #include "engview/engview_field.h"
 #include "engview/engview_recalc.h"
 #include "engview/engview_rows.h"
@@ -81,8 +82,7 @@ void unitLabel(int unit)
 }
 
 // The dialog opens on what the row holds now, so that OK without a change
-// keeps it (an empty text would clear the room's name). The boost opening,
-// stored converted into the AQ position, opens on 0 as before.
+// keeps it (an empty text would clear the room's name).
 void showCurrent(const ombr_methoddatatype& row, const engview_commandtype& c, engview_fieldtype& fd)
 {
     const dsg_roomdatatype& room = row.room;
@@ -103,6 +103,15 @@ void showCurrent(const ombr_methoddatatype& row, const engview_commandtype& c, e
             fd.value = r.value;
             return;
         }
+    if (is(c.name, "BOOST")) {
+        // Stored as the damper's setting in the AQ position: shown as the
+        // opening typed, with the limits the edit converts it with.
+        const int16_t selector = dev.coolflag1 > 0 ? 0 : engview_coil_kind(&row) == 2 ? 2 : 1;
+        float lo = 0.0f, hi = 0.0f;
+        if (engview_limit(const_cast<ombr_methoddatatype*>(&row), ENGVIEW_LIMIT_BOOST, selector, 0, &lo, &hi) >= 0)
+            fd.value = qpbe_zunt_pelmo_wuk_to_boost_adj(lo, hi, dev.ba1);
+        return;
+    }
     if (is(c.name, "BIL") || is(c.name, "BIR")) {
         const int16_t side = is(c.name, "BIL") ? dev.bil : dev.bir;
         fd.value = side < 25 ? 3.0f : side < 75 ? 2.0f : 1.0f;

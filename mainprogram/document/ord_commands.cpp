@@ -55,6 +55,19 @@ int read_apart(HWND owner, const char* path, ord_documenttype* out)
     return -1;
 }
 
+// The folder of a quotation file opened or saved becomes the folder the
+// file dialogs start in, as it does when the file was chosen in one.
+void remember_folder(const char* path)
+{
+    char full[MAX_PATH] = "";
+    char* name = nullptr;
+    const DWORD n = GetFullPathNameA(path, MAX_PATH, full, &name);
+    if (n == 0 || n >= MAX_PATH || name == nullptr || name == full)
+        return;
+    name[-1] = '\0';
+    app_copy_text(app_settings().projectfolder, APP_PATH_SIZE, full);
+}
+
 } // namespace ord_commands_detail
 
 int ord_ask_save_changes(HWND owner, int exiting)
@@ -102,9 +115,13 @@ int ord_cmd_open(HWND owner, const char* path)
     if (ord_ask_save_changes(owner, 0) == 0)
         return -1;
     char chosen[ord_commands_detail::PATH_SIZE] = "";
-    if (path && path[0])
-        app_copy_text(chosen, sizeof chosen, path);
-    else if (ord_select_file_dlg(owner, chosen, sizeof chosen) != 0)
+    // A name given relative (on the command line) is kept as the full name:
+    // Save and the file dialogs take it wherever their folder stands.
+    if (path && path[0]) {
+        const DWORD n = GetFullPathNameA(path, sizeof chosen, chosen, nullptr);
+        if (n == 0 || n >= sizeof chosen)
+            app_copy_text(chosen, sizeof chosen, path);
+    } else if (ord_select_file_dlg(owner, chosen, sizeof chosen) != 0)
         return -1;
     // Read apart first: a file that cannot be read leaves the open document
     // and its file name as they were, so nothing is saved over the bad file.
@@ -115,6 +132,7 @@ int ord_cmd_open(HWND owner, const char* path)
     }
     ord_copy(ord_document(), &read);
     ord_release(&read);
+    ord_commands_detail::remember_folder(chosen);
     psel_edit_clear();
     ordlist_regen();
     app_set_title(owner);
@@ -141,6 +159,8 @@ int ord_cmd_save(HWND owner, int newName)
     doc->header.extref1563[0] = '\0';
     doc->header.extref1564[0] = '\0';
     const int rc = ord_save(owner, doc, path);
+    if (rc == 0)
+        ord_commands_detail::remember_folder(path);
     app_set_title(owner);
     return rc;
 }

@@ -72,6 +72,13 @@ engview_popupstatetype engview_popup_state(const std::vector<engview_rowtype>& r
     s.paste = copied && n == 1;
     s.undo = pasted;
     s.optimise = s.lock = !last;
+    // Heating is optimised only where a row has heating designed: on a
+    // cooling-only row the design module refuses it with a warning.
+    for (size_t r : sel.records) {
+        const int32_t main = engview_main_of(rows, r);
+        if (main >= 0 && rows[static_cast<size_t>(main)].block.beamrows[0].heatflag1 > 0)
+            s.optimiseheating = s.optimise;
+    }
     s.cooling = n == 1 && !last;
     if (s.cooling) {
         size_t main = sel.records[0];
@@ -130,7 +137,7 @@ HMENU engview_list_menu(const engview_popupstatetype& s, const engview_rowtype* 
         app_popup_add(menu, 9211, 507, s.cooling, "Edit design data...");
     } else {
         app_popup_add(menu, 9206, 505, s.optimise, "Optimize cooling...");
-        app_popup_add(menu, 9208, 506, s.optimise, "Optimize heating...");
+        app_popup_add(menu, 9208, 506, s.optimiseheating, "Optimize heating...");
         d::separator(menu);
         app_popup_add(menu, 9210, 507, s.cooling, "Edit cooling design data...");
         app_popup_add(menu, 9212, 508, s.heating, "Edit heating design data...");

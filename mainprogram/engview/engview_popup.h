@@ -13,6 +13,7 @@ struct engview_popupstatetype {
     bool rowitems;  // dampers: the items up to "Delete" are offered
     bool performance;
     bool insert, copy, paste, undo, del, optimise, lock;
+    bool optimiseheating;  // a chosen row has its heating designed
     bool cooling, heating, changeover;  // the design-data items
     bool editcolumn;
 };

@@ -375,6 +375,30 @@ TEST_F(CommandsTest, TheEngineerViewExportsTheChosenDesignedRow)
 
 // Help > "Tav help" where the system has no program for the help page (as
 // under Wine here): no failure, the Help tab shows the page instead.
+// Started on a quotation named on the command line, the file dialogs start
+// in its folder, not in the program's: a name typed alone is saved beside
+// it and opened from there.
+TEST_F(CommandsTest, TheFileDialogsStartInTheFolderOfTheQuotationOpenNow)
+{
+    program_ = std::make_unique<progrun::RunningProgram>(copy_.program(), L"data\\SAMPLE.TAV", copy_.folder());
+    ASSERT_TRUE(program_->started());
+    main_ = program_->waitForWindow(L"TAVDESIGN", e2e::kStartWait);
+    ASSERT_NE(main_, nullptr);
+    const auto titleNames = [&](const std::wstring& file) {
+        return progrun::waitFor([&] {
+            const std::wstring title = progrun::windowText(main_);
+            return title.size() > file.size() && title.compare(title.size() - file.size(), file.size(), file) == 0;
+        }, e2e::kStepWait);
+    };
+    ASSERT_TRUE(titleNames(L"\\data\\SAMPLE.TAV")) << "the full name: " << progrun::narrow(progrun::windowText(main_));
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(L"SAMPLE.TAV"));
+    EXPECT_TRUE(titleNames(L"\\data\\SAMPLE.TAV")) << progrun::narrow(progrun::windowText(main_));
+    ASSERT_NO_FATAL_FAILURE(saveAs(L"OTHER.TAV"));
+    EXPECT_NE(GetFileAttributesW(copy_.dataFile(L"OTHER.TAV").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "saved beside the quotation";
+    closeProgram();
+}
+
 TEST_F(CommandsTest, TavHelpShowsTheHelpTabWhereNoProgramTakesThePage)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());

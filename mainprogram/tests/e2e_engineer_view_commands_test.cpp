@@ -190,6 +190,24 @@ TEST_F(EngineerViewCommandsTest, EveryCommandOfTheRowPopUpAnswersOnTheBeamRow)
     closeProgramUnsaved();
 }
 
+// The sample's beam cools only (TC=C): "Optimize heating..." is greyed on
+// its row, so choosing it shows nothing; the next command's dialog is the
+// first to come, no warning log before it.
+TEST_F(EngineerViewCommandsTest, OptimizeHeatingIsGreyedOnTheCoolingOnlyBeam)
+{
+    using namespace e2e;
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the beam row is not chosen";
+    popupStep_ = L"76_engineer_optimize_heating_greyed";
+    ASSERT_TRUE(rowPopupItem(kEngineerCode, kOptimizeHeating)) << "the pop-up did not come or close";
+    const std::wstring next = answerOf(L"Optimize cooling... (after Optimize heating...)", kOptimizeCooling, IDCANCEL);
+    EXPECT_EQ(next.find(L"Warning log"), std::wstring::npos) << progrun::narrow(next);
+    EXPECT_EQ(next.find(L"isn't initialized"), std::wstring::npos) << progrun::narrow(next);
+    EXPECT_NE(next, L"") << "the optimisation's dialog";
+    closeWithoutSaving();
+}
+
 // In Finnish the beam row's design dialog, column edit and Delete question
 // and Export's choice of performance diagrams show no English text: the
 // program records what they show, held to the language database.

@@ -1370,6 +1370,36 @@ TEST_F(EngView, SeriesRowBoostAndMinimumPositions)
     }
 }
 
+// The boost opening's dialog opens on the opening the row was given (the
+// row stores it as the damper's setting), and OK on it keeps the setting.
+TEST_F(EngView, TheBoostOpeningDialogOpensOnTheRowsOpeningAndOkKeepsIt)
+{
+    auto row = designedRow(118, kQikCode, kQikParams);
+    g_edit.editValue = 60.0f;
+    Call typed;
+    typed.add(*row);
+    ASSERT_EQ(typed.run("BOOST"), 0);
+    *row = *typed.row(0);
+    ASSERT_STREQ(narrowOf(row->result).c_str(), "");
+
+    g_edit = {};
+    g_edit.editAnswer = 1;
+    Call shown;
+    shown.add(*row);
+    EXPECT_EQ(shown.run("BOOST"), 1);
+    ASSERT_EQ(g_edit.editCalls, 1);
+    EXPECT_NEAR(g_edit.shownValue, 60.0f, 0.001f);
+
+    g_edit = {};
+    g_edit.keepShown = true;
+    Call kept;
+    kept.add(*row);
+    ASSERT_EQ(kept.run("BOOST"), 0);
+    EXPECT_NEAR(kept.row(0)->beamrows[0].ba1, row->beamrows[0].ba1, 0.001f);
+    EXPECT_NEAR(kept.row(0)->beamrows[0].ba5, row->beamrows[0].ba5, 0.001f);
+    EXPECT_STREQ(narrowOf(kept.row(0)->result).c_str(), "");
+}
+
 // The capacity of the row's own design state, calculated directly.
 dsg_capacitytype rowCapacity(ombr_methoddatatype* row)
 {

@@ -220,6 +220,40 @@ TEST_F(OrdCommandsTest, OpenReadsTheSampleQuotationByPathOrDialog)
     EXPECT_EQ(ord_document()->state, ORD_STATE_MODIFIED);
 }
 
+// The file dialogs start in the folder of the quotation opened or saved
+// last, also when it was opened by its name (from the command line): a
+// name typed alone is found there.
+TEST_F(OrdCommandsTest, TheFileDialogsStartInTheFolderOfTheLastQuotation)
+{
+    app_settingstype& s = app_settings();
+    app_copy_text(s.projectfolder, APP_PATH_SIZE, s.programfolder);
+    const std::string sample = sampleQuotation();
+    const std::string sampleFolder = sample.substr(0, sample.find_last_of("\\/"));
+    {
+        // Named relative to the current folder, as on the command line.
+        char current[MAX_PATH] = "";
+        ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, current), 0u);
+        ASSERT_TRUE(SetCurrentDirectoryA(s.programfolder));
+        tavtest::ModalUiHarness harness;
+        const int opened = ord_cmd_open(nullptr, "data\\SAMPLE.TAV");
+        SetCurrentDirectoryA(current);
+        ASSERT_EQ(opened, 0);
+    }
+    EXPECT_STREQ(ord_document()->filename, sample.c_str()) << "kept by its full name";
+    EXPECT_STREQ(s.projectfolder, sampleFolder.c_str()) << "opened by its name";
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dialog) { SetDlgItemTextA(dialog, kFileNameField, path("COPY.TAV").c_str()); });
+        ASSERT_EQ(ord_cmd_save(nullptr, 1), 0);
+    }
+    EXPECT_STREQ(s.projectfolder, folder_.c_str()) << "saved as";
+    ord_new(ord_document());
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([](HWND dialog) { SetDlgItemTextA(dialog, kFileNameField, "COPY.TAV"); });
+    ASSERT_EQ(ord_cmd_open(nullptr, nullptr), 0);
+    EXPECT_STREQ(ord_document()->filename, path("COPY.TAV").c_str());
+}
+
 // Bad files: the read's -1 comes back, a message names the trouble, and
 // neither the open document nor the bad file changes, also when the
 // document is saved afterwards.

@@ -227,6 +227,37 @@ TEST_F(EngviewRowsTest, PopupEnabling)
     EXPECT_FALSE(rowsItem) << "the empty last record";
 }
 
+// "Optimize heating..." is offered where a chosen row (or the beam of a
+// chosen sub row) has heating designed, greyed on cooling-only rows.
+TEST_F(EngviewRowsTest, OptimizeHeatingIsOfferedOnlyForRowsWithHeating)
+{
+    append("JEN/A-125-2400");
+    append("JEN/A-100-1200");
+    buildCaseBeams();
+    ASSERT_EQ(rows_.size(), 6u);
+    rows_[0].block.beamrows[0].heatflag1 = 0;
+    rows_[3].block.beamrows[0].heatflag1 = 1;
+    const struct {
+        const char* name;
+        std::vector<size_t> records;
+        bool offered;
+    } cases[] = {{"cooling-only beam", {0}, false},   {"its sub row", {1}, false}, {"beam with heating", {3}, true},
+                 {"a sub row of it", {5}, true},      {"both beams", {0, 3}, true}, {"with the last record", {3, 6}, false},
+                 {"nothing chosen", {}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engview_popupstatetype s =
+            engview_popup_state(rows_, ENGVIEW_BEAMS, selection(c.records), nullptr, false, false);
+        EXPECT_EQ(s.optimiseheating, c.offered);
+        if (s.menu != ENGVIEW_POPUP_BEAMS)
+            continue;
+        HMENU menu = engview_list_menu(s, nullptr);
+        EXPECT_EQ((GetMenuState(menu, 506, MF_BYCOMMAND) & MF_GRAYED) == 0, c.offered);
+        EXPECT_EQ(GetMenuState(menu, 505, MF_BYCOMMAND) & MF_GRAYED, s.optimise ? 0u : static_cast<UINT>(MF_GRAYED));
+        DestroyMenu(menu);
+    }
+}
+
 TEST_F(EngviewRowsTest, TheClipboardTextOfOneRowHasAGroupAHeaderAndACellLine)
 {
     append("JEN/A-125-2400");
