@@ -7,10 +7,14 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -119,6 +123,74 @@ inline void expectPicture(const DialogDriver& d, const wchar_t* golden)
     EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
     const std::string difference = tavtest::compareWithGolden(image, golden, 48, 0.005);
     EXPECT_TRUE(difference.empty()) << difference;
+}
+
+// Every static text that stands on a visible tab control's page shows the
+// page's own colour (the colour most of the page's pixels have in the
+// picture): a label wider than its text, or an empty one, leaves no box of
+// another colour. A label passes when its first or last pixel column (the
+// side its text does not reach) is all page colour.
+inline void expectLabelsOnTheirPage(HWND dialog, const tavtest::Image& image)
+{
+    ASSERT_FALSE(image.empty());
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    auto toImage = [&](RECT rc) {
+        OffsetRect(&rc, -origin.x, -origin.y);
+        return rc;
+    };
+    auto sameColour = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
+    };
+    int pages = 0;
+    for (HWND tab = GetWindow(dialog, GW_CHILD); tab != nullptr; tab = GetWindow(tab, GW_HWNDNEXT)) {
+        wchar_t name[64] = L"";
+        GetClassNameW(tab, name, 64);
+        if (!IsWindowVisible(tab) || _wcsicmp(name, L"SysTabControl32") != 0)
+            continue;
+        RECT page{};
+        GetWindowRect(tab, &page);
+        SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+        const RECT inside = toImage(page);
+        // The page's colour: the one most of its pixels have.
+        std::map<uint32_t, int> counts;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x)
+                ++counts[image.at(x, y)];
+        uint32_t colour = 0;
+        int most = 0;
+        for (const auto& [pixel, count] : counts)
+            if (count > most) {
+                colour = pixel;
+                most = count;
+            }
+        ++pages;
+        for (HWND label = GetWindow(dialog, GW_CHILD); label != nullptr; label = GetWindow(label, GW_HWNDNEXT)) {
+            wchar_t kind[64] = L"";
+            GetClassNameW(label, kind, 64);
+            const LONG_PTR type = GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK;
+            const bool isText = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+                                type == SS_LEFTNOWORDWRAP;
+            RECT rc{};
+            GetWindowRect(label, &rc);
+            const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+            if (_wcsicmp(kind, L"Static") != 0 || !isText || !IsWindowVisible(label) || !PtInRect(&page, centre))
+                continue;
+            const RECT at = toImage(rc);
+            auto columnIsPage = [&](int x) {
+                for (int y = at.top; y < at.bottom; ++y)
+                    if (!sameColour(image.at(x, y), colour))
+                        return false;
+                return true;
+            };
+            EXPECT_TRUE(columnIsPage(at.left) || columnIsPage(at.right - 1))
+                << "label " << GetDlgCtrlID(label) << " on a box of another colour";
+        }
+    }
+    EXPECT_GT(pages, 0) << "no tab page seen";
 }
 
 // Without an airflow range the airflow field is off at 0 and there is no
