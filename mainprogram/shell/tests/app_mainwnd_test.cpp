@@ -801,20 +801,29 @@ TEST_F(MainWindowTest, AHoveredTabReadsDark)
     t.nsidetabs = 0;
     t.hovertab = t.hoversidetab = -1;
     ASSERT_FALSE(image.empty());
-    // Dark pixels inside the face, clear of its outline: the text's.
+    // Dark pixels inside the face, clear of its outline and rounded
+    // corners: the text's.
     auto darkPixels = [&image](RECT r) {
         int dark = 0;
-        for (int y = r.top + 3; y < r.bottom - 3; ++y)
-            for (int x = r.left + 3; x < r.right - 3; ++x) {
+        for (int y = r.top + 4; y < r.bottom - 4; ++y)
+            for (int x = r.left + 7; x < r.right - 7; ++x) {
                 const uint32_t pixel = image.at(x, y);
                 if (((pixel >> 16) & 0xFF) < 140 && ((pixel >> 8) & 0xFF) < 140 && (pixel & 0xFF) < 140)
                     ++dark;
             }
         return dark;
     };
-    for (const auto& [side, index] : {std::pair<int, int16_t>{0, 3}, {1, 2}, {1, 1}}) {
-        SCOPED_TRACE(side == 0 ? "main tab" : "side tab");
-        EXPECT_GT(darkPixels(app_tab_rect(side, index, 0)), 20) << index;
+    // The hovered main tab (a two-line title in the large font), the hovered
+    // side tab and, beside it, the current side tab; white text on the
+    // hovered face leaves a small part of these.
+    struct Case {
+        int side;
+        int16_t index;
+        int atLeast;
+    };
+    for (const Case& c : {Case{0, 3, 400}, Case{1, 2, 60}, Case{1, 1, 60}}) {
+        SCOPED_TRACE(c.side == 0 ? "main tab" : "side tab");
+        EXPECT_GT(darkPixels(app_tab_rect(c.side, c.index, 0)), c.atLeast) << c.index;
     }
 }
 
