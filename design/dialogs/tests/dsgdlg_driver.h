@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -126,10 +125,9 @@ inline void expectPicture(const DialogDriver& d, const wchar_t* golden)
 }
 
 // Every static text that stands on a visible tab control's page shows the
-// page's own colour (the colour most of the page's pixels have in the
-// picture): a label wider than its text, or an empty one, leaves no box of
-// another colour. A label passes when its first or last pixel column (the
-// side its text does not reach) is all page colour.
+// page around it: where its text does not reach (its first or last pixel
+// column), it has the colour of the page just beside it, so a label wider
+// than its text, or an empty one, leaves no box of another colour.
 inline void expectLabelsOnTheirPage(HWND dialog, const tavtest::Image& image)
 {
     ASSERT_FALSE(image.empty());
@@ -145,30 +143,39 @@ inline void expectLabelsOnTheirPage(HWND dialog, const tavtest::Image& image)
                 return false;
         return true;
     };
-    int pages = 0;
-    for (HWND tab = GetWindow(dialog, GW_CHILD); tab != nullptr; tab = GetWindow(tab, GW_HWNDNEXT)) {
+    std::vector<HWND> tabs;
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[64] = L"";
-        GetClassNameW(tab, name, 64);
-        if (!IsWindowVisible(tab) || _wcsicmp(name, L"SysTabControl32") != 0)
+        GetClassNameW(child, name, 64);
+        if (!IsWindowVisible(child))
             continue;
+        if (_wcsicmp(name, L"SysTabControl32") == 0)
+            tabs.push_back(child);
+        else
+            children.push_back(child);
+    }
+    // A column of pixels beside a label that no other control covers.
+    auto uncovered = [&](HWND label, int x, const RECT& at) {
+        for (HWND other : children) {
+            wchar_t name[64] = L"";
+            GetClassNameW(other, name, 64);
+            const bool groupBox = _wcsicmp(name, L"Button") == 0 &&
+                                  (GetWindowLongPtrW(other, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+            RECT rc{};
+            GetWindowRect(other, &rc);
+            const RECT on = toImage(rc);
+            if (other != label && !groupBox && x >= on.left && x < on.right && on.top < at.bottom && on.bottom > at.top)
+                return false;
+        }
+        return x >= 0 && x < image.width;
+    };
+    int labels = 0;
+    for (HWND tab : tabs) {
         RECT page{};
         GetWindowRect(tab, &page);
         SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
-        const RECT inside = toImage(page);
-        // The page's colour: the one most of its pixels have.
-        std::map<uint32_t, int> counts;
-        for (int y = inside.top; y < inside.bottom; ++y)
-            for (int x = inside.left; x < inside.right; ++x)
-                ++counts[image.at(x, y)];
-        uint32_t colour = 0;
-        int most = 0;
-        for (const auto& [pixel, count] : counts)
-            if (count > most) {
-                colour = pixel;
-                most = count;
-            }
-        ++pages;
-        for (HWND label = GetWindow(dialog, GW_CHILD); label != nullptr; label = GetWindow(label, GW_HWNDNEXT)) {
+        for (HWND label : children) {
             wchar_t kind[64] = L"";
             GetClassNameW(label, kind, 64);
             const LONG_PTR type = GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK;
@@ -177,20 +184,24 @@ inline void expectLabelsOnTheirPage(HWND dialog, const tavtest::Image& image)
             RECT rc{};
             GetWindowRect(label, &rc);
             const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-            if (_wcsicmp(kind, L"Static") != 0 || !isText || !IsWindowVisible(label) || !PtInRect(&page, centre))
+            if (_wcsicmp(kind, L"Static") != 0 || !isText || !PtInRect(&page, centre))
                 continue;
             const RECT at = toImage(rc);
-            auto columnIsPage = [&](int x) {
+            // The label's column x against the page's column beside it.
+            auto matches = [&](int x, int beside) {
+                if (!uncovered(label, beside, at))
+                    return false;
                 for (int y = at.top; y < at.bottom; ++y)
-                    if (!sameColour(image.at(x, y), colour))
+                    if (!sameColour(image.at(x, y), image.at(beside, y)))
                         return false;
                 return true;
             };
-            EXPECT_TRUE(columnIsPage(at.left) || columnIsPage(at.right - 1))
+            ++labels;
+            EXPECT_TRUE(matches(at.left, at.left - 1) || matches(at.right - 1, at.right))
                 << "label " << GetDlgCtrlID(label) << " on a box of another colour";
         }
     }
-    EXPECT_GT(pages, 0) << "no tab page seen";
+    EXPECT_GT(labels, 0) << "no label on a tab page";
 }
 
 // Without an airflow range the airflow field is off at 0 and there is no
