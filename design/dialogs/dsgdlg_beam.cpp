@@ -16,6 +16,7 @@
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_status.h"
+#include "dialogs/dsgdlg_tabpage.h"
 #include "dialogs/dsgdlg_twincalls.h"
 #include "entry/dsg_method.h"
 #include "eto/eto_dialogs.h"
@@ -938,6 +939,8 @@ void dsgdlg_beam_enable_controls(HWND dialog)
 
 INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == WM_CTLCOLORSTATIC)
+        return dsgdlg_tabpage_ctlcolor(dialog, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
     using namespace dsgdlg_beam_detail;
     int& flag = hooks->busy != nullptr ? *hooks->busy : dsgdlg_beam.busy;
     void (*const again)(HWND) = hooks->recalc != nullptr ? hooks->recalc : recalc;

@@ -12,6 +12,7 @@
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_status.h"
+#include "dialogs/dsgdlg_tabpage.h"
 #include "entry/dsg_state.h"
 #include "eto/eto_manager.h"
 #include "gwdlg.h"
@@ -445,8 +446,10 @@ void dsgdlg_displ_eto_layout(HWND dialog)
     dsgdlg_grow_item(dialog, -dy, 0);
 }
 
-INT_PTR CALLBACK dsgdlg_displ_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
+INT_PTR CALLBACK dsgdlg_displ_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == WM_CTLCOLORSTATIC)
+        return dsgdlg_tabpage_ctlcolor(dialog, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
     using namespace dsgdlg_displ_detail;
     if ((msg == WM_COMMAND || msg == WM_TIMER) && module.busy)
         return TRUE;

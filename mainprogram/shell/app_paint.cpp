@@ -35,6 +35,15 @@ const COLORREF kGreyedText = RGB(150, 150, 150);
 // to show grey.
 enum Face { FACE_CURRENT, FACE_OTHER, FACE_GREYED };
 
+// A tab's text colour: white on the blue face; dark on the light faces,
+// which the hovered face is too (white there would fade into it).
+COLORREF text_colour(Face face, bool hovered)
+{
+    if (face == FACE_GREYED)
+        return kGreyedText;
+    return face == FACE_OTHER && !hovered ? RGB(255, 255, 255) : kTabText;
+}
+
 void draw_tab(Gdiplus::Graphics& g, const RECT& r, Face face, bool hovered, Shape shape)
 {
     using namespace Gdiplus;
@@ -167,7 +176,7 @@ void paint_tabs(HDC dc, Gdiplus::Graphics& g)
         const app_tabtitletype* title = app_tab_title(i);
         if (!title)
             continue;
-        SetTextColor(dc, face == FACE_CURRENT ? kTabText : face == FACE_OTHER ? RGB(255, 255, 255) : kGreyedText);
+        SetTextColor(dc, text_colour(face, i == t.hovertab));
         const int cx = l.tabx[i] + l.tabwidth / 2;
         if (title->kind == PSEL_TAB_PRODUCT && paint_product_tab(dc, i - kCurrentProductTab, cx, r.top, l.tabwidth))
             continue;
@@ -198,11 +207,13 @@ void paint_side_tabs(HDC dc, Gdiplus::Graphics& g)
         r.right = l.sidecolx + 4 + 2 * i - 1 + l.sidetabwidth - 2 * t.nsidetabs;
         r.top = l.sidetaby[i];
         r.bottom = l.sidetaby[i] + l.sidetabheight;
-        draw_tab(g, r, current ? FACE_CURRENT : FACE_OTHER, i == t.hoversidetab, SIDE_SHAPE);
+        const Face face = current ? FACE_CURRENT : FACE_OTHER;
+        const bool hovered = i == t.hoversidetab;
+        draw_tab(g, r, face, hovered, SIDE_SHAPE);
         const app_sidetabtype* tab = app_side_tab(i);
         if (!tab)
             continue;
-        SetTextColor(dc, tab->hascolour ? tab->colour : (current ? kTabText : RGB(255, 255, 255)));
+        SetTextColor(dc, tab->hascolour ? tab->colour : text_colour(face, hovered));
         gwshown_record_w("tab", tab->text);
         TextOutW(dc, r.left + 4, r.top + 6, tab->text, lstrlenW(tab->text));
     }

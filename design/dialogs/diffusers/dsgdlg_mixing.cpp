@@ -11,6 +11,7 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
+#include "dialogs/dsgdlg_tabpage.h"
 #include "entry/dsg_state.h"
 #include "gwdlg.h"
 #include "language/qlg_dialog.h"
@@ -218,8 +219,10 @@ int dsgdlg_mixing_update_results(HWND dialog, int kind, int level)
     return 0;
 }
 
-INT_PTR CALLBACK dsgdlg_mixing_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
+INT_PTR CALLBACK dsgdlg_mixing_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == WM_CTLCOLORSTATIC)
+        return dsgdlg_tabpage_ctlcolor(dialog, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
     using namespace dsgdlg_mixing_detail;
     if (msg == WM_TIMER) {
         DsgDlgBusy busy(module.busy);

@@ -16,6 +16,7 @@
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_status.h"
+#include "dialogs/dsgdlg_tabpage.h"
 #include "entry/dsg_state.h"
 #include "eto/eto_dialogs.h"
 #include "eto/eto_jetdebug.h"
@@ -777,6 +778,8 @@ int dsgdlg_mixing2_update_results(HWND dialog, int kind, int level)
 
 INT_PTR CALLBACK dsgdlg_mixing2_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == WM_CTLCOLORSTATIC)
+        return dsgdlg_tabpage_ctlcolor(dialog, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
     using namespace dsgdlg_mixing2_detail;
     if (msg == WM_TIMER || msg == WM_HSCROLL || msg == WM_NOTIFY) {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lp);

@@ -11,6 +11,7 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_status.h"
+#include "dialogs/dsgdlg_tabpage.h"
 #include "dialogs/panels/dsgdlg_panel_shared.h"
 #include "dialogs/panels/dsgdlg_panel_split.h"
 #include "entry/dsg_state.h"
@@ -234,6 +235,8 @@ void dsgdlg_panel_show_value(HWND dialog, int id, int property, float value)
 
 INT_PTR dsgdlg_panel_messages(const dsgdlg_panelhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == WM_CTLCOLORSTATIC)
+        return dsgdlg_tabpage_ctlcolor(dialog, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
     using namespace dsgdlg_panel_commands_detail;
     int& busy = dsgdlg_panel_common.busy;
     if ((msg == WM_COMMAND || msg == WM_TIMER || msg == WM_NOTIFY || msg == WM_HSCROLL) && busy)

@@ -242,6 +242,7 @@ TEST_F(DsgDlgBeam, JenInCoolingWithAqLooksAsDrawn)
         dsgdlgtest::expectFirstLocationPattern(d, L"2", L"2");
         EXPECT_EQ(d.text(176), L"5.0");
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        dsgdlgtest::expectLabelsOnTheirPage(d.dlg(), image);
         EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_201.png", 48, 0.02), "");
         d.cancel();

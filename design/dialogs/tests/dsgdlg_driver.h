@@ -7,8 +7,11 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -119,6 +122,86 @@ inline void expectPicture(const DialogDriver& d, const wchar_t* golden)
     EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
     const std::string difference = tavtest::compareWithGolden(image, golden, 48, 0.005);
     EXPECT_TRUE(difference.empty()) << difference;
+}
+
+// Every static text that stands on a visible tab control's page shows the
+// page around it: where its text does not reach (its first or last pixel
+// column), it has the colour of the page just beside it, so a label wider
+// than its text, or an empty one, leaves no box of another colour.
+inline void expectLabelsOnTheirPage(HWND dialog, const tavtest::Image& image)
+{
+    ASSERT_FALSE(image.empty());
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    auto toImage = [&](RECT rc) {
+        OffsetRect(&rc, -origin.x, -origin.y);
+        return rc;
+    };
+    auto sameColour = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
+    };
+    std::vector<HWND> tabs;
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64] = L"";
+        GetClassNameW(child, name, 64);
+        if (!IsWindowVisible(child))
+            continue;
+        if (_wcsicmp(name, L"SysTabControl32") == 0)
+            tabs.push_back(child);
+        else
+            children.push_back(child);
+    }
+    // A column of pixels beside a label that no other control covers.
+    auto uncovered = [&](HWND label, int x, const RECT& at) {
+        for (HWND other : children) {
+            wchar_t name[64] = L"";
+            GetClassNameW(other, name, 64);
+            const bool groupBox = _wcsicmp(name, L"Button") == 0 &&
+                                  (GetWindowLongPtrW(other, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+            RECT rc{};
+            GetWindowRect(other, &rc);
+            const RECT on = toImage(rc);
+            if (other != label && !groupBox && x >= on.left && x < on.right && on.top < at.bottom && on.bottom > at.top)
+                return false;
+        }
+        return x >= 0 && x < image.width;
+    };
+    int labels = 0;
+    for (HWND tab : tabs) {
+        RECT page{};
+        GetWindowRect(tab, &page);
+        SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+        for (HWND label : children) {
+            wchar_t kind[64] = L"";
+            GetClassNameW(label, kind, 64);
+            const LONG_PTR type = GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK;
+            const bool isText = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+                                type == SS_LEFTNOWORDWRAP;
+            RECT rc{};
+            GetWindowRect(label, &rc);
+            const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+            if (_wcsicmp(kind, L"Static") != 0 || !isText || !PtInRect(&page, centre))
+                continue;
+            const RECT at = toImage(rc);
+            // The label's column x against the page's column beside it.
+            auto matches = [&](int x, int beside) {
+                if (!uncovered(label, beside, at))
+                    return false;
+                for (int y = at.top; y < at.bottom; ++y)
+                    if (!sameColour(image.at(x, y), image.at(beside, y)))
+                        return false;
+                return true;
+            };
+            ++labels;
+            EXPECT_TRUE(matches(at.left, at.left - 1) || matches(at.right - 1, at.right))
+                << "label " << GetDlgCtrlID(label) << " on a box of another colour";
+        }
+    }
+    EXPECT_GT(labels, 0) << "no label on a tab page";
 }
 
 // Without an airflow range the airflow field is off at 0 and there is no

@@ -378,6 +378,7 @@ TEST_F(DsgDlgTwin, QokInCoolingLooksAsDrawn)
         d.timer();
         dsgdlgtest::expectFirstLocationPattern(d, L"2", L"2");
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        dsgdlgtest::expectLabelsOnTheirPage(d.dlg(), image);
         EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_204.png", 48, 0.02), "");
         d.cancel();

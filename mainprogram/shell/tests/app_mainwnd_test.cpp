@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "ord_list.h"
 #include "ord_list_ops.h"
 #include "ord_row.h"
+#include "psel_product.h"
 #include "http_standin.h"
 #include "modal_ui_harness.h"
 #include "psel_state.h"
@@ -773,6 +775,56 @@ TEST_F(MainWindowTest, TabBarPicture)
     const std::string diff =
         tavtest::compareWithGolden(image, L"mainprogram/shell/tests/data/main_window_tabs.png", 48, 0.02);
     EXPECT_EQ(diff, "");
+}
+
+
+// A hovered tab's face is light, so its text is drawn dark there: on the
+// main tab bar and on the product view's side tabs (a side tab stays
+// hovered while its attachment menu or page takes the pointer).
+TEST_F(MainWindowTest, AHoveredTabReadsDark)
+{
+    SetWindowPos(wnd_, HWND_TOP, 0, 0, 1040, 600, SWP_SHOWWINDOW);
+    pumpMessages();
+    app_tabstatetype& t = app_tab_state();
+    psel_producttype& product = psel_product();
+    const wchar_t* titles[] = {L"Product", L"Design", L"Attachments"};
+    for (int i = 0; i < 3; ++i) {
+        std::wcscpy(product.tabs[i].title[0], titles[i]);
+        product.tabs[i].hascolour = 0;
+    }
+    t.nsidetabs = 3;
+    t.cursidetab = 1;
+    t.hovertab = 3;
+    t.hoversidetab = 2;
+    RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const tavtest::Image image = tavtest::captureClient(wnd_);
+    t.nsidetabs = 0;
+    t.hovertab = t.hoversidetab = -1;
+    ASSERT_FALSE(image.empty());
+    // Dark pixels inside the face, clear of its outline and rounded
+    // corners: the text's.
+    auto darkPixels = [&image](RECT r) {
+        int dark = 0;
+        for (int y = r.top + 4; y < r.bottom - 4; ++y)
+            for (int x = r.left + 7; x < r.right - 7; ++x) {
+                const uint32_t pixel = image.at(x, y);
+                if (((pixel >> 16) & 0xFF) < 140 && ((pixel >> 8) & 0xFF) < 140 && (pixel & 0xFF) < 140)
+                    ++dark;
+            }
+        return dark;
+    };
+    // The hovered main tab (a two-line title in the large font), the hovered
+    // side tab and, beside it, the current side tab; white text on the
+    // hovered face leaves a small part of these.
+    struct Case {
+        int side;
+        int16_t index;
+        int atLeast;
+    };
+    for (const Case& c : {Case{0, 3, 400}, Case{1, 2, 60}, Case{1, 1, 60}}) {
+        SCOPED_TRACE(c.side == 0 ? "main tab" : "side tab");
+        EXPECT_GT(darkPixels(app_tab_rect(c.side, c.index, 0)), c.atLeast) << c.index;
+    }
 }
 
 } // namespace

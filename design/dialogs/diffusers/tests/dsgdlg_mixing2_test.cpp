@@ -374,6 +374,27 @@ TEST_F(DsgDlgMixing2, SlotDialogSplitsItsSlots)
     EXPECT_EQ(copied(state().values.split_second), 2);
 }
 
+// The location page's labels (installation height, location, columns,
+// rows, the height's unit) stand on the page's colour, in the mixing (206)
+// and the slot (208) dialog.
+TEST_F(DsgDlgMixing2, LabelsStandOnTheLocationPage)
+{
+    for (int16_t total : {0, 5}) {
+        SCOPED_TRACE(total == 0 ? "206" : "208");
+        state().values.split_total = total;
+        state().values.split_first = total;
+        DialogDriver driver;
+        driver.then([](DialogDriver& d) {
+            SetWindowPos(d.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+            RedrawWindow(d.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            dsgdlgtest::expectLabelsOnTheirPage(d.dlg(), tavtest::captureClient(d.dlg()));
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+    }
+}
+
 TEST_F(DsgDlgMixing2, UserLimitsShowInTheTitleAndNarrowTheAirflowSearch)
 {
     dsg_st.eto_beam = 1;
