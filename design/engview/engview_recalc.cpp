@@ -463,6 +463,11 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     if (d::loadSeries(mode, aq, values->second_position) != 0 ||
         air_zunt_divided_airflows(&qd, &dp, &dpst, &qn, &qs) != 0 || qd * n < 0.01f)
         return refuse();
+    // A pressure given divides the damper's airflow between the nozzles and
+    // the boost path: the row's airflow is the nozzles' part, as the design
+    // dialog keeps it, and the boost path's is the second airflow.
+    if (mode != 0)
+        qd = qn;
     f.set("BD4", dpst);
     f.set("BE2", dp);
     f.set("BR1", qs * n);
