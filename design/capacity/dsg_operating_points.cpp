@@ -157,7 +157,7 @@ int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const 
     p.c2.set(minimum ? qm * n : 0.0f);
     p.level[2].set(minimum && qm > 0.0f ? soundOf(qm, dpMin) : 0.0f);
     float dpmMin = 0.0f, dpm = 0.0f, dpmSecond = 0.0f;
-    // A shut minimum opening has no measuring pressure.
+    // A minimum point without airflow has no measuring pressure.
     const bool measured = air_dpm_three(qm > 0.0f ? qm : qd, qd, boost, &dpmMin, &dpm, &dpmSecond) == 0;
     p.dpm_min.set(measured && minimum && qm > 0.0f ? dpmMin : 0.0f);
     p.d1.set(measured ? dpm : 0.0f);
@@ -171,10 +171,6 @@ int dsg_series_min_point(const ombr_methoddatatype* block, float aq, float openi
 {
     *qv = 0.0f;
     *dp = 0.0f;
-    // The design dialog's least opening that lets air through.
-    constexpr float kLeastOpening = 0.05f;
-    if (opening < kLeastOpening)
-        return 0;
     float position = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(0, aq);
     const float none = dsg_operating_points_detail::kUnset;
     float nozzle = 0.0f, boost = 0.0f;

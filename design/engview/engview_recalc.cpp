@@ -506,7 +506,7 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
         return -1;
 
     float dpm[3] = {};
-    // A shut minimum opening has no measuring pressure.
+    // A minimum point without airflow has no measuring pressure.
     if (air_dpm_three(qm > 0.0f ? qm : qd, qd, qs, &dpm[0], &dpm[1], &dpm[2]) != 0)
         return -1;
     f.set("BM1", qm > 0.0f ? dpm[0] : 0.0f);
