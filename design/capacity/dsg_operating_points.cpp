@@ -133,6 +133,10 @@ int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const 
         dpst = v->other2;
     const bool normal = (mode == 0 || mode == 3 || mode == 8) && loadFlowData(block, v, mode, -1, &position) == 0 &&
                         air_zunt_divided_airflows(&qd, &dp, &dpst, &nozzle, &boost) == 0 && qd > 0.0f;
+    // A pressure given divides the damper's airflow: the nozzles' part is the
+    // row's airflow, whose boost and measuring pressures the row check reads.
+    if (normal && mode != 0)
+        qd = nozzle;
     if (mode != 8)
         p.d4.set(normal ? dpst : 0.0f);
     if (mode != 3)
