@@ -133,6 +133,10 @@ int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const 
         dpst = v->other2;
     const bool normal = (mode == 0 || mode == 3 || mode == 8) && loadFlowData(block, v, mode, -1, &position) == 0 &&
                         air_zunt_divided_airflows(&qd, &dp, &dpst, &nozzle, &boost) == 0 && qd > 0.0f;
+    // A pressure given divides the damper's airflow: the nozzles' part is the
+    // row's airflow, whose boost and measuring pressures the row check reads.
+    if (normal && mode != 0)
+        qd = nozzle;
     if (mode != 8)
         p.d4.set(normal ? dpst : 0.0f);
     if (mode != 3)
@@ -151,23 +155,36 @@ int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const 
                          air_zunt_dptotmin(qd, &dpBoost) == 0;
     p.d2.set(boosted ? dpBoost : 0.0f);
     p.level[0].set(boosted ? soundOf(qd, dpBoost) : 0.0f);
-    position = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(0, v->aq_split);
-    float total = 0.0f, qm = 0.0f, rest = 0.0f, dpMin = 0.0f;
-    const bool minimum = air_flowdata_load(0, -1, -1, "", &position, &none, none, &block->userlimits) == 0 &&
-                         air_zunt_divided_by_damper(dpst, &total, &qm, &rest) == 0 &&
-                         air_zunt_dptotmin(qm, &dpMin) == 0;
+    float qm = 0.0f, dpMin = 0.0f;
+    const bool minimum = dsg_series_min_point(block, v->aq_split, v->second_position, dpst, &qm, &dpMin) == 0;
     p.c3.set(minimum ? dpMin : 0.0f);
     p.c2.set(minimum ? qm * n : 0.0f);
-    p.level[2].set(minimum ? soundOf(qm, dpMin) : 0.0f);
+    p.level[2].set(minimum && qm > 0.0f ? soundOf(qm, dpMin) : 0.0f);
     float dpmMin = 0.0f, dpm = 0.0f, dpmSecond = 0.0f;
-    const bool measured = air_dpm_three(qm, qd, boost, &dpmMin, &dpm, &dpmSecond) == 0;
-    p.dpm_min.set(measured && minimum ? dpmMin : 0.0f);
+    // A minimum point without airflow has no measuring pressure.
+    const bool measured = air_dpm_three(qm > 0.0f ? qm : qd, qd, boost, &dpmMin, &dpm, &dpmSecond) == 0;
+    p.dpm_min.set(measured && minimum && qm > 0.0f ? dpmMin : 0.0f);
     p.d1.set(measured ? dpm : 0.0f);
     p.e1.set(measured ? dpmSecond : 0.0f);
     return boosted && minimum && measured ? 0 : -1;
 }
 
 } // namespace dsg_operating_points_detail
+
+int dsg_series_min_point(const ombr_methoddatatype* block, float aq, float opening, float dpst, float* qv, float* dp)
+{
+    *qv = 0.0f;
+    *dp = 0.0f;
+    float position = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(0, aq);
+    const float none = dsg_operating_points_detail::kUnset;
+    float nozzle = 0.0f, boost = 0.0f;
+    // With the boost path shut the damper's whole airflow is the minimum
+    // airflow, as the design dialog counts it.
+    if (air_flowdata_load(0, -1, -1, "", &position, &none, opening, block ? &block->userlimits : nullptr) != 0 ||
+        air_zunt_divided_by_damper(dpst, qv, &nozzle, &boost) != 0 || air_zunt_dptotmin(*qv, dp) != 0)
+        return -1;
+    return 0;
+}
 
 int16_t dsg_store_operating_points(ombr_methoddatatype* block, dsg_devicetype* row, const dsg_valuestype* v,
                                    int16_t case_flag)

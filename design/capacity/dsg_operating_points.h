@@ -16,3 +16,9 @@
 // fails are cleared. 0, or -1 when a calculation failed.
 int16_t dsg_store_operating_points(ombr_methoddatatype* block, dsg_devicetype* row, const dsg_valuestype* values,
                                    int16_t case_flag);
+
+// The minimum operation of a series beam (the WUK damper at its operation
+// mode 0 position, the boost path shut) through the row's minimum-position
+// opening at the static pressure: the damper's airflow per device and its
+// least total pressure. 0, or -1 when a calculation failed.
+int dsg_series_min_point(const ombr_methoddatatype* block, float aq, float opening, float dpst, float* qv, float* dp);

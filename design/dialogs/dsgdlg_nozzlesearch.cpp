@@ -84,6 +84,16 @@ int nozzle_load(int16_t mode)
                                     &dsgdlg_nozzle.state->userlimits);
 }
 
+// The normal operation's flow data: the WUK damper at the row's AQ position,
+// where the row check and the default design read it; the boost setting
+// belongs to the Boost position alone.
+int nozzle_load_normal(int16_t mode)
+{
+    const dsg_valuestype& v = nozzle_values();
+    return dsgdlg_nozzle_calls.load(mode, v.aq_split, v.aq_split, v.second_position,
+                                    &dsgdlg_nozzle.state->userlimits);
+}
+
 // The product's parameter text with the min opening's tags.
 void nozzle_min_params(float opening, char* text, size_t size)
 {
@@ -320,7 +330,7 @@ int dsgdlg_nozzle_design_calc(HWND dialog)
     using namespace dsgdlg_nozzlesearch_detail;
     dsg_valuestype& v = nozzle_values();
     const float n = static_cast<float>(dsgdlg_nozzle_devices());
-    const bool loaded = nozzle_load(v.mode1) == 0;
+    const bool loaded = nozzle_load_normal(v.mode1) == 0;
     float normal = 0.0f, boost = 0.0f;
     if (v.mode1 == 0) {
         float pressure = 0.0f;

@@ -17,6 +17,7 @@
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_zunt.h"
 #include "capacity/dsg_design_values.h"
+#include "capacity/dsg_operating_points.h"
 #include "db/qtd_database.h"
 #include "dialogs/dsg_layout.h"
 #include "engview/engview_field.h"
@@ -463,6 +464,11 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     if (d::loadSeries(mode, aq, values->second_position) != 0 ||
         air_zunt_divided_airflows(&qd, &dp, &dpst, &qn, &qs) != 0 || qd * n < 0.01f)
         return refuse();
+    // A pressure given divides the damper's airflow between the nozzles and
+    // the boost path: the row's airflow is the nozzles' part, as the design
+    // dialog keeps it, and the boost path's is the second airflow.
+    if (mode != 0)
+        qd = qn;
     f.set("BD4", dpst);
     f.set("BE2", dp);
     f.set("BR1", qs * n);
@@ -486,22 +492,24 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     if (rc != 0)
         return -1;
 
-    // The minimum point (operation mode 0): the nozzles' part of the damper
-    // curve's airflow at the design point's static pressure.
-    float qt = 0.0f, qm = 0.0f, qb = 0.0f, min_dp = 0.0f;
-    if (d::loadSeries(0, qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(0, aq)) != 0 ||
-        air_zunt_divided_by_damper(dpst, &qt, &qm, &qb) != 0 || air_zunt_dptotmin(qm, &min_dp) != 0)
+    // The minimum point (operation mode 0) through the row's minimum-position
+    // opening at the design point's static pressure.
+    float qm = 0.0f, min_dp = 0.0f;
+    if (dsg_series_min_point(row, aq, values->second_position, dpst, &qm, &min_dp) != 0)
         return -1;
     f.set("BC3", min_dp);
     f.set("BC2", qm * n);
     values->qv_min = qm * n;
-    if (d::seriesSound(f, "BL3", qm, min_dp) != 0)
+    if (qm <= 0.0f)
+        f.set("BL3", 0.0f);
+    else if (d::seriesSound(f, "BL3", qm, min_dp) != 0)
         return -1;
 
     float dpm[3] = {};
-    if (air_dpm_three(qm, qd, qs, &dpm[0], &dpm[1], &dpm[2]) != 0)
+    // A minimum point without airflow has no measuring pressure.
+    if (air_dpm_three(qm > 0.0f ? qm : qd, qd, qs, &dpm[0], &dpm[1], &dpm[2]) != 0)
         return -1;
-    f.set("BM1", dpm[0]);
+    f.set("BM1", qm > 0.0f ? dpm[0] : 0.0f);
     f.set("BD1", dpm[1]);
     f.set("BE1", dpm[2]);
     engview_fd.saved = *values;

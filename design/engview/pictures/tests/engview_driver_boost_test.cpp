@@ -9,12 +9,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "database/duv_database.h"
+#include "dialogs/tests/dsgdlg_driver.h"
 #include "dsg_sample_block.h"
 #include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
@@ -28,6 +32,7 @@
 #include "entry/dsg_state.h"
 #include "gwext/gwrandom.h"
 #include "modal_ui_harness.h"
+#include "room/qa_default_room.h"
 #include "services/dsg_view_services.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
@@ -257,6 +262,98 @@ TEST_F(EngviewBoostPages, MinPageWaterRowsFollowItsAirRows)
         EXPECT_EQ(valueOf(min, L"Outlet water temperature:"), L"15.7 \u00b0C");
         EXPECT_EQ(valueOf(min, L"Water power:"), L"120 W");
     }
+}
+
+// A number at the start of a page's or a dialog's text; for a page's
+// airflow "a+b" (the nozzles' and the boost path's parts) their sum.
+double boostShownNumber(const std::wstring& text)
+{
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(text.c_str(), &end);
+    if (end == text.c_str())
+        return std::nan("");
+    const size_t plus = text.find(L'+');
+    return plus == std::wstring::npos ? value : value + boostShownNumber(text.substr(plus + 1));
+}
+
+// The design accepted in the dialog, on the Normal position it opens in,
+// is the design of the method page's Normal picture: the same airflow,
+// powers, water flow and pressure drop and minimum airflow, as the dialog
+// showed them, also after the min and Aq openings were changed. The sample
+// designs by its duct static pressure, which the nozzles and the boost path
+// share: the row's airflow is the nozzles' part, the boost path's is the
+// second airflow.
+TEST_F(EngviewBoostPages, NormalPageShowsTheDesignOfItsDialog)
+{
+    const struct Case {
+        const char* name;
+        const wchar_t* minOpening;
+        const wchar_t* aqOpening;
+    } cases[] = {{"nothing changed", nullptr, nullptr}, {"openings changed", L"0.5", L"0.3"}};
+    // The dialog's row airflow 151, air 156 and water 157 power, water mass
+    // flow 105 (all devices) and water pressure drop 166, the rows of the
+    // page that show them and the step of their last digit.
+    const struct Shown {
+        int field;
+        const wchar_t* label;
+        double step;
+    } shown[] = {{151, L"Supply air flow:", 1.0},
+                 {156, L"Air power:", 1.0},
+                 {157, L"Water power:", 1.0},
+                 {105, L"Water flow:", 0.001},
+                 {166, L"Water pressure drop:", 0.1}};
+    // The dialog finds the product's parameters in the catalogue.
+    const std::wstring folder = tavtest::binPath() + L"\\data\\";
+    const std::string data(folder.begin(), folder.end());
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> dialog;
+        std::wstring minimum;
+        dsgdlgtest::DialogDriver driver;
+        driver.then([&](dsgdlgtest::DialogDriver& d) {
+            if (c.minOpening) {
+                d.set(177, c.minOpening);
+                d.set(176, c.aqOpening);
+            }
+            d.click(203);
+            EXPECT_EQ(d.status().rfind(L"*OK*", 0), 0u) << narrowText(d.status()) << " " << narrowText(d.text(151));
+            for (const Shown& row : shown)
+                dialog.push_back(d.text(row.field));
+            minimum = d.text(123);
+            d.ok();
+        });
+        engviewtest::EmfRecorder unused;
+        // The entry answers 1 for a design accepted in its dialog.
+        ASSERT_EQ(designRoom(unused.dc(), 118, kQikCode, kQikParams, 6.0f, 4.0f,
+                             [](ombr_methoddatatype& b) {
+                                 qa_builtin_room(&b.room);
+                                 b.room.status = 1;
+                                 b.interactive = 1;
+                             }),
+                  1);
+        ASSERT_EQ(driver.scriptsRun(), 1);
+        block_->interactive = 0;
+        pages_ = std::make_unique<engviewtest::EmfRecorder[]>(3);
+        for (int i = 0; i < 3; ++i)
+            block_->dc[i] = pages_[i].dc();
+        ASSERT_EQ(ombr_entry(block_.get()), 0) << "the method page after OK";
+        engviewtest::EmfRecorder& normal = pages_[0];
+        ASSERT_NE(normal.find(L"Normal"), nullptr);
+        for (size_t i = 0; i < std::size(shown); ++i) {
+            const std::wstring page = valueOf(normal, shown[i].label);
+            const double a = boostShownNumber(page), b = boostShownNumber(dialog[i]);
+            EXPECT_NEAR(a, b, 0.01 * std::fabs(b) + shown[i].step)
+                << narrowText(shown[i].label) << " page " << narrowText(page) << ", dialog " << narrowText(dialog[i]);
+        }
+        const std::wstring minWuk = valueOf(normal, L"Min flow / WUK opening:");
+        ASSERT_EQ(minWuk.rfind(L"Min=", 0), 0u) << narrowText(minWuk);
+        // The dialog shows the minimum airflow in whole l/s, the page with
+        // one decimal.
+        EXPECT_NEAR(boostShownNumber(minWuk.substr(4)), boostShownNumber(minimum), 0.55)
+            << narrowText(minWuk) << ", dialog " << narrowText(minimum);
+    }
+    duv_close();
 }
 
 // A series beam's page has one row more than another beam's: three
