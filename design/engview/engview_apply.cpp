@@ -129,24 +129,14 @@ Outcome write(ombr_methoddatatype* row, const engview_commandtype* c, int16_t co
     }
     if (engview_room_text_store(row, n))
         return NoRecalc;
-    struct RoomNumber {
-        const char* key;
-        void* field;
-    };
-    const RoomNumber numbers[] = {
-        {"RQR", static_cast<void*>(&room.rqr)}, {"RQ2", static_cast<void*>(&room.rq2)},
-        {"RQ3", static_cast<void*>(&room.rq3)}, {"RLE", static_cast<void*>(&room.rle)},
-        {"RWI", static_cast<void*>(&room.rwi)}, {"RHE", static_cast<void*>(&room.rhe)},
-        {"RPC", static_cast<void*>(&room.rpc)}, {"RPH", static_cast<void*>(&room.rph)}};
-    for (const RoomNumber& r : numbers)
-        if (is(n, r.key)) {
-            if (is(n, "RPH") && dev->heatflag1 <= 0) {
-                engview_row_text_add(row, messages, 9354, engview_text_9354);
-                return Skip;
-            }
-            std::memcpy(r.field, &fd.value, sizeof fd.value);
-            return Recalc;
+    if (void* number = engview_room_number(&room, n)) {
+        if (is(n, "RPH") && dev->heatflag1 <= 0) {
+            engview_row_text_add(row, messages, 9354, engview_text_9354);
+            return Skip;
         }
+        std::memcpy(number, &fd.value, sizeof fd.value);
+        return Recalc;
+    }
     if (is(n, "RTS") || is(n, "RTW")) {
         const bool single = engview_single_chamber(row);
         if (is(n, "RTS")) {

@@ -91,18 +91,14 @@ void showCurrent(const ombr_methoddatatype& row, const engview_commandtype& c, e
         engview_room_text_show(&row, c.name);
         return;
     }
-    struct RoomNumber {
-        const char* key;
-        float value;
-    };
-    const RoomNumber numbers[] = {{"RQR", room.rqr}, {"RQ2", room.rq2}, {"RQ3", room.rq3}, {"RLE", room.rle},
-                                  {"RWI", room.rwi}, {"RHE", room.rhe}, {"RPC", room.rpc}, {"RPH", room.rph},
-                                  {"RTS", room.rts}, {"RTW", room.rtw}};
-    for (const RoomNumber& r : numbers)
-        if (is(c.name, r.key)) {
-            fd.value = r.value;
-            return;
-        }
+    if (const void* number = engview_room_number(const_cast<dsg_roomdatatype*>(&room), c.name)) {
+        std::memcpy(&fd.value, number, sizeof fd.value);
+        return;
+    }
+    if (is(c.name, "RTS") || is(c.name, "RTW")) {
+        fd.value = is(c.name, "RTS") ? room.rts : room.rtw;
+        return;
+    }
     if (is(c.name, "BOOST")) {
         // Stored as the damper's setting in the AQ position: shown as the
         // opening typed, with the limits the edit converts it with.

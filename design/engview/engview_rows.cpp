@@ -297,3 +297,20 @@ void engview_room_text_show(const ombr_methoddatatype* row, const char* command)
     if (field != nullptr && MultiByteToWideChar(CP_ACP, 0, field, -1, engview_fd.text, ENGVIEW_TEXT_SIZE) == 0)
         engview_fd.text[0] = L'\0';
 }
+
+void* engview_room_number(dsg_roomdatatype* room, const char* command)
+{
+    struct RoomNumber {
+        const char* key;
+        void* field;
+    };
+    const RoomNumber numbers[] = {
+        {"RQR", static_cast<void*>(&room->rqr)}, {"RQ2", static_cast<void*>(&room->rq2)},
+        {"RQ3", static_cast<void*>(&room->rq3)}, {"RLE", static_cast<void*>(&room->rle)},
+        {"RWI", static_cast<void*>(&room->rwi)}, {"RHE", static_cast<void*>(&room->rhe)},
+        {"RPC", static_cast<void*>(&room->rpc)}, {"RPH", static_cast<void*>(&room->rph)}};
+    for (const RoomNumber& r : numbers)
+        if (_stricmp(command, r.key) == 0)
+            return r.field;
+    return nullptr;
+}

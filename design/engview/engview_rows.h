@@ -62,3 +62,7 @@ bool engview_room_text_store(ombr_methoddatatype* row, const char* command);
 // The descriptor's text becomes the row's room text of a text command, the
 // one the edit dialog opens on.
 void engview_room_text_show(const ombr_methoddatatype* row, const char* command);
+// The room's number a command edits as it stands (RQR, RQ2, RQ3, RLE, RWI,
+// RHE, RPC, RPH), or null for other commands: the record is packed, so it
+// is read and written through memcpy.
+void* engview_room_number(dsg_roomdatatype* room, const char* command);
