@@ -530,23 +530,42 @@ TEST(SampleQuotation, EveryDesignedRowIsAsManyUnitsAsItsDesign)
     EXPECT_EQ(designs, 2);
 }
 
+// Moist air's density (kg/m^3) at an altitude (m), a temperature (degrees C)
+// and a relative humidity (%): the barometric pressure at the altitude, the
+// saturation pressure over water and the humidity ratio it gives, and the
+// gas constant of water vapour with the ratio 0.622 of the two gases.
+double moistAirDensity(double altitude, double t, double humidity)
+{
+    const double p = 101324.5 * std::pow(1.0 - 2.25568e-5 * altitude, 5.2559);
+    const double saturation = std::pow(10.0, (8.12 * t + 156.0) / (t + 236.0) + 2.125);
+    const double vapour = saturation * humidity / 100.0;
+    const double x = 0.622 * vapour / (p - vapour);
+    return (x + 1.0) / (x + 0.622) * p / ((t + 273.15) * 461.5);
+}
+
 // The stored results against the physics they follow, computed here on
-// their own: a coil's water flow carries its power at the water's
-// temperature rise (c_p of water 4.19 kJ/(kg K)), and the supply air's
-// power is its mass flow's heat at its difference to the room temperature
-// (dry air at sea level and the supply temperature, c_p 1.005 kJ/(kg K));
-// within the stored rounding, the air's humidity and the few per mille
-// between the constants.
+// their own with the design's constants: a coil's water flow carries its
+// power at the water's temperature rise (c_p of water 4187 J/(kg K); the
+// 0.1 % it differs from water's own at 14 to 16 degrees C is below the
+// stored rounding), and the supply air's power is its mass flow's heat at
+// its difference to the room temperature (c_p of air 1005 J/(kg K), the
+// density of moist air at the site's altitude, the supply temperature and
+// the room's humidity). Each within what the stored rounding of its inputs
+// and of the power allows, no more.
 TEST(SampleQuotation, DesignedPowersFollowTheirFlowsAndTemperatures)
 {
     Database db(kDictionary, L"SAMPLE.TAV");
     ASSERT_TRUE(db.ok());
     struct AirKeys {
         const char* airflow;  // l/s
-        const char* supply;   // °C
+        const char* supply;   // degrees C
         const char* power;    // W
     };
     const AirKeys kAir[] = {{"BQ1", "BT1", "BP1"}, {"MQS", "MTS", "MP1"}};
+    constexpr double kWater = 4187.0, kAirHeat = 1005.0;
+    // Half a unit of the last stored decimal: powers, airflows and
+    // temperatures to 0.01, water flows to 0.001.
+    constexpr double kHalf2 = 0.005, kHalf3 = 0.0005;
     int coils = 0, supplies = 0;
     for (const auto& key : recordKeys(db)) {
         if (key.first != "OR")
@@ -559,18 +578,21 @@ TEST(SampleQuotation, DesignedPowersFollowTheirFlowsAndTemperatures)
             const double flow = v["BQ2"], power = v["BP2"], rise = v["BT3"] - v["BT2"];
             EXPECT_GT(power, 0.0) << "coil power";
             EXPECT_GT(rise, 0.0) << "the cooling water warms";
-            // Flow to 0.001 kg/s, temperatures to 0.01 K.
-            const double rounding = 4190.0 * (0.0005 * std::fabs(rise) + flow * 0.01);
-            EXPECT_NEAR(power, flow * 4190.0 * rise, rounding + 0.002 * power)
-                << "water flow " << flow << " kg/s, rise " << rise << " K";
+            const double rounding = kWater * (kHalf3 * std::fabs(rise) + flow * 2 * kHalf2) + kHalf2;
+            EXPECT_NEAR(power, flow * kWater * rise, rounding) << "water flow " << flow << " kg/s, rise " << rise << " K";
             ++coils;
         }
         for (const AirKeys& air : kAir) {
-            if (!v.count(air.airflow) || !v.count(air.supply) || !v.count(air.power) || !v.count("RTS"))
+            if (!v.count(air.airflow) || !v.count(air.supply) || !v.count(air.power) || !v.count("RTS") ||
+                !v.count("RRS"))
                 continue;
-            const double density = 101325.0 / (287.05 * (273.15 + v[air.supply]));
-            const double expected = v[air.airflow] / 1000.0 * density * 1005.0 * (v["RTS"] - v[air.supply]);
-            EXPECT_NEAR(v[air.power], expected, 0.01 * std::fabs(expected)) << air.power;
+            const double q = v[air.airflow], difference = v["RTS"] - v[air.supply];
+            const double density = moistAirDensity(v.count("IAS") ? v["IAS"] : 0.0, v[air.supply], v["RRS"]);
+            const double expected = q / 1000.0 * density * kAirHeat * difference;
+            const double rounding =
+                std::fabs(expected) * (kHalf2 / q + 2 * kHalf2 / std::fabs(difference)) + kHalf2;
+            EXPECT_NEAR(v[air.power], expected, rounding)
+                << air.power << ": " << q << " l/s at " << density << " kg/m^3, " << difference << " K";
             ++supplies;
         }
     }

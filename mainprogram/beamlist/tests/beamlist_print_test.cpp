@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ namespace {
 // "F" comments) and y position, and the number of "F" comments.
 struct EmfText {
     int page;
+    int x;
     int y;
     std::wstring text;
 };
@@ -61,7 +64,7 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
     } else if (record->iType == EMR_EXTTEXTOUTW) {
         const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
         const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
-        content.texts.push_back({content.pageComments, text->emrtext.ptlReference.y,
+        content.texts.push_back({content.pageComments, text->emrtext.ptlReference.x, text->emrtext.ptlReference.y,
                                  std::wstring(chars, text->emrtext.nChars)});
     }
     return 1;
@@ -498,6 +501,148 @@ TEST_F(BeamlistPrintTest, TheSampleOpenOfficeBeamsShowTheirDesignedCoilPowerWate
                 << pseltest::narrow(power) << " W at " << pseltest::narrow(rise) << " K";
         }
     }
+}
+
+// A stored design text's items "KEY=value" by key.
+std::map<std::string, std::string> designItems(const char* text)
+{
+    std::map<std::string, std::string> items;
+    const std::string all = text ? text : "";
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('|', at);
+        if (end == std::string::npos)
+            end = all.size();
+        const std::string item = all.substr(at, end - at);
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos)
+            items[item.substr(0, eq)] = item.substr(eq + 1);
+        at = end + 1;
+    }
+    return items;
+}
+
+// What the cooling line of an ordinary beam shows of its stored design,
+// column type by column type, worked out here from the row's design text:
+// the values in the list's units (W, kg/s, K, degrees C, Pa, kPa, l/s, m,
+// mm) to the decimals the list shows them with, the airflows per unit
+// divided by the design's unit count (INT). A column whose text is no
+// number of the design (the induction side) is left out of the map.
+std::map<int, std::wstring> shownCoolingLine(const char* code, const std::map<std::string, std::string>& stored)
+{
+    auto value = [&](const char* key) {
+        const auto it = stored.find(key);
+        return it == stored.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
+    };
+    auto text = [](double v, int decimals) {
+        wchar_t out[40];
+        std::swprintf(out, 40, L"%.*f", decimals, v);
+        return std::wstring(out);
+    };
+    const auto roomCode = stored.find("RCD");
+    const double units = std::max(1.0, value("INT"));
+    const double airPower = value("BP1"), coilPower = value("BP2");
+    return {
+        {0, roomCode == stored.end() ? L"" : std::wstring(roomCode->second.begin(), roomCode->second.end())},
+        {1, text(units, 0)},
+        {2, std::wstring(code, code + std::min<size_t>(5, std::strlen(code)))},
+        {3, text(value("BLB"), 0) + L"/" + text(value("BLC"), 0)},
+        {4, text((value("BQ1") - value("BQ3")) / units, 0)},
+        {5, text(value("BQ1") / units, 0)},
+        {6, text(value("BD2"), 0)},
+        {7, text(value("BD1"), 0)},
+        {8, L"-"},
+        {10, text(airPower, 0)},
+        {11, text(coilPower, 0)},
+        {12, text(airPower + coilPower, 0)},
+        {13, text(value("BQ2"), 3)},
+        {14, text(value("BT3") - value("BT2"), 1)},
+        {15, text(value("RLE"), 1) + L" x " + text(value("RWI"), 1) + L" x " + text(value("RHE"), 1)},
+        {16, text(value("IIH"), 1)},
+        {17, text(value("RTS"), 1)},
+        {18, text(value("BT1"), 1)},
+        {19, text(value("BT2"), 1)},
+        {20, text(value("BQ1"), 0)},
+        {21, L"-"},
+        {22, text(value("BL1"), 0)},
+        {23, text(value("BD3") / 1000.0, 1)},
+    };
+}
+
+// The sample quotation's designed beams (P1.1, and the open office's
+// P3.1 and P3.3) on the preview of every print type, in both languages:
+// each beam's cooling line shows, column by column from left to right,
+// what its stored design holds (its room, units, lengths, airflows per
+// unit and in total, pressures, air, coil and total power, water flow,
+// temperature rise and loop pressure drop, room and temperatures).
+TEST_F(BeamlistPrintTest, TheSampleBeamsLinesShowTheirStoredDesignsColumnByColumn)
+{
+    const std::string data = pseltest::narrow(tavtest::binPath()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    {
+        tavtest::ModalUiHarness quiet;
+        ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
+    }
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> designs;
+    for (int32_t p = 0; p < doc_.positions.count; ++p) {
+        ord_positiontype* pos = ord_pos_at(&doc_, p);
+        for (int32_t r = 0; r < pos->rows.count; ++r) {
+            const ord_rowtype& row = ord_pos_rows(pos)[r];
+            const auto items = designItems(row.partext);
+            if (items.count("BQ1"))
+                designs.emplace_back(row.code[0], items);
+        }
+    }
+    const std::vector<beamlist_beamtype> beams = collect();
+    ASSERT_EQ(designs.size(), 3u);
+    ASSERT_EQ(beams.size(), designs.size());
+    for (const char* language : {"ENGLISH_BR", "SUOMI"}) {
+        qlg_set_language(language);
+        for (int16_t type : {BEAMLIST_SCHEDULE, BEAMLIST_COMMISSIONING, BEAMLIST_ALL_INFORMATION}) {
+            SCOPED_TRACE(std::string(language) + ", print type " + std::to_string(type));
+            const beamlist_settingstype settings{type, 0};
+            const beamlist_drawing drawing = beamlist_draw(beams, settings);
+            ASSERT_NE(drawing.emf, nullptr);
+            const EmfContent content = readEmf(drawing.emf);
+            DeleteEnhMetaFile(drawing.emf);
+            beamlist_settype set{};
+            beamlist_build_set(&set, type, 1, false, false, 1000);
+            // Each beam's cooling line, found by its room code.
+            std::vector<int> lines;
+            for (const auto& design : designs)
+                for (const EmfText& t : content.texts)
+                    if (t.text == shownCoolingLine(design.first.c_str(), design.second)[0] &&
+                        std::find(lines.begin(), lines.end(), t.y) == lines.end()) {
+                        lines.push_back(t.y);
+                        break;
+                    }
+            ASSERT_EQ(lines.size(), designs.size());
+            std::sort(lines.begin(), lines.end());
+            const int band = (lines[1] - lines[0]) / 4;
+            ASSERT_GT(band, 0);
+            for (size_t i = 0; i < designs.size(); ++i) {
+                SCOPED_TRACE(designs[i].first + " in room " + designs[i].second["RCD"]);
+                const std::map<int, std::wstring> expected = shownCoolingLine(designs[i].first.c_str(), designs[i].second);
+                std::vector<EmfText> shown;
+                for (const EmfText& t : content.texts)
+                    if (std::abs(t.y - lines[i]) <= band && !t.text.empty())
+                        shown.push_back(t);
+                std::sort(shown.begin(), shown.end(), [](const EmfText& a, const EmfText& b) { return a.x < b.x; });
+                std::vector<int> columns;
+                for (int g = 0; g < set.ngroups; ++g)
+                    for (int c = 0; c < set.groups[g].ncolumns; ++c)
+                        columns.push_back(set.groups[g].columns[c].type);
+                ASSERT_EQ(shown.size(), columns.size()) << "a text in every column";
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    const auto want = expected.find(columns[c]);
+                    if (want != expected.end())
+                        EXPECT_EQ(pseltest::narrow(shown[c].text), pseltest::narrow(want->second))
+                            << "column type " << columns[c];
+                }
+            }
+        }
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
 }
 
 TEST_F(BeamlistPrintTest, DialogClicksChangeTheSettingsEvenWhenCancelled)
