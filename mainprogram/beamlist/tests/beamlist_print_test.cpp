@@ -104,14 +104,15 @@ protected:
     // its induction sides (the right one -1 for none); largest gives every
     // value the widest text its field takes.
     void beam(const char* code, const char* room, bool changed = false, int16_t left = 50, int16_t right = -1,
-              bool largest = false)
+              bool largest = false, bool coilDesigned = true)
     {
         auto block = std::make_unique<ombr_methoddatatype>();
         std::memset(block.get(), 0, sizeof *block);
         std::strcpy(block->productcode, code);
         dsg_devicetype& d = block->beamrows[0];
         std::strcpy(d.coolcode, code);
-        d.coolflag1 = d.coolflag2 = 1;
+        d.coolflag1 = 1;
+        d.coolflag2 = coilDesigned ? 1 : 0;
         d.bq1 = 0.03f;
         d.bp1 = 250;
         d.bil = left;
@@ -503,6 +504,66 @@ TEST_F(BeamlistPrintTest, TheSampleOpenOfficeBeamsShowTheirDesignedCoilPowerWate
     }
 }
 
+// The non-empty texts drawn within band of a line's y, from left to right.
+std::vector<EmfText> lineTexts(const EmfContent& content, int y, int band)
+{
+    std::vector<EmfText> shown;
+    for (const EmfText& t : content.texts)
+        if (std::abs(t.y - y) <= band && !t.text.empty())
+            shown.push_back(t);
+    std::sort(shown.begin(), shown.end(), [](const EmfText& a, const EmfText& b) { return a.x < b.x; });
+    return shown;
+}
+
+// The column types of an ordinary beam's set of a print type, left to right.
+std::vector<int> setColumns(int printType)
+{
+    beamlist_settype set{};
+    beamlist_build_set(&set, printType, 1, false, false, 1000);
+    std::vector<int> columns;
+    for (int g = 0; g < set.ngroups; ++g)
+        for (int c = 0; c < set.groups[g].ncolumns; ++c)
+            columns.push_back(set.groups[g].columns[c].type);
+    return columns;
+}
+
+// A beam whose design stopped before its coil (the air part designed, the
+// coil's part missing) shows "-" on the page in each column of its coil
+// (coil power, total power, water flow, temperature rise, water inlet and
+// loop pressure drop), and its air part's values.
+TEST_F(BeamlistPrintTest, ABeamWithoutItsCoilDesignShowsDashesInItsCoilColumnsOnThePage)
+{
+    beam("JEN/A-125-2400", "Office", false, 50, -1, false, false);
+    beam("JEN/A-125-2400", "Office");
+    const std::vector<beamlist_beamtype> beams = collect();
+    ASSERT_EQ(beams.size(), 2u);
+    const beamlist_drawing drawing = beamlist_draw(beams, {BEAMLIST_ALL_INFORMATION, 0});
+    ASSERT_NE(drawing.emf, nullptr);
+    const EmfContent content = readEmf(drawing.emf);
+    DeleteEnhMetaFile(drawing.emf);
+    std::vector<int> lines;
+    for (const EmfText& t : content.texts)
+        if (t.text == L"R1")
+            lines.push_back(t.y);
+    ASSERT_EQ(lines.size(), 2u);
+    std::sort(lines.begin(), lines.end());
+    const int band = (lines[1] - lines[0]) / 4;
+    const std::vector<int> columns = setColumns(BEAMLIST_ALL_INFORMATION);
+    for (size_t b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b == 0 ? "without its coil design" : "designed");
+        const std::vector<EmfText> shown = lineTexts(content, lines[b], band);
+        ASSERT_EQ(shown.size(), columns.size());
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int type = columns[c];
+            const bool coil = type == 11 || type == 12 || type == 13 || type == 14 || type == 19 || type == 23;
+            if (coil)
+                EXPECT_EQ(shown[c].text == L"-", b == 0) << "column type " << type << ": " << pseltest::narrow(shown[c].text);
+            if (type == 10)
+                EXPECT_EQ(shown[c].text, L"250") << "the air part's power";
+        }
+    }
+}
+
 // A stored design text's items "KEY=value" by key.
 std::map<std::string, std::string> designItems(const char* text)
 {
@@ -604,8 +665,7 @@ TEST_F(BeamlistPrintTest, TheSampleBeamsLinesShowTheirStoredDesignsColumnByColum
             ASSERT_NE(drawing.emf, nullptr);
             const EmfContent content = readEmf(drawing.emf);
             DeleteEnhMetaFile(drawing.emf);
-            beamlist_settype set{};
-            beamlist_build_set(&set, type, 1, false, false, 1000);
+            const std::vector<int> columns = setColumns(type);
             // Each beam's cooling line, found by its room code.
             std::vector<int> lines;
             for (const auto& design : designs)
@@ -622,15 +682,7 @@ TEST_F(BeamlistPrintTest, TheSampleBeamsLinesShowTheirStoredDesignsColumnByColum
             for (size_t i = 0; i < designs.size(); ++i) {
                 SCOPED_TRACE(designs[i].first + " in room " + designs[i].second["RCD"]);
                 const std::map<int, std::wstring> expected = shownCoolingLine(designs[i].first.c_str(), designs[i].second);
-                std::vector<EmfText> shown;
-                for (const EmfText& t : content.texts)
-                    if (std::abs(t.y - lines[i]) <= band && !t.text.empty())
-                        shown.push_back(t);
-                std::sort(shown.begin(), shown.end(), [](const EmfText& a, const EmfText& b) { return a.x < b.x; });
-                std::vector<int> columns;
-                for (int g = 0; g < set.ngroups; ++g)
-                    for (int c = 0; c < set.groups[g].ncolumns; ++c)
-                        columns.push_back(set.groups[g].columns[c].type);
+                const std::vector<EmfText> shown = lineTexts(content, lines[i], band);
                 ASSERT_EQ(shown.size(), columns.size()) << "a text in every column";
                 for (size_t c = 0; c < columns.size(); ++c) {
                     const auto want = expected.find(columns[c]);
