@@ -157,7 +157,10 @@ std::wstring cell_text(int type, const CellState& s, const beamlist_celloptions&
     case 3: {
         const float total = s.any ? d.blb : beam.codelength;
         const float effective = s.any ? d.blc : beam.codeactive;
-        return (total > 0 ? unit_text(18, total) : L"") + L"/" + (effective > 0 ? unit_text(18, effective) : L"");
+        // A code that gives no active length parses to a default one, which
+        // can exceed the beam itself: that is no length of this beam.
+        const bool shown = effective > 0 && (total <= 0 || effective <= total);
+        return (total > 0 ? unit_text(18, total) : L"") + L"/" + (shown ? unit_text(18, effective) : L"");
     }
     case 4: {
         if (!s.valid)

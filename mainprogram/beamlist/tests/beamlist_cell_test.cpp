@@ -89,6 +89,20 @@ const CellCase kCells[] = {
      false, [] { return std::wstring(L"7"); }},
     {"no valid line: a dash", 10, [](beamlist_beamtype& b) { b.block.beamrows[0].coolflag1 = 0; }, 0, 0, false,
      [] { return std::wstring(L"-"); }},
+    {"no valid line: the lengths of the code", 3,
+     [](beamlist_beamtype& b) {
+         b.block.beamrows[0].coolflag1 = 0;
+         b.codelength = 2400;
+         b.codeactive = 2250;
+     },
+     0, 0, false, [] { return u(18, 2400) + L"/" + u(18, 2250); }},
+    {"no valid line: no active length above the length", 3,
+     [](beamlist_beamtype& b) {
+         b.block.beamrows[0].coolflag1 = 0;
+         b.codelength = 200;
+         b.codeactive = 1000;
+     },
+     0, 0, false, [] { return u(18, 200) + L"/"; }},
     {"no valid line: no room", 0, [](beamlist_beamtype& b) { b.block.beamrows[0].coolflag1 = 0; }, 0, 0, false,
      [] { return std::wstring(); }},
     {"heating line of a changeover coil without BCW bit 1", 10,

@@ -184,7 +184,9 @@ protected:
     beamlist_settingstype savedSettings_{};
 };
 
-TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
+// Every beam row is a beam of the list, in order, a row without design
+// data too (with no valid line, so it shows no design); a free row is not.
+TEST_F(BeamlistPrintTest, EveryBeamRowIsCollectedWithItsDesignWhereItHasOne)
 {
     beam("JEN/A-125-2400", "Office", true);
     beam("JEN/A-125-2400", "Lobby");
@@ -203,7 +205,7 @@ TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
     ASSERT_EQ(ord_cur_append_row(&doc_, &free), 0) << "a free row";
     ord_row_release(&free);
     const auto beams = collect();
-    ASSERT_EQ(beams.size(), 2u);
+    ASSERT_EQ(beams.size(), 3u);
     EXPECT_EQ(beams[0].casebeam, 0);
     EXPECT_EQ(beams[0].changed, 1);
     const int cooling = beams[0].block.beamrows[0].coolflag1;
@@ -213,6 +215,10 @@ TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
     EXPECT_STREQ(beams[0].code, "JEN/A-125-2400");
     EXPECT_EQ(beams[1].changed, 0);
     EXPECT_STREQ(beams[1].block.room.rnm, "Lobby");
+    EXPECT_STREQ(beams[2].code, "JEN/A-125-2400") << "the row without design data";
+    const bool valid = beams[2].block.beamrows[0].coolflag1 != 0 || beams[2].block.beamrows[0].heatflag1 != 0;
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(beams[2].changed, 0);
 }
 
 // Reading the quotation's beams (one without a plenum) leaves the product
@@ -564,6 +570,73 @@ TEST_F(BeamlistPrintTest, ABeamWithoutItsCoilDesignShowsDashesInItsCoilColumnsOn
     }
 }
 
+// The sample quotation's beam rows without a design (the open office's
+// passive NUW beams and the beam group's WIZ coupling) are on the page as
+// well, each with its pieces, model and code lengths and "-" for every
+// design value on both its lines: never a number the row has no design of.
+TEST_F(BeamlistPrintTest, TheSampleBeamsWithoutADesignShowDashesForEveryDesignValue)
+{
+    const std::string data = pseltest::narrow(tavtest::binPath()) + "\\data\\";
+    {
+        tavtest::ModalUiHarness quiet;
+        ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
+    }
+    const std::vector<beamlist_beamtype> beams = collect();
+    const beamlist_drawing drawing = beamlist_draw(beams, {BEAMLIST_ALL_INFORMATION, 0});
+    ASSERT_NE(drawing.emf, nullptr);
+    const EmfContent content = readEmf(drawing.emf);
+    DeleteEnhMetaFile(drawing.emf);
+    const std::vector<int> columns = setColumns(BEAMLIST_ALL_INFORMATION);
+    struct Undesigned {
+        const char* code;
+        const wchar_t* model;
+        const wchar_t* pieces;
+        const wchar_t* lengths;
+    };
+    const Undesigned kUndesigned[] = {{"NUW-1200-300", L"NUW-1", L"2", L"1200/1000"},
+                                      {"WIZ/Q-200", L"WIZ/Q", L"1", L"200/"}};
+    // A beam's two lines: the distance between two beams' model texts is
+    // two line heights.
+    std::vector<int> models;
+    for (const EmfText& t : content.texts)
+        if (t.text == L"JEN/A" || t.text == L"NUW-1" || t.text == L"WIZ/Q")
+            models.push_back(t.y);
+    std::sort(models.begin(), models.end());
+    ASSERT_GE(models.size(), 2u);
+    const int lineHeight = (models[1] - models[0]) / 2;
+    ASSERT_GT(lineHeight, 0);
+    for (const Undesigned& u : kUndesigned) {
+        SCOPED_TRACE(u.code);
+        const auto beam = std::find_if(beams.begin(), beams.end(),
+                                       [&](const beamlist_beamtype& b) { return std::strcmp(b.code, u.code) == 0; });
+        ASSERT_NE(beam, beams.end()) << "the row is on the list";
+        const auto model = std::find_if(content.texts.begin(), content.texts.end(),
+                                        [&](const EmfText& t) { return t.text == u.model; });
+        ASSERT_NE(model, content.texts.end());
+        // The model spans both lines, drawn half a line height below the
+        // cooling line and as far above the heating line.
+        const std::vector<EmfText> cooling = lineTexts(content, model->y - lineHeight / 4, lineHeight / 4 + 1);
+        std::vector<std::wstring> expected;
+        for (int type : columns)
+            if (type == 1)
+                expected.push_back(u.pieces);
+            else if (type == 2)
+                expected.push_back(u.model);
+            else if (type == 3)
+                expected.push_back(u.lengths);
+            else if (type != 0)
+                expected.push_back(L"-");
+        std::vector<std::wstring> shown;
+        for (const EmfText& t : cooling)
+            shown.push_back(t.text);
+        EXPECT_EQ(shown, expected);
+        const std::vector<EmfText> heating = lineTexts(content, model->y + lineHeight / 2, 2);
+        EXPECT_FALSE(heating.empty());
+        for (const EmfText& t : heating)
+            EXPECT_EQ(t.text, L"-") << "on the heating line";
+    }
+}
+
 // A stored design text's items "KEY=value" by key.
 std::map<std::string, std::string> designItems(const char* text)
 {
@@ -655,7 +728,6 @@ TEST_F(BeamlistPrintTest, TheSampleBeamsLinesShowTheirStoredDesignsColumnByColum
     }
     const std::vector<beamlist_beamtype> beams = collect();
     ASSERT_EQ(designs.size(), 3u);
-    ASSERT_EQ(beams.size(), designs.size());
     for (const char* language : {"ENGLISH_BR", "SUOMI"}) {
         qlg_set_language(language);
         for (int16_t type : {BEAMLIST_SCHEDULE, BEAMLIST_COMMISSIONING, BEAMLIST_ALL_INFORMATION}) {
