@@ -335,9 +335,9 @@ TEST(SampleQuotation, IsTheQuotationWritersOwnOutput)
 // row, as the product view runs it for a row loaded back: the call block
 // from the row's configuration (and its plenum's), the row's design data,
 // the method of that number of the product's method list. Empty when it
-// does not run.
+// does not run. Its data page is drawn into page when one is given.
 std::string redesigned(ord_documenttype* doc, const ord_rowtype& row, int32_t pos, int32_t index, int16_t number,
-                       bool withPlenum)
+                       bool withPlenum, HDC page = nullptr)
 {
     psel_configbuf config, sub;
     if (psel_row_product(&row, config.get()) != 0)
@@ -363,7 +363,7 @@ std::string redesigned(ord_documenttype* doc, const ord_rowtype& row, int32_t po
         return "";
     sampledata::MethodPictures pictures(1000);
     for (int i = 0; i < 3; ++i)
-        block->dc[i] = pictures.dc(i);
+        block->dc[i] = i == 0 && page ? page : pictures.dc(i);
     const int result = mlib_call(method, block.get());
     for (int i = 0; i < 3; ++i)
         block->dc[i] = nullptr;
@@ -437,18 +437,18 @@ bool holdsDesign(const ord_rowtype& row)
     return false;
 }
 
-// Every row with a design holds the design the design module makes
-// of its design inputs, as "Update to project..." writes it: the row's
-// design method, run again on the row, writes the row's items, each within
-// its stored rounding.
-TEST(SampleQuotation, EveryDesignedRowHoldsWhatItsDesignGives)
+// Opens the sample quotation in the program's session and calls
+// visit(document, row, position, index, method) for every row that holds a
+// design, under a trace naming the row; a designed row of a product without
+// its design method here fails.
+template <typename Visit>
+void forEachDesignedSampleRow(Visit visit)
 {
     sampledata::ProgramSession program;
     ASSERT_TRUE(program.ok());
     OpenedQuotation quotation;
     ord_documenttype* doc = quotation.get();
     ASSERT_EQ(ord_read(nullptr, doc, narrowPath(dataPath(L"SAMPLE.TAV")).c_str()), 0);
-    int checked = 0;
     for (int32_t p = 0; p < doc->positions.count; ++p) {
         ord_positiontype* pos = ord_pos_at(doc, p);
         for (int32_t r = 0; r < pos->rows.count; ++r) {
@@ -460,25 +460,40 @@ TEST(SampleQuotation, EveryDesignedRowHoldsWhatItsDesignGives)
                                              [&](const DesignMethod& m) {
                                                  return std::strncmp(row.code[0], m.family, std::strlen(m.family)) == 0;
                                              });
-            ASSERT_NE(method, std::end(kDesignMethods)) << "a designed row of a product without its design method here";
-            const std::string calculated = redesigned(doc, row, p, r, method->method, method->plenum);
-            ASSERT_FALSE(calculated.empty()) << "the design does not run on the row";
-            const DesignItems stored = designItems(row.partext), made = designItems(calculated);
-            std::vector<std::string> storedKeys, madeKeys;
-            for (const auto& item : stored)
-                storedKeys.push_back(item.first);
-            for (const auto& item : made)
-                madeKeys.push_back(item.first);
-            EXPECT_EQ(storedKeys, madeKeys) << "calculated: " << calculated;
-            if (storedKeys != madeKeys)
-                continue;
-            for (size_t i = 0; i < stored.size(); ++i)
-                EXPECT_TRUE(sameValue(stored[i].second, made[i].second))
-                    << stored[i].first << ": stored " << stored[i].second << ", calculated " << made[i].second
-                    << "\ncalculated: " << calculated;
-            ++checked;
+            if (method == std::end(kDesignMethods))
+                ADD_FAILURE() << "a designed row of a product without its design method here";
+            else
+                visit(doc, row, p, r, *method);
         }
     }
+}
+
+// Every row with a design holds the design the design module makes
+// of its design inputs, as "Update to project..." writes it: the row's
+// design method, run again on the row, writes the row's items, each within
+// its stored rounding.
+TEST(SampleQuotation, EveryDesignedRowHoldsWhatItsDesignGives)
+{
+    int checked = 0;
+    forEachDesignedSampleRow(
+        [&](ord_documenttype* doc, const ord_rowtype& row, int32_t p, int32_t r, const DesignMethod& method) {
+        const std::string calculated = redesigned(doc, row, p, r, method.method, method.plenum);
+        ASSERT_FALSE(calculated.empty()) << "the design does not run on the row";
+        const DesignItems stored = designItems(row.partext), made = designItems(calculated);
+        std::vector<std::string> storedKeys, madeKeys;
+        for (const auto& item : stored)
+            storedKeys.push_back(item.first);
+        for (const auto& item : made)
+            madeKeys.push_back(item.first);
+        EXPECT_EQ(storedKeys, madeKeys) << "calculated: " << calculated;
+        if (storedKeys != madeKeys)
+            return;
+        for (size_t i = 0; i < stored.size(); ++i)
+            EXPECT_TRUE(sameValue(stored[i].second, made[i].second))
+                << stored[i].first << ": stored " << stored[i].second << ", calculated " << made[i].second
+                << "\ncalculated: " << calculated;
+        ++checked;
+    });
     // The beam, the diffuser and the open office's two beams.
     EXPECT_EQ(checked, 4);
 }
@@ -530,23 +545,44 @@ TEST(SampleQuotation, EveryDesignedRowIsAsManyUnitsAsItsDesign)
     EXPECT_EQ(designs, 2);
 }
 
+// The design's specific heats, J/(kg K): water and air.
+constexpr double kWater = 4187.0, kAirHeat = 1005.0;
+
+// Moist air's density (kg/m^3) at an altitude (m), a temperature (degrees C)
+// and a relative humidity (%): the barometric pressure at the altitude, the
+// saturation pressure over water and the humidity ratio it gives, and the
+// gas constant of water vapour with the ratio 0.622 of the two gases.
+double moistAirDensity(double altitude, double t, double humidity)
+{
+    const double p = 101324.5 * std::pow(1.0 - 2.25568e-5 * altitude, 5.2559);
+    const double saturation = std::pow(10.0, (8.12 * t + 156.0) / (t + 236.0) + 2.125);
+    const double vapour = saturation * humidity / 100.0;
+    const double x = 0.622 * vapour / (p - vapour);
+    return (x + 1.0) / (x + 0.622) * p / ((t + 273.15) * 461.5);
+}
+
 // The stored results against the physics they follow, computed here on
-// their own: a coil's water flow carries its power at the water's
-// temperature rise (c_p of water 4.19 kJ/(kg K)), and the supply air's
-// power is its mass flow's heat at its difference to the room temperature
-// (dry air at sea level and the supply temperature, c_p 1.005 kJ/(kg K));
-// within the stored rounding, the air's humidity and the few per mille
-// between the constants.
+// their own with the design's constants: a coil's water flow carries its
+// power at the water's temperature rise (c_p of water 4187 J/(kg K); the
+// 0.1 % it differs from water's own at 14 to 16 degrees C is below the
+// stored rounding), and the supply air's power is its mass flow's heat at
+// its difference to the room temperature (c_p of air 1005 J/(kg K), the
+// density of moist air at the site's altitude, the supply temperature and
+// the room's humidity). Each within what the stored rounding of its inputs
+// and of the power allows, no more.
 TEST(SampleQuotation, DesignedPowersFollowTheirFlowsAndTemperatures)
 {
     Database db(kDictionary, L"SAMPLE.TAV");
     ASSERT_TRUE(db.ok());
     struct AirKeys {
         const char* airflow;  // l/s
-        const char* supply;   // °C
+        const char* supply;   // degrees C
         const char* power;    // W
     };
     const AirKeys kAir[] = {{"BQ1", "BT1", "BP1"}, {"MQS", "MTS", "MP1"}};
+    // Half a unit of the last stored decimal: powers, airflows and
+    // temperatures to 0.01, water flows to 0.001.
+    constexpr double kHalf2 = 0.005, kHalf3 = 0.0005;
     int coils = 0, supplies = 0;
     for (const auto& key : recordKeys(db)) {
         if (key.first != "OR")
@@ -559,23 +595,180 @@ TEST(SampleQuotation, DesignedPowersFollowTheirFlowsAndTemperatures)
             const double flow = v["BQ2"], power = v["BP2"], rise = v["BT3"] - v["BT2"];
             EXPECT_GT(power, 0.0) << "coil power";
             EXPECT_GT(rise, 0.0) << "the cooling water warms";
-            // Flow to 0.001 kg/s, temperatures to 0.01 K.
-            const double rounding = 4190.0 * (0.0005 * std::fabs(rise) + flow * 0.01);
-            EXPECT_NEAR(power, flow * 4190.0 * rise, rounding + 0.002 * power)
-                << "water flow " << flow << " kg/s, rise " << rise << " K";
+            const double rounding = kWater * (kHalf3 * std::fabs(rise) + flow * 2 * kHalf2) + kHalf2;
+            EXPECT_NEAR(power, flow * kWater * rise, rounding) << "water flow " << flow << " kg/s, rise " << rise << " K";
             ++coils;
         }
         for (const AirKeys& air : kAir) {
-            if (!v.count(air.airflow) || !v.count(air.supply) || !v.count(air.power) || !v.count("RTS"))
+            if (!v.count(air.airflow) || !v.count(air.supply) || !v.count(air.power) || !v.count("RTS") ||
+                !v.count("RRS"))
                 continue;
-            const double density = 101325.0 / (287.05 * (273.15 + v[air.supply]));
-            const double expected = v[air.airflow] / 1000.0 * density * 1005.0 * (v["RTS"] - v[air.supply]);
-            EXPECT_NEAR(v[air.power], expected, 0.01 * std::fabs(expected)) << air.power;
+            const double q = v[air.airflow], difference = v["RTS"] - v[air.supply];
+            const double density = moistAirDensity(v.count("IAS") ? v["IAS"] : 0.0, v[air.supply], v["RRS"]);
+            const double expected = q / 1000.0 * density * kAirHeat * difference;
+            const double rounding =
+                std::fabs(expected) * (kHalf2 / q + 2 * kHalf2 / std::fabs(difference)) + kHalf2;
+            EXPECT_NEAR(v[air.power], expected, rounding)
+                << air.power << ": " << q << " l/s at " << density << " kg/m^3, " << difference << " K";
             ++supplies;
         }
     }
     EXPECT_EQ(coils, 3) << "the beam rows";
     EXPECT_EQ(supplies, 4) << "the beam rows and the diffuser";
+}
+
+// The texts a page drew into an enhanced metafile, with where each starts.
+struct PageText {
+    int x, y;
+    std::wstring text;
+};
+
+int CALLBACK readPageText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    if (record->iType == EMR_EXTTEXTOUTW) {
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const auto* chars =
+            reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
+        reinterpret_cast<std::vector<PageText>*>(data)->push_back(
+            {text->emrtext.ptlReference.x, text->emrtext.ptlReference.y, std::wstring(chars, text->emrtext.nChars)});
+    }
+    return 1;
+}
+
+// The value on a label's line of a data page: the nearest text to the
+// label's right on its line; "" without the label or a value.
+std::wstring pageValue(const std::vector<PageText>& texts, const std::wstring& label)
+{
+    const auto at = std::find_if(texts.begin(), texts.end(), [&](const PageText& t) { return t.text == label; });
+    if (at == texts.end())
+        return L"";
+    const PageText* value = nullptr;
+    for (const PageText& t : texts)
+        if (t.y == at->y && t.x > at->x && !t.text.empty() && (!value || t.x < value->x))
+            value = &t;
+    return value ? value->text : L"";
+}
+
+// A page value's number and, after it, its unit and the "(n x each)" of a
+// row of several units (each with the decimals it is shown with); a value
+// written "n x each" alone is their product.
+struct PageNumber {
+    double value = 0.0;
+    std::wstring unit;
+    int units = 0;
+    double each = 0.0;
+    int eachDecimals = 0;
+};
+
+// Reads "n x each" at text into the number, returning where it ends.
+const wchar_t* readUnits(const wchar_t* text, PageNumber* n)
+{
+    wchar_t* end = nullptr;
+    const long units = std::wcstol(text, &end, 10);
+    if (end == text || std::wcsncmp(end, L" x ", 3) != 0)
+        return text;
+    n->units = static_cast<int>(units);
+    const wchar_t* each = end + 3;
+    n->each = std::wcstod(each, &end);
+    const wchar_t* dot = std::wcschr(each, L'.');
+    n->eachDecimals = dot && dot < end ? static_cast<int>(end - dot - 1) : 0;
+    return end;
+}
+
+PageNumber pageNumber(const std::wstring& text)
+{
+    PageNumber n;
+    const wchar_t* rest = readUnits(text.c_str(), &n);
+    if (rest != text.c_str()) {
+        n.value = n.units * n.each;
+    } else {
+        wchar_t* end = nullptr;
+        n.value = std::wcstod(text.c_str(), &end);
+        rest = end;
+    }
+    const wchar_t* open = std::wcschr(rest, L'(');
+    n.unit.assign(rest, open ? open : rest + std::wcslen(rest));
+    while (!n.unit.empty() && n.unit.front() == L' ')
+        n.unit.erase(0, 1);
+    while (!n.unit.empty() && n.unit.back() == L' ')
+        n.unit.pop_back();
+    if (open)
+        readUnits(open + 1, &n);
+    return n;
+}
+
+// The data page each designed row's design method draws for the row (the
+// method page a customer reads) shows the row's stored design, computed
+// here on its own: the water and supply air flows, temperatures and
+// pressure drops as stored, in their units and to the decimals shown; the
+// water, air and total powers from the flows and temperatures with the
+// design's constants; a row of several units in total with the per-unit
+// value in brackets, the two agreeing to the rounding shown.
+TEST(SampleQuotation, EveryDesignedRowsMethodPageShowsItsStoredDesign)
+{
+    int pages = 0;
+    forEachDesignedSampleRow(
+        [&](ord_documenttype* doc, const ord_rowtype& row, int32_t p, int32_t r, const DesignMethod& method) {
+        HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(recording, nullptr);
+        const bool ran = !redesigned(doc, row, p, r, method.method, method.plenum, recording).empty();
+        HENHMETAFILE emf = CloseEnhMetaFile(recording);
+        ASSERT_TRUE(ran);
+        std::vector<PageText> texts;
+        EnumEnhMetaFile(nullptr, emf, readPageText, &texts, nullptr);
+        DeleteEnhMetaFile(emf);
+
+        std::map<std::string, double> v;
+        for (const auto& item : designItems(row.partext))
+            v[item.first] = std::strtod(item.second.c_str(), nullptr);
+        const int units = static_cast<int>(std::max(1.0, v["INT"]));
+        const bool beam = v.count("BQ1") != 0;
+        const double airflow = beam ? v["BQ1"] : v["MQS"], supply = beam ? v["BT1"] : v["MTS"];
+        const double air = airflow / 1000.0 * moistAirDensity(v["IAS"], supply, v["RRS"]) * kAirHeat *
+                           (v["RTS"] - supply);
+        const double water = beam ? v["BQ2"] * kWater * (v["BT3"] - v["BT2"]) : 0.0;
+        struct Shown {
+            const wchar_t* label;
+            double expected;
+            double tolerance;  // the stored and the shown rounding
+            const wchar_t* unit;
+        };
+        std::vector<Shown> shown = {
+            {L"Supply air flow:", airflow, 0.5, nullptr},
+            {L"Supply air temperature:", supply, 0.05, L"\u00b0C"},
+            {L"Total cooling power:", air + water, 0.5 + 0.01 * air + (beam ? 10.0 : 0.0), L"W"},
+        };
+        if (beam) {
+            const std::vector<Shown> coil = {
+                {L"Air power:", air, 0.5 + 0.005 * air, L"W"},
+                {L"Water power:", water, 10.0, L"W"},
+                {L"Water flow:", v["BQ2"], 0.0005, L"kg/s"},
+                {L"Inlet water temperature:", v["BT2"], 0.05, L"\u00b0C"},
+                {L"Outlet water temperature:", v["BT3"], 0.05, L"\u00b0C"},
+                {L"Water pressure drop:", v["BD3"] / 1000.0, 0.05, L"kPa"},
+                {L"Total pressure drop:", v["BD2"], 0.5, L"Pa"},
+                {L"Chamber pressure drop:", v["BD1"], 0.5, L"Pa"},
+            };
+            shown.insert(shown.end(), coil.begin(), coil.end());
+        }
+        for (const Shown& item : shown) {
+            const std::wstring text = pageValue(texts, item.label);
+            SCOPED_TRACE(std::string(item.label, item.label + std::wcslen(item.label)) + " \"" +
+                         std::string(text.begin(), text.end()) + "\"");
+            ASSERT_FALSE(text.empty()) << "no value on the page";
+            const PageNumber n = pageNumber(text);
+            EXPECT_NEAR(n.value, item.expected, item.tolerance);
+            if (item.unit)
+                EXPECT_EQ(n.unit.compare(0, std::wcslen(item.unit), item.unit), 0) << "its unit";
+            if (n.units > 0) {
+                EXPECT_EQ(n.units, units) << "the row's units";
+                EXPECT_NEAR(n.units * n.each, n.value, units * 0.5 * std::pow(10.0, -n.eachDecimals) + 1e-9)
+                    << "the units' values against the total";
+            }
+        }
+        ++pages;
+    });
+    EXPECT_EQ(pages, 4) << "the beams and the diffuser";
 }
 
 // The damper row's operating point is one its own table gives: the pressure

@@ -77,6 +77,10 @@ struct CellState {
     bool valid;
     bool any;
     bool coil;
+    // The line's coil part holds a design (an electric heater needs none):
+    // without it the block's coil values are zeros, which would read as a
+    // coil giving nothing, so its cells show "-".
+    bool coilDesigned;
     bool electric;
     bool passive;
     std::wstring none;  // "-" when neither line is valid, else empty
@@ -153,7 +157,10 @@ std::wstring cell_text(int type, const CellState& s, const beamlist_celloptions&
     case 3: {
         const float total = s.any ? d.blb : beam.codelength;
         const float effective = s.any ? d.blc : beam.codeactive;
-        return (total > 0 ? unit_text(18, total) : L"") + L"/" + (effective > 0 ? unit_text(18, effective) : L"");
+        // A code that gives no active length parses to a default one, which
+        // can exceed the beam itself: that is no length of this beam.
+        const bool shown = effective > 0 && (total <= 0 || effective <= total);
+        return (total > 0 ? unit_text(18, total) : L"") + L"/" + (shown ? unit_text(18, effective) : L"");
     }
     case 4: {
         if (!s.valid)
@@ -199,19 +206,27 @@ std::wstring cell_text(int type, const CellState& s, const beamlist_celloptions&
     case 11:
         if (!s.valid || !s.coil)
             return none;
+        if (!s.coilDesigned)
+            return L"-";
         return unit_text(22, heat ? d.bp7 + s.by_case(d.bp6, d.b8p, d.b9p) : s.by_case(d.bp2, d.b3p, d.b4p));
     case 12:
         if (s.passive || !s.valid)
             return none;
+        if (s.coil && !s.coilDesigned)
+            return L"-";
         return unit_text(22, heat ? d.bp7 + s.by_case(d.bp6 + d.bp5, d.b8p + d.bp8, d.b9p + d.bp9)
                                   : s.by_case(d.bp2 + d.bp1, d.b3p + d.bp3, d.b4p + d.bp4));
     case 13:
         if (!s.valid || !s.coil || (heat && s.electric))
             return none;
+        if (!s.coilDesigned)
+            return L"-";
         return unit_text(13, heat ? d.bq6 : d.bq2);
     case 14:
         if (!s.valid || !s.coil || (heat && s.electric))
             return none;
+        if (!s.coilDesigned)
+            return L"-";
         return unit_text(21, heat ? d.bt6 - s.by_case(d.bt7, d.bt8, d.bt9) : s.by_case(d.bt3, d.bt4, d.bta) - d.bt2);
     case 15:
         if (!s.any)
@@ -233,6 +248,8 @@ std::wstring cell_text(int type, const CellState& s, const beamlist_celloptions&
     case 19:
         if (!s.valid || !s.coil || (heat && s.electric))
             return none;
+        if (!s.coilDesigned)
+            return L"-";
         return unit_text(20, heat ? d.bt6 : d.bt2);
     case 21:
         if (!s.valid)
@@ -245,6 +262,8 @@ std::wstring cell_text(int type, const CellState& s, const beamlist_celloptions&
     case 23:
         if (!s.valid || !s.coil || (heat && s.electric))
             return none;
+        if (!s.coilDesigned)
+            return L"-";
         return unit_text(11, (heat ? d.bd7 : d.bd3) / 1000.0f);
     case 24:
         if (!s.valid || (heat && s.electric))
@@ -327,6 +346,7 @@ std::wstring beamlist_cell(const beamlist_columntype& column, const beamlist_bea
                           line == 0 ? valid0 : valid1,
                           any,
                           beam.coilstate != 0,
+                          line == 0 ? d.coolflag2 != 0 : d.heatflag2 != 0 || beam.coilstate == 3,
                           beam.coilstate == 3,
                           std::strncmp(beam.code, "CP", 2) == 0,
                           any ? L"" : L"-"};

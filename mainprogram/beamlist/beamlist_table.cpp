@@ -20,10 +20,14 @@
 
 namespace beamlist_table_detail {
 
-// Reads one quotation row into a beam: 1 when it is a beam with design data.
+// Reads one quotation row into a beam: 1 when it is a beam product's row.
+// A beam without a design (none, or one that holds no device record) is a
+// beam of the list all the same: its lines are not valid, so it shows its
+// pieces and the lengths of its code with "-" for every design value
+// rather than being left out without a word.
 int read_beam(const ord_rowtype& row, beamlist_beamtype* beam)
 {
-    if (row.kind != ORD_ROW_PRODUCT || !row.partext || !row.partext[0])
+    if (row.kind != ORD_ROW_PRODUCT)
         return 0;
     psel_configbuf config, sub;
     if (psel_row_product(&row, config.get()) != 0 || config->product.producttype != QPC_TYPE_BEAM)
@@ -31,11 +35,13 @@ int read_beam(const ord_rowtype& row, beamlist_beamtype* beam)
     beamlist_beam_clear(beam);
     ombr_methoddatatype* block = &beam->block;
     mlib_method_data_from_config(block, config.get(), sub.get());
-    if (qa_varbuf_read_designdata(block, row.partext) != 1)
-        return 0;
+    // The design's device record sets the flags that make its lines valid.
     int16_t mst = 0;
-    if (qa_varbuf_find_sho(row.partext, "MST", &mst) == 1 && (mst & 3) != 0)
-        beam->changed = 1;
+    if (row.partext && row.partext[0]) {
+        qa_varbuf_read_designdata(block, row.partext);
+        if (qa_varbuf_find_sho(row.partext, "MST", &mst) == 1 && (mst & 3) != 0)
+            beam->changed = 1;
+    }
     const int current = block->modulerow >= 0 && block->modulerow < OMBR_BEAM_ROWS ? block->modulerow : 0;
     mlib_beam_module_product(&block->beamrows[current], &row);
     std::strncpy(block->productcode, row.code[0], sizeof block->productcode - 1);

@@ -19,8 +19,9 @@ struct beamlist_settingstype {
 };
 beamlist_settingstype& beamlist_settings();
 
-// The beams of every position's product rows, in order: rows of beam
-// products whose design data holds a device record. Case beams and
+// The beams of every position's product rows, in order: the rows of beam
+// products, with their designs where their design data hold a device
+// record (the others show none). Case beams and
 // ordinary beams both; changed is set when a row's module state says the
 // product data or count changed after the design.
 void beamlist_collect(ord_documenttype* doc, std::vector<beamlist_beamtype>& beams);

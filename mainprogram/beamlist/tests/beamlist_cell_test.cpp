@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,20 @@ const CellCase kCells[] = {
      false, [] { return std::wstring(L"7"); }},
     {"no valid line: a dash", 10, [](beamlist_beamtype& b) { b.block.beamrows[0].coolflag1 = 0; }, 0, 0, false,
      [] { return std::wstring(L"-"); }},
+    {"no valid line: the lengths of the code", 3,
+     [](beamlist_beamtype& b) {
+         b.block.beamrows[0].coolflag1 = 0;
+         b.codelength = 2400;
+         b.codeactive = 2250;
+     },
+     0, 0, false, [] { return u(18, 2400) + L"/" + u(18, 2250); }},
+    {"no valid line: no active length above the length", 3,
+     [](beamlist_beamtype& b) {
+         b.block.beamrows[0].coolflag1 = 0;
+         b.codelength = 200;
+         b.codeactive = 1000;
+     },
+     0, 0, false, [] { return u(18, 200) + L"/"; }},
     {"no valid line: no room", 0, [](beamlist_beamtype& b) { b.block.beamrows[0].coolflag1 = 0; }, 0, 0, false,
      [] { return std::wstring(); }},
     {"heating line of a changeover coil without BCW bit 1", 10,
@@ -142,6 +157,41 @@ TEST(BeamlistCell, TextsOfTheColumnTypes)
         beamlist_celloptions options;
         options.minAirflow = c.minAirflow;
         EXPECT_EQ(beamlist_cell(column(c.type), *beam, c.line, c.designCase, options), c.expected());
+    }
+}
+
+// A line whose air part is designed but not its coil (a design that
+// stopped before the water) shows "-" in every coil column, never the
+// zeros of the missing coil design as if the coil gave nothing; with the
+// coil designed the same columns show its values.
+TEST(BeamlistCell, ALineWithoutItsCoilDesignShowsNoCoilValues)
+{
+    const int kCoilColumns[] = {11, 12, 13, 14, 19, 23};
+    for (int line = 0; line < 2; ++line) {
+        auto beam = coolingBeam();
+        dsg_devicetype& d = beam->block.beamrows[0];
+        d.heatflag1 = 1;
+        d.bp1 = d.bp5 = 200;
+        for (int type : kCoilColumns) {
+            SCOPED_TRACE("column " + std::to_string(type) + (line ? ", heating line" : ", cooling line"));
+            EXPECT_EQ(beamlist_cell(column(type), *beam, line, 0, {}), L"-");
+        }
+        EXPECT_EQ(beamlist_cell(column(10), *beam, line, 0, {}), u(22, 200)) << "the air part stays";
+
+        (line == 0 ? d.coolflag2 : d.heatflag2) = 1;
+        d.bq2 = d.bq6 = 0.05f;
+        d.bp2 = d.bp6 = 400;
+        d.bt2 = 14;
+        d.bt3 = 16;
+        d.bt6 = 40;
+        d.bt7 = 38;
+        d.bd3 = d.bd7 = 12000;
+        const std::wstring designed[] = {u(22, 400), u(22, 600), u(13, 0.05f), u(21, 2), u(20, line ? 40.0f : 14.0f),
+                                         u(11, 12)};
+        for (size_t i = 0; i < std::size(kCoilColumns); ++i) {
+            SCOPED_TRACE("designed, column " + std::to_string(kCoilColumns[i]) + (line ? ", heating line" : ""));
+            EXPECT_EQ(beamlist_cell(column(kCoilColumns[i]), *beam, line, 0, {}), designed[i]);
+        }
     }
 }
 

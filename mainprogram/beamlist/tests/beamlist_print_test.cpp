@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ namespace {
 // "F" comments) and y position, and the number of "F" comments.
 struct EmfText {
     int page;
+    int x;
     int y;
     std::wstring text;
 };
@@ -61,7 +64,7 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
     } else if (record->iType == EMR_EXTTEXTOUTW) {
         const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
         const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
-        content.texts.push_back({content.pageComments, text->emrtext.ptlReference.y,
+        content.texts.push_back({content.pageComments, text->emrtext.ptlReference.x, text->emrtext.ptlReference.y,
                                  std::wstring(chars, text->emrtext.nChars)});
     }
     return 1;
@@ -101,14 +104,15 @@ protected:
     // its induction sides (the right one -1 for none); largest gives every
     // value the widest text its field takes.
     void beam(const char* code, const char* room, bool changed = false, int16_t left = 50, int16_t right = -1,
-              bool largest = false)
+              bool largest = false, bool coilDesigned = true)
     {
         auto block = std::make_unique<ombr_methoddatatype>();
         std::memset(block.get(), 0, sizeof *block);
         std::strcpy(block->productcode, code);
         dsg_devicetype& d = block->beamrows[0];
         std::strcpy(d.coolcode, code);
-        d.coolflag1 = d.coolflag2 = 1;
+        d.coolflag1 = 1;
+        d.coolflag2 = coilDesigned ? 1 : 0;
         d.bq1 = 0.03f;
         d.bp1 = 250;
         d.bil = left;
@@ -180,7 +184,9 @@ protected:
     beamlist_settingstype savedSettings_{};
 };
 
-TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
+// Every beam row is a beam of the list, in order, a row without design
+// data too (with no valid line, so it shows no design); a free row is not.
+TEST_F(BeamlistPrintTest, EveryBeamRowIsCollectedWithItsDesignWhereItHasOne)
 {
     beam("JEN/A-125-2400", "Office", true);
     beam("JEN/A-125-2400", "Lobby");
@@ -199,7 +205,7 @@ TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
     ASSERT_EQ(ord_cur_append_row(&doc_, &free), 0) << "a free row";
     ord_row_release(&free);
     const auto beams = collect();
-    ASSERT_EQ(beams.size(), 2u);
+    ASSERT_EQ(beams.size(), 3u);
     EXPECT_EQ(beams[0].casebeam, 0);
     EXPECT_EQ(beams[0].changed, 1);
     const int cooling = beams[0].block.beamrows[0].coolflag1;
@@ -209,6 +215,10 @@ TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
     EXPECT_STREQ(beams[0].code, "JEN/A-125-2400");
     EXPECT_EQ(beams[1].changed, 0);
     EXPECT_STREQ(beams[1].block.room.rnm, "Lobby");
+    EXPECT_STREQ(beams[2].code, "JEN/A-125-2400") << "the row without design data";
+    const bool valid = beams[2].block.beamrows[0].coolflag1 != 0 || beams[2].block.beamrows[0].heatflag1 != 0;
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(beams[2].changed, 0);
 }
 
 // Reading the quotation's beams (one without a plenum) leaves the product
@@ -498,6 +508,265 @@ TEST_F(BeamlistPrintTest, TheSampleOpenOfficeBeamsShowTheirDesignedCoilPowerWate
                 << pseltest::narrow(power) << " W at " << pseltest::narrow(rise) << " K";
         }
     }
+}
+
+// The non-empty texts drawn within band of a line's y, from left to right.
+std::vector<EmfText> lineTexts(const EmfContent& content, int y, int band)
+{
+    std::vector<EmfText> shown;
+    for (const EmfText& t : content.texts)
+        if (std::abs(t.y - y) <= band && !t.text.empty())
+            shown.push_back(t);
+    std::sort(shown.begin(), shown.end(), [](const EmfText& a, const EmfText& b) { return a.x < b.x; });
+    return shown;
+}
+
+// The column types of an ordinary beam's set of a print type, left to right.
+std::vector<int> setColumns(int printType)
+{
+    beamlist_settype set{};
+    beamlist_build_set(&set, printType, 1, false, false, 1000);
+    std::vector<int> columns;
+    for (int g = 0; g < set.ngroups; ++g)
+        for (int c = 0; c < set.groups[g].ncolumns; ++c)
+            columns.push_back(set.groups[g].columns[c].type);
+    return columns;
+}
+
+// A beam whose design stopped before its coil (the air part designed, the
+// coil's part missing) shows "-" on the page in each column of its coil
+// (coil power, total power, water flow, temperature rise, water inlet and
+// loop pressure drop), and its air part's values.
+TEST_F(BeamlistPrintTest, ABeamWithoutItsCoilDesignShowsDashesInItsCoilColumnsOnThePage)
+{
+    beam("JEN/A-125-2400", "Office", false, 50, -1, false, false);
+    beam("JEN/A-125-2400", "Office");
+    const std::vector<beamlist_beamtype> beams = collect();
+    ASSERT_EQ(beams.size(), 2u);
+    const beamlist_drawing drawing = beamlist_draw(beams, {BEAMLIST_ALL_INFORMATION, 0});
+    ASSERT_NE(drawing.emf, nullptr);
+    const EmfContent content = readEmf(drawing.emf);
+    DeleteEnhMetaFile(drawing.emf);
+    std::vector<int> lines;
+    for (const EmfText& t : content.texts)
+        if (t.text == L"R1")
+            lines.push_back(t.y);
+    ASSERT_EQ(lines.size(), 2u);
+    std::sort(lines.begin(), lines.end());
+    const int band = (lines[1] - lines[0]) / 4;
+    const std::vector<int> columns = setColumns(BEAMLIST_ALL_INFORMATION);
+    for (size_t b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b == 0 ? "without its coil design" : "designed");
+        const std::vector<EmfText> shown = lineTexts(content, lines[b], band);
+        ASSERT_EQ(shown.size(), columns.size());
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int type = columns[c];
+            const bool coil = type == 11 || type == 12 || type == 13 || type == 14 || type == 19 || type == 23;
+            if (coil)
+                EXPECT_EQ(shown[c].text == L"-", b == 0) << "column type " << type << ": " << pseltest::narrow(shown[c].text);
+            if (type == 10)
+                EXPECT_EQ(shown[c].text, L"250") << "the air part's power";
+        }
+    }
+}
+
+// The sample quotation's beam rows without a design (the open office's
+// passive NUW beams and the beam group's WIZ coupling) are on the page as
+// well, each with its pieces, model and code lengths and "-" for every
+// design value on both its lines: never a number the row has no design of.
+TEST_F(BeamlistPrintTest, TheSampleBeamsWithoutADesignShowDashesForEveryDesignValue)
+{
+    const std::string data = pseltest::narrow(tavtest::binPath()) + "\\data\\";
+    {
+        tavtest::ModalUiHarness quiet;
+        ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
+    }
+    const std::vector<beamlist_beamtype> beams = collect();
+    const beamlist_drawing drawing = beamlist_draw(beams, {BEAMLIST_ALL_INFORMATION, 0});
+    ASSERT_NE(drawing.emf, nullptr);
+    const EmfContent content = readEmf(drawing.emf);
+    DeleteEnhMetaFile(drawing.emf);
+    const std::vector<int> columns = setColumns(BEAMLIST_ALL_INFORMATION);
+    struct Undesigned {
+        const char* code;
+        const wchar_t* model;
+        const wchar_t* pieces;
+        const wchar_t* lengths;
+    };
+    const Undesigned kUndesigned[] = {{"NUW-1200-300", L"NUW-1", L"2", L"1200/1000"},
+                                      {"WIZ/Q-200", L"WIZ/Q", L"1", L"200/"}};
+    // A beam's two lines: the distance between two beams' model texts is
+    // two line heights.
+    std::vector<int> models;
+    for (const EmfText& t : content.texts)
+        if (t.text == L"JEN/A" || t.text == L"NUW-1" || t.text == L"WIZ/Q")
+            models.push_back(t.y);
+    std::sort(models.begin(), models.end());
+    ASSERT_GE(models.size(), 2u);
+    const int lineHeight = (models[1] - models[0]) / 2;
+    ASSERT_GT(lineHeight, 0);
+    for (const Undesigned& u : kUndesigned) {
+        SCOPED_TRACE(u.code);
+        const auto beam = std::find_if(beams.begin(), beams.end(),
+                                       [&](const beamlist_beamtype& b) { return std::strcmp(b.code, u.code) == 0; });
+        ASSERT_NE(beam, beams.end()) << "the row is on the list";
+        const auto model = std::find_if(content.texts.begin(), content.texts.end(),
+                                        [&](const EmfText& t) { return t.text == u.model; });
+        ASSERT_NE(model, content.texts.end());
+        // The model spans both lines, drawn half a line height below the
+        // cooling line and as far above the heating line.
+        const std::vector<EmfText> cooling = lineTexts(content, model->y - lineHeight / 4, lineHeight / 4 + 1);
+        std::vector<std::wstring> expected;
+        for (int type : columns)
+            if (type == 1)
+                expected.push_back(u.pieces);
+            else if (type == 2)
+                expected.push_back(u.model);
+            else if (type == 3)
+                expected.push_back(u.lengths);
+            else if (type != 0)
+                expected.push_back(L"-");
+        std::vector<std::wstring> shown;
+        for (const EmfText& t : cooling)
+            shown.push_back(t.text);
+        EXPECT_EQ(shown, expected);
+        const std::vector<EmfText> heating = lineTexts(content, model->y + lineHeight / 2, 2);
+        EXPECT_FALSE(heating.empty());
+        for (const EmfText& t : heating)
+            EXPECT_EQ(t.text, L"-") << "on the heating line";
+    }
+}
+
+// A stored design text's items "KEY=value" by key.
+std::map<std::string, std::string> designItems(const char* text)
+{
+    std::map<std::string, std::string> items;
+    const std::string all = text ? text : "";
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('|', at);
+        if (end == std::string::npos)
+            end = all.size();
+        const std::string item = all.substr(at, end - at);
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos)
+            items[item.substr(0, eq)] = item.substr(eq + 1);
+        at = end + 1;
+    }
+    return items;
+}
+
+// What the cooling line of an ordinary beam shows of its stored design,
+// column type by column type, worked out here from the row's design text:
+// the values in the list's units (W, kg/s, K, degrees C, Pa, kPa, l/s, m,
+// mm) to the decimals the list shows them with, the airflows per unit
+// divided by the design's unit count (INT). A column whose text is no
+// number of the design (the induction side) is left out of the map.
+std::map<int, std::wstring> shownCoolingLine(const char* code, const std::map<std::string, std::string>& stored)
+{
+    auto value = [&](const char* key) {
+        const auto it = stored.find(key);
+        return it == stored.end() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
+    };
+    auto text = [](double v, int decimals) {
+        wchar_t out[40];
+        std::swprintf(out, 40, L"%.*f", decimals, v);
+        return std::wstring(out);
+    };
+    const auto roomCode = stored.find("RCD");
+    const double units = std::max(1.0, value("INT"));
+    const double airPower = value("BP1"), coilPower = value("BP2");
+    return {
+        {0, roomCode == stored.end() ? L"" : std::wstring(roomCode->second.begin(), roomCode->second.end())},
+        {1, text(units, 0)},
+        {2, std::wstring(code, code + std::min<size_t>(5, std::strlen(code)))},
+        {3, text(value("BLB"), 0) + L"/" + text(value("BLC"), 0)},
+        {4, text((value("BQ1") - value("BQ3")) / units, 0)},
+        {5, text(value("BQ1") / units, 0)},
+        {6, text(value("BD2"), 0)},
+        {7, text(value("BD1"), 0)},
+        {8, L"-"},
+        {10, text(airPower, 0)},
+        {11, text(coilPower, 0)},
+        {12, text(airPower + coilPower, 0)},
+        {13, text(value("BQ2"), 3)},
+        {14, text(value("BT3") - value("BT2"), 1)},
+        {15, text(value("RLE"), 1) + L" x " + text(value("RWI"), 1) + L" x " + text(value("RHE"), 1)},
+        {16, text(value("IIH"), 1)},
+        {17, text(value("RTS"), 1)},
+        {18, text(value("BT1"), 1)},
+        {19, text(value("BT2"), 1)},
+        {20, text(value("BQ1"), 0)},
+        {21, L"-"},
+        {22, text(value("BL1"), 0)},
+        {23, text(value("BD3") / 1000.0, 1)},
+    };
+}
+
+// The sample quotation's designed beams (P1.1, and the open office's
+// P3.1 and P3.3) on the preview of every print type, in both languages:
+// each beam's cooling line shows, column by column from left to right,
+// what its stored design holds (its room, units, lengths, airflows per
+// unit and in total, pressures, air, coil and total power, water flow,
+// temperature rise and loop pressure drop, room and temperatures).
+TEST_F(BeamlistPrintTest, TheSampleBeamsLinesShowTheirStoredDesignsColumnByColumn)
+{
+    const std::string data = pseltest::narrow(tavtest::binPath()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    {
+        tavtest::ModalUiHarness quiet;
+        ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
+    }
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> designs;
+    for (int32_t p = 0; p < doc_.positions.count; ++p) {
+        ord_positiontype* pos = ord_pos_at(&doc_, p);
+        for (int32_t r = 0; r < pos->rows.count; ++r) {
+            const ord_rowtype& row = ord_pos_rows(pos)[r];
+            const auto items = designItems(row.partext);
+            if (items.count("BQ1"))
+                designs.emplace_back(row.code[0], items);
+        }
+    }
+    const std::vector<beamlist_beamtype> beams = collect();
+    ASSERT_EQ(designs.size(), 3u);
+    for (const char* language : {"ENGLISH_BR", "SUOMI"}) {
+        qlg_set_language(language);
+        for (int16_t type : {BEAMLIST_SCHEDULE, BEAMLIST_COMMISSIONING, BEAMLIST_ALL_INFORMATION}) {
+            SCOPED_TRACE(std::string(language) + ", print type " + std::to_string(type));
+            const beamlist_settingstype settings{type, 0};
+            const beamlist_drawing drawing = beamlist_draw(beams, settings);
+            ASSERT_NE(drawing.emf, nullptr);
+            const EmfContent content = readEmf(drawing.emf);
+            DeleteEnhMetaFile(drawing.emf);
+            const std::vector<int> columns = setColumns(type);
+            // Each beam's cooling line, found by its room code.
+            std::vector<int> lines;
+            for (const auto& design : designs)
+                for (const EmfText& t : content.texts)
+                    if (t.text == shownCoolingLine(design.first.c_str(), design.second)[0] &&
+                        std::find(lines.begin(), lines.end(), t.y) == lines.end()) {
+                        lines.push_back(t.y);
+                        break;
+                    }
+            ASSERT_EQ(lines.size(), designs.size());
+            std::sort(lines.begin(), lines.end());
+            const int band = (lines[1] - lines[0]) / 4;
+            ASSERT_GT(band, 0);
+            for (size_t i = 0; i < designs.size(); ++i) {
+                SCOPED_TRACE(designs[i].first + " in room " + designs[i].second["RCD"]);
+                const std::map<int, std::wstring> expected = shownCoolingLine(designs[i].first.c_str(), designs[i].second);
+                const std::vector<EmfText> shown = lineTexts(content, lines[i], band);
+                ASSERT_EQ(shown.size(), columns.size()) << "a text in every column";
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    const auto want = expected.find(columns[c]);
+                    if (want != expected.end())
+                        EXPECT_EQ(pseltest::narrow(shown[c].text), pseltest::narrow(want->second))
+                            << "column type " << columns[c];
+                }
+            }
+        }
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
 }
 
 TEST_F(BeamlistPrintTest, DialogClicksChangeTheSettingsEvenWhenCancelled)
