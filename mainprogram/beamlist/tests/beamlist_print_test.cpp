@@ -562,10 +562,12 @@ TEST_F(BeamlistPrintTest, ABeamWithoutItsCoilDesignShowsDashesInItsCoilColumnsOn
         for (size_t c = 0; c < columns.size(); ++c) {
             const int type = columns[c];
             const bool coil = type == 11 || type == 12 || type == 13 || type == 14 || type == 19 || type == 23;
-            if (coil)
+            if (coil) {
                 EXPECT_EQ(shown[c].text == L"-", b == 0) << "column type " << type << ": " << pseltest::narrow(shown[c].text);
-            if (type == 10)
+            }
+            if (type == 10) {
                 EXPECT_EQ(shown[c].text, L"250") << "the air part's power";
+            }
         }
     }
 }
@@ -758,9 +760,10 @@ TEST_F(BeamlistPrintTest, TheSampleBeamsLinesShowTheirStoredDesignsColumnByColum
                 ASSERT_EQ(shown.size(), columns.size()) << "a text in every column";
                 for (size_t c = 0; c < columns.size(); ++c) {
                     const auto want = expected.find(columns[c]);
-                    if (want != expected.end())
+                    if (want != expected.end()) {
                         EXPECT_EQ(pseltest::narrow(shown[c].text), pseltest::narrow(want->second))
                             << "column type " << columns[c];
+                    }
                 }
             }
         }
