@@ -107,18 +107,21 @@ void zuntAirflow(ombr_methoddatatype* block, const BeamPart& p, const BeamPart& 
         aq = other.aq.get();
         wuk = other.c4.get();
     }
-    float q[3] = {}, dp[3] = {};
-    if (dsg_zunt_airflows(kChamberPressure, aq, wuk, q, dp) != 0)
+    float q[3] = {}, dp[3] = {}, parts[2] = {};
+    if (dsg_zunt_airflows(kChamberPressure, aq, wuk, q, dp, parts) != 0)
         return;
     const float n = static_cast<float>(block->layout.nsupply);
+    // Designed by the duct's static pressure (mode 8): the row keeps that
+    // pressure and the nozzles' and the boost path's parts of the damper's
+    // airflow at it, as the design dialog and the row check keep them.
     p.mode1.set(8);
     p.mode2.set(kNoSecondChamber);
-    p.q1.set(n * q[0]);
-    p.r1.set(n * q[1]);
+    p.q1.set(n * parts[0]);
+    p.r1.set(n * parts[1]);
     p.q3.set(n * q[2]);
     p.d2.set(dp[0]);
     p.e2.set(dp[1]);
-    p.d4.set(dp[2]);
+    p.d4.set(kChamberPressure);
     for (const BeamPart* part : {&p, &other}) {
         part->aq.set(aq);
         part->c4.set(wuk);
@@ -350,9 +353,9 @@ int dsg_point_calc_both(float pressure_a, float pressure_b, int16_t count, float
     return 0;
 }
 
-int dsg_zunt_airflows(float pressure, float aqpos, float wuk, float airflow[3], float dp[3])
+int dsg_zunt_airflows(float pressure, float aqpos, float wuk, float airflow[3], float dp[3], float parts[2])
 {
-    if (!airflow || !dp)
+    if (!airflow || !dp || !parts)
         return -1;
     const float positions[3] = {aqpos, qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(0, wuk),
                                 qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, wuk)};
@@ -367,6 +370,10 @@ int dsg_zunt_airflows(float pressure, float aqpos, float wuk, float airflow[3], 
         rc = air_zunt_divided_airflows(&airflow[i], &dp[i], &dpst, &nozzle, &boost);
         if (rc != 0)
             return rc;
+        if (i == 0) {
+            parts[0] = nozzle;
+            parts[1] = boost;
+        }
     }
     return 0;
 }

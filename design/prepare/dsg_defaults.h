@@ -37,5 +37,7 @@ int dsg_point_calc_both(float pressure_a, float pressure_b, int16_t count, float
                         float* value1, float* value2);
 // The airflows of a Zunt Pelmo beam at the static pressure and AQ position:
 // at the position, then at the WUK adjustments of operation modes 0 and 1;
-// each with its operating pressure. 0, or the first failing step's code.
-int dsg_zunt_airflows(float pressure, float aqpos, float wuk, float airflow[3], float dp[3]);
+// each with its operating pressure (the damper's total airflows per
+// device); parts the nozzles' and the boost path's part of the first. 0, or
+// the first failing step's code.
+int dsg_zunt_airflows(float pressure, float aqpos, float wuk, float airflow[3], float dp[3], float parts[2]);

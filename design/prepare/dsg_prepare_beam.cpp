@@ -172,6 +172,14 @@ int16_t dsg_prepare_beam_branch(ombr_methoddatatype* block, int16_t full)
     if (rc != 0)
         return rc;
 
+    const float p = dsg_st.zunt_series ? limits.aq_min + 0.5f * limits.aq_max : limits.aq_min;
+    // A series beam's default design reads its airflows at the row's AQ
+    // position: raised to the lowest the row keeps before the defaults, the
+    // airflows stored are those of the position stored with them.
+    if (dsg_st.zunt_series)
+        for (const d::BeamPart* part : {&cool, &heat})
+            if (part->aq.get() < p)
+                part->aq.set(p);
     const uint8_t state = hbn_get_beam_coil_state(dsg_st.params);
     const int16_t opcase = dsg_st.opcase;
     if (!d::valid(cool) && opcase == 0)
@@ -184,7 +192,6 @@ int16_t dsg_prepare_beam_branch(ombr_methoddatatype* block, int16_t full)
         dsg_beam_heating_water_defaults(block, opcase);
     dsg_heating_coil_fix(block);
 
-    const float p = dsg_st.zunt_series ? limits.aq_min + 0.5f * limits.aq_max : limits.aq_min;
     for (const d::BeamPart* part : {&cool, &heat})
         if (!d::valid(*part) || part->aq.get() < p)
             part->aq.set(p);

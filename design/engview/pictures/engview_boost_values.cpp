@@ -18,10 +18,31 @@ namespace engview_boost_values_detail {
 // as the design dialog counts it.
 constexpr float kNoMinimumAirflow = 0.5f;
 
+// A design by its duct's static or total pressure: the damper's airflow at
+// that pressure is divided between the nozzles and the boost path, and the
+// row keeps the two parts as its airflow and second airflow.
+bool designedByPressure(const dsg_valuestype* values)
+{
+    return values->mode1 == 3 || values->mode1 == 8;
+}
+
+// The normal position of a design by pressure shows the parts the design
+// keeps and its duct static pressure, as its dialog does, rather than a
+// division of the nozzles' part again.
+void keptParts(const dsg_valuestype* values, float n, float* nozzle, float* boost)
+{
+    engview_valuestype& v = engview_values;
+    *nozzle = values->qv1 / n;
+    *boost = values->qv2 / n;
+    if (values->other2 >= 0.5f)
+        v.static1 = values->other2;
+}
+
 // One position: the airflow through all devices and the WUK adjustment at
-// which the flow data are read.
+// which the flow data are read. `kept` takes the normal position's parts as
+// the design keeps them.
 int positionValues(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
-                   float airflow, float wuk)
+                   float airflow, float wuk, bool kept = false)
 {
     engview_valuestype& v = engview_values;
     const float n = static_cast<float>(v.devices);
@@ -40,6 +61,8 @@ int positionValues(const ombr_methoddatatype* block, const dsg_valuestype* value
     float total = airflow / n, nozzle = 0.0f, boost = 0.0f;
     if (air_zunt_divided_airflows(&total, &v.pressure1, &v.static1, &nozzle, &boost) != 0)
         return -1;
+    if (kept)
+        keptParts(values, n, &nozzle, &boost);
     v.airflow1 = nozzle;
     v.airflow2 = boost;
     qpca_lwspectrumtype lw{};
@@ -79,8 +102,9 @@ int engview_values_normal(const ombr_methoddatatype* block, const dsg_valuestype
 {
     float low = 0.0f, high = 0.0f;
     qpbe_get_boost_limits(dsg_st.dbh, dsg_st.code, dsg_st.params, &low, &high);
-    return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 1),
-                                                       qpbe_zunt_pelmo_boost_to_wuk_adj(low, high, low));
+    return engview_boost_values_detail::positionValues(
+        block, values, room, dsg_design_pick_by_case(values, 1), qpbe_zunt_pelmo_boost_to_wuk_adj(low, high, low),
+        engview_boost_values_detail::designedByPressure(values));
 }
 
 int engview_values_boost(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)

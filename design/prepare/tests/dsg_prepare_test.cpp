@@ -495,8 +495,9 @@ TEST_F(DsgPrepare, SeriesBeamGetsThreeAirflowsAndThreePictures)
                                 &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant),
               0);
     ASSERT_EQ(dsg_design_prepare(again.get(), cls, 0), 0);
-    float q[3] = {}, dp[3] = {};
-    ASSERT_EQ(dsg_zunt_airflows(100.0f, 0.0f, 0.0f, q, dp), 0);
+    float q[3] = {}, dp[3] = {}, parts[2] = {};
+    ASSERT_EQ(dsg_zunt_airflows(100.0f, 0.0f, 0.0f, q, dp, parts), 0);
+    EXPECT_NEAR(parts[0] + parts[1], q[0], 0.001f * q[0]) << "the first airflow's two parts";
     EXPECT_FLOAT_EQ(q[0], q[1]) << "AQ position 0 is the boost shut";
     EXPECT_GT(q[2], 1.5f * q[1]) << "the boost half open carries more";
     for (int i = 0; i < 3; ++i)

@@ -138,12 +138,14 @@ float numberOf(const std::wstring& text)
 // and Min, each page naming its own. The Normal page reads the flow data
 // with the boost path at its lowest setting: the boost damper's table runs
 // from 0 to 100 %, and a lowest setting of 0 gives the mean of the limits
-// plus half the lowest, 50 %. Normal carries the design airflow of 12 l/s,
-// Boost adds the boost path's 12 l/s (24 l/s); each page divides its
-// airflow between nozzles and boost path, the two parts adding up to it.
-// The air power is that of the page's airflow: 24 l/s of 18 degC air into
-// the 24 degC room, 0.024 m3/s x 1.2 kg/m3 x 1.006 kJ/kgK x 6 K = 174 W,
-// half of it at Normal.
+// plus half the lowest, 50 %. The default design is one by the duct static
+// pressure of 100 Pa: Normal shows the two parts of the damper's airflow
+// at that pressure the design keeps, 20.6 l/s through the nozzles and
+// 8.4 l/s through the boost path (29 l/s); Boost divides the same 29 l/s
+// at its setting, the two parts adding up to it. The air power is that of
+// the airflow the position counts: the nozzles' 20.6 l/s at Normal and all
+// 29 l/s at Boost, of 18 degC air into the 24 degC room:
+// 0.0206 m3/s x 1.2 kg/m3 x 1.006 kJ/kgK x 6 K = 150 W, and 212 W.
 // The Min page has no operating point: its values are "-", its air power
 // among them, and the design still draws all three pictures.
 TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
@@ -156,8 +158,8 @@ TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
         const wchar_t* minWuk;
         const wchar_t* airPower;
     } pages[3] = {
-        {L"Normal", 12.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"87 W"},
-        {L"Boost", 24.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=0.0", L"174 W"},
+        {L"Normal", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"150 W"},
+        {L"Boost", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=0.0", L"212 W"},
         {L"Min", 0.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=0.0", L"-"},
     };
     for (int i = 0; i < 3; ++i) {
@@ -197,15 +199,15 @@ TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
 // 40 % gives the Min page its operating point and the Boost page the WUK
 // setting. Both chambers are fed through the same nozzles, so their
 // pressures go with the square of the airflow: the Normal page's chamber
-// at 12 l/s (11.95 l/s designed) shows 14 Pa, so the minimum's 6 l/s has
-// 14 x (6 / 11.95)^2 = 3.5 Pa, shown as 4 Pa.
+// at 21 l/s (20.6 l/s designed) shows 43 Pa, so the minimum's 6 l/s has
+// 43 x (6 / 20.6)^2 = 3.6 Pa, shown as 4 Pa.
 TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages)
 {
     ASSERT_EQ(designBoost(118, keptMinimumAndWuk), 0);
     EXPECT_EQ(valueOf(pages_[0], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=50.0");
     EXPECT_EQ(valueOf(pages_[1], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=40.0");
     EXPECT_EQ(valueOf(pages_[2], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=0.0");
-    EXPECT_EQ(valueOf(pages_[0], L"Chamber 2 pressure"), L"14 Pa");
+    EXPECT_EQ(valueOf(pages_[0], L"Chamber 2 pressure"), L"43 Pa");
     EXPECT_EQ(valueOf(pages_[2], L"Chamber 1 pressure"), L"4 Pa");
     const std::wstring airflow = valueOf(pages_[2], L"Supply air flow:");
     const size_t plus = airflow.find(L"+");
@@ -225,7 +227,7 @@ TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages
 // so its pressure drop), and the family, having its own minimum-position
 // opening, gets the estimate of 6 W per metre of coil and kelvin between
 // the 24 degC room and the 14.5 degC inlet: 9.5 K x 2.1 m x 6 = 119.7 W,
-// which warms 0.024 kg/s by 119.7 / (4187 x 0.024) = 1.19 K to 15.7 degC.
+// which warms 0.028 kg/s by 119.7 / (4187 x 0.028) = 1.02 K to 15.5 degC.
 TEST_F(EngviewBoostPages, MinPageWaterRowsFollowItsAirRows)
 {
     const wchar_t* const results[] = {L"Outlet water temperature:", L"Water flow:", L"Water power:",
@@ -258,47 +260,70 @@ TEST_F(EngviewBoostPages, MinPageWaterRowsFollowItsAirRows)
         EXPECT_EQ(valueOf(min, L"Water flow:"), valueOf(normal, L"Water flow:"));
         EXPECT_EQ(valueOf(min, L"Water pressure drop:"), valueOf(normal, L"Water pressure drop:"));
         EXPECT_EQ(valueOf(min, L"Inlet water temperature:"), L"14.5 \u00b0C");
-        EXPECT_EQ(valueOf(min, L"Water flow:"), L"0.024 kg/s");
-        EXPECT_EQ(valueOf(min, L"Outlet water temperature:"), L"15.7 \u00b0C");
+        EXPECT_EQ(valueOf(min, L"Water flow:"), L"0.028 kg/s");
+        EXPECT_EQ(valueOf(min, L"Outlet water temperature:"), L"15.5 \u00b0C");
         EXPECT_EQ(valueOf(min, L"Water power:"), L"120 W");
     }
 }
 
-// A number at the start of a page's or a dialog's text; for a page's
-// airflow "a+b" (the nozzles' and the boost path's parts) their sum.
+// A number at the start of a page's or a dialog's text.
 double boostShownNumber(const std::wstring& text)
 {
     wchar_t* end = nullptr;
     const double value = std::wcstod(text.c_str(), &end);
-    if (end == text.c_str())
-        return std::nan("");
-    const size_t plus = text.find(L'+');
-    return plus == std::wstring::npos ? value : value + boostShownNumber(text.substr(plus + 1));
+    return end == text.c_str() ? std::nan("") : value;
 }
 
-// The design accepted in the dialog, on the Normal position it opens in,
-// is the design of the method page's Normal picture: the same airflow,
-// powers, water flow and pressure drop and minimum airflow, as the dialog
-// showed them, also after the min and Aq openings were changed. The sample
-// designs by its duct static pressure, which the nozzles and the boost path
-// share: the row's airflow is the nozzles' part, the boost path's is the
-// second airflow.
+// The second number of a page's airflow "a+b" (the boost path's part), or
+// NaN without one.
+double boostSecondPart(const std::wstring& text)
+{
+    const size_t plus = text.find(L'+');
+    return plus == std::wstring::npos ? std::nan("") : boostShownNumber(text.substr(plus + 1));
+}
+
+// The duct static pressure of a page's row "pst=a pwuk=b": the number after
+// the first "=" right of the label, or NaN.
+double boostStaticPressure(engviewtest::EmfRecorder& page)
+{
+    const engviewtest::EmfText* label = page.find(L"Static / WUK pressure:");
+    const engviewtest::EmfText* first = nullptr;
+    if (label)
+        for (const engviewtest::EmfText& t : page.texts())
+            if (t.y == label->y && t.x > label->x && t.text.rfind(L"=", 0) == 0 && (!first || t.x < first->x))
+                first = &t;
+    return first ? boostShownNumber(first->text.substr(1)) : std::nan("");
+}
+
+// "Find" and "Design cooling" as the program runs them: the series beam in
+// the user's default room (the built-in room of a fresh installation)
+// designed by its defaults without its dialog, then "Design data..." on
+// the row so designed. The page of the design, before the dialog and after
+// its OK, shows the dialog's design on the Normal position it opens in: the
+// nozzles' and the boost path's airflows (the row's airflow and second
+// airflow, both at the duct static pressure), that static pressure, the
+// powers, the water flow and its pressure drop, the minimum airflow; also
+// after the min and Aq openings were changed in the dialog.
 TEST_F(EngviewBoostPages, NormalPageShowsTheDesignOfItsDialog)
 {
+    // The product as "Find" gives it (the shortest beam) and the sample beam.
     const struct Case {
         const char* name;
+        const char* code;
+        const char* params;
         const wchar_t* minOpening;
         const wchar_t* aqOpening;
-    } cases[] = {{"nothing changed", nullptr, nullptr}, {"openings changed", L"0.5", L"0.3"}};
-    // The dialog's row airflow 151, air 156 and water 157 power, water mass
-    // flow 105 (all devices) and water pressure drop 166, the rows of the
-    // page that show them and the step of their last digit.
+    } cases[] = {{"as found", "QIK/A-1800", "S=A|L=1800|P=A|D=600|LD=L2N|BO=N", nullptr, nullptr},
+                 {"nothing changed", kQikCode, kQikParams, nullptr, nullptr},
+                 {"openings changed", kQikCode, kQikParams, L"0.5", L"0.3"}};
+    // The dialog's air 156 and water 157 power, water mass flow 105 (all
+    // devices) and water pressure drop 166, the rows of the page that show
+    // them and the step of their last digit.
     const struct Shown {
         int field;
         const wchar_t* label;
         double step;
-    } shown[] = {{151, L"Supply air flow:", 1.0},
-                 {156, L"Air power:", 1.0},
+    } shown[] = {{156, L"Air power:", 1.0},
                  {157, L"Water power:", 1.0},
                  {105, L"Water flow:", 0.001},
                  {166, L"Water pressure drop:", 0.1}};
@@ -306,12 +331,26 @@ TEST_F(EngviewBoostPages, NormalPageShowsTheDesignOfItsDialog)
     const std::wstring folder = tavtest::binPath() + L"\\data\\";
     const std::string data(folder.begin(), folder.end());
     ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    const auto drawPages = [this]() {
+        pages_ = std::make_unique<engviewtest::EmfRecorder[]>(3);
+        for (int i = 0; i < 3; ++i)
+            block_->dc[i] = pages_[i].dc();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::wstring> dialog;
-        std::wstring minimum;
+        block_ = dsgtest::sampleBlock(118, c.code, c.params);
+        qa_builtin_room(&block_->room);
+        block_->room.status = 1;
+        drawPages();
+        ASSERT_EQ(ombr_entry(block_.get()), 0) << "Design cooling";
+        const std::wstring designedAirflow = valueOf(pages_[0], L"Supply air flow:");
+        const double designedStatic = boostStaticPressure(pages_[0]);
+        std::vector<std::wstring> dialog, opened;
+        std::wstring minimum, normal, boost, pressure;
         dsgdlgtest::DialogDriver driver;
         driver.then([&](dsgdlgtest::DialogDriver& d) {
+            for (int field : {101, 171, 178})
+                opened.push_back(d.text(field));
             if (c.minOpening) {
                 d.set(177, c.minOpening);
                 d.set(176, c.aqOpening);
@@ -321,32 +360,45 @@ TEST_F(EngviewBoostPages, NormalPageShowsTheDesignOfItsDialog)
             for (const Shown& row : shown)
                 dialog.push_back(d.text(row.field));
             minimum = d.text(123);
+            normal = d.text(101);
+            boost = d.text(171);
+            pressure = d.text(178);
             d.ok();
         });
         engviewtest::EmfRecorder unused;
+        for (HDC& dc : block_->dc)
+            dc = nullptr;
+        block_->dc[0] = unused.dc();
+        block_->interactive = 1;
         // The entry answers 1 for a design accepted in its dialog.
-        ASSERT_EQ(designRoom(unused.dc(), 118, kQikCode, kQikParams, 6.0f, 4.0f,
-                             [](ombr_methoddatatype& b) {
-                                 qa_builtin_room(&b.room);
-                                 b.room.status = 1;
-                                 b.interactive = 1;
-                             }),
-                  1);
+        ASSERT_EQ(ombr_entry(block_.get()), 1) << "Design data...";
         ASSERT_EQ(driver.scriptsRun(), 1);
         block_->interactive = 0;
-        pages_ = std::make_unique<engviewtest::EmfRecorder[]>(3);
-        for (int i = 0; i < 3; ++i)
-            block_->dc[i] = pages_[i].dc();
+        drawPages();
         ASSERT_EQ(ombr_entry(block_.get()), 0) << "the method page after OK";
-        engviewtest::EmfRecorder& normal = pages_[0];
-        ASSERT_NE(normal.find(L"Normal"), nullptr);
+        engviewtest::EmfRecorder& page = pages_[0];
+        ASSERT_NE(page.find(L"Normal"), nullptr);
+        // The page as "Design cooling" drew it, against the dialog as it
+        // opened on that design.
+        ASSERT_EQ(opened.size(), 3u);
+        EXPECT_NEAR(boostShownNumber(designedAirflow), boostShownNumber(opened[0]), 1.0)
+            << "designed " << narrowText(designedAirflow) << ", dialog's normal " << narrowText(opened[0]);
+        EXPECT_NEAR(boostSecondPart(designedAirflow), boostShownNumber(opened[1]), 1.0)
+            << "designed " << narrowText(designedAirflow) << ", dialog's boost " << narrowText(opened[1]);
+        EXPECT_NEAR(designedStatic, boostShownNumber(opened[2]), 1.0) << "dialog's " << narrowText(opened[2]);
+        const std::wstring airflow = valueOf(page, L"Supply air flow:");
+        EXPECT_NEAR(boostShownNumber(airflow), boostShownNumber(normal), 1.0)
+            << "page " << narrowText(airflow) << ", dialog's normal " << narrowText(normal);
+        EXPECT_NEAR(boostSecondPart(airflow), boostShownNumber(boost), 1.0)
+            << "page " << narrowText(airflow) << ", dialog's boost " << narrowText(boost);
+        EXPECT_NEAR(boostStaticPressure(page), boostShownNumber(pressure), 1.0) << "dialog's " << narrowText(pressure);
         for (size_t i = 0; i < std::size(shown); ++i) {
-            const std::wstring page = valueOf(normal, shown[i].label);
-            const double a = boostShownNumber(page), b = boostShownNumber(dialog[i]);
+            const std::wstring value = valueOf(page, shown[i].label);
+            const double a = boostShownNumber(value), b = boostShownNumber(dialog[i]);
             EXPECT_NEAR(a, b, 0.01 * std::fabs(b) + shown[i].step)
-                << narrowText(shown[i].label) << " page " << narrowText(page) << ", dialog " << narrowText(dialog[i]);
+                << narrowText(shown[i].label) << " page " << narrowText(value) << ", dialog " << narrowText(dialog[i]);
         }
-        const std::wstring minWuk = valueOf(normal, L"Min flow / WUK opening:");
+        const std::wstring minWuk = valueOf(page, L"Min flow / WUK opening:");
         ASSERT_EQ(minWuk.rfind(L"Min=", 0), 0u) << narrowText(minWuk);
         // The dialog shows the minimum airflow in whole l/s, the page with
         // one decimal.
@@ -439,8 +491,8 @@ TEST_F(EngviewBoostHeader, BeamHeaderHeightByClassCaseAndBoostMode)
 // the total pressure of the case's normal position with its flag (49, 51),
 // the damper position with the row's flag when the row has one (55, 57), the AQ position (61),
 // the row's "$C" flag (65) and the supply kind (67), beside the product
-// code (0) and its family (31). One beam of 11.95 l/s is written as
-// floor(11.95 + 0.5) = 12 l/s.
+// code (0) and its family (31). One beam of 20.6 l/s is written as
+// floor(20.6 + 0.5) = 21 l/s.
 template <typename T>
 T at(const dsg_operatingpointtype& op, size_t offset)
 {
