@@ -34,8 +34,10 @@ const std::map<std::string, std::pair<int, int>> kRoutines = {
 };
 
 // The caption routines: the text number is their second argument.
+// ord_text_dlg hands its second argument, the title number, to
+// qlg_setdlgname_wsz.
 const std::set<std::string> kCaptionRoutines = {"dsgdlg_set_caption", "qlg_setdlgname", "qlg_setdlgname_wsz",
-                                                "qlg_setdlgname_extra_wsz"};
+                                                "qlg_setdlgname_extra_wsz", "ord_text_dlg"};
 
 bool isNameChar(char c)
 {

@@ -142,6 +142,7 @@ TEST(SampleMessageLiterals, TheCaptionNumbersOfTheSourcesAreFound)
         {"dsgdlg_set_caption(dlg,\n  working.rows ? 20552 : 20554);", {"2 20552", "2 20554"}},
         {"enum { kTitleText = 24002 };\nvoid f() { qlg_setdlgname_wsz(dlg, kTitleText); }", {"2 24002"}},
         {"qlg_setdlgname_extra_wsz(dialog, 20302, extra);", {"1 20302"}},
+        {"ord_text_dlg(owner, 1721, nullptr, text, size);", {"1 1721"}},
         {"qlg_setdlgname(w, 2902); qlg_setdlgname_wsz(dlg, d->title);", {"1 2902"}},
         {"void qlg_setdlgname_wsz(HWND window, int32_t number);", {}},
         {"// dsgdlg_set_caption(dlg, 1);\nqlg_setdlgitemname_wsz(dlg, 101, 20584);", {}},

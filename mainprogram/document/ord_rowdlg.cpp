@@ -272,7 +272,10 @@ bool take_ok(HWND dlg, statetype* s)
 {
     if (IsWindowEnabled(GetDlgItem(dlg, ID_PIECES))) {
         int16_t pieces = 0;
-        if (gwdlg_get_short(dlg, ID_PIECES, &pieces, 1, 9999, 1) != 0) {
+        if (gwdlg_get_short(dlg, ID_PIECES, &pieces, 1, 9999, 0) != 0) {
+            // The range alone does not say which field it is about.
+            MessageBeep(MB_OK);
+            gwmsg_info(dlg, (text(2648, "Pieces:") + " 1 ... 9999 !").c_str());
             SetFocus(GetDlgItem(dlg, ID_PIECES));
             return false;
         }

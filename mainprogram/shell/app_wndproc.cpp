@@ -47,6 +47,15 @@ void update_tab_hover_tracking(HWND wnd)
     TrackMouseEvent(&tme);
 }
 
+void hover_from_cursor(HWND wnd)
+{
+    POINT at = {};
+    GetCursorPos(&at);
+    ScreenToClient(wnd, &at);
+    if (app_tab_hover(at.x, at.y))
+        update_tab_hover_tracking(wnd);
+}
+
 void on_size(HWND wnd)
 {
     sbar_resize(app_statusbar());
@@ -334,6 +343,9 @@ LRESULT CALLBACK app_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
             app_view_switch(wnd);
         } else if (hit == 2) {
             psel_show_tab(wnd);
+            // A side tab's pop-up menu takes the mouse while it is open, so
+            // no move or leave reaches the window: the pointer may have left.
+            d::hover_from_cursor(wnd);
         } else if (engview_exists() && engview_over_splitter(GET_X_LPARAM(lp), GET_Y_LPARAM(lp))) {
             engview_set_dragging(true);
             SetCapture(wnd);

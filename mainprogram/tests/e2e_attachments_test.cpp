@@ -99,4 +99,43 @@ TEST_F(AttachmentsTest, TheTechnicalDataSheetShowsInThePagesPlaceAndThePanelKeep
     closeProgram();
 }
 
+// A side tab lights up under the pointer; its pop-up menu takes the mouse
+// while it is open, so the window hears of no move. Closed with Esc while
+// the pointer rests elsewhere in the window, the tab is drawn as before the
+// pointer came to it.
+TEST_F(AttachmentsTest, TheSideTabLosesItsHoverFaceWhenItsMenuClosesAwayFromIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", L"83_mij_product_view", L"MIJ/", 4));
+    // Bare client area right of the page, where the window itself has the pointer.
+    const POINT away = {900, 450};
+    POINT screen = away;
+    ClientToScreen(main_, &screen);
+    ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
+    ASSERT_EQ(WindowFromPoint(screen), main_) << "the resting place is not the main window's own";
+    const auto tabFace = [this] {
+        progrun::waitIdle(main_);
+        const tavtest::Image client = tavtest::captureClient(main_);
+        tavtest::Image face;
+        face.width = 80;
+        face.height = 14;
+        for (int y = kAttachmentsSideTab.y - 7; y < kAttachmentsSideTab.y + 7 && !client.empty(); ++y)
+            for (int x = kAttachmentsSideTab.x - 40; x < kAttachmentsSideTab.x + 40; ++x)
+                face.pixels.push_back(client.at(x, y));
+        return face;
+    };
+    PostMessageW(main_, WM_MOUSEMOVE, 0, MAKELPARAM(away.x, away.y));
+    const tavtest::Image plain = tabFace();
+    ASSERT_FALSE(plain.empty());
+    PostMessageW(main_, WM_MOUSEMOVE, 0, MAKELPARAM(kAttachmentsSideTab.x, kAttachmentsSideTab.y));
+    ASSERT_GT(tavtest::differingPixels(tabFace(), plain, 24), 100) << "the tab does not light up under the pointer";
+
+    click(main_, kAttachmentsSideTab);
+    ASSERT_NE(program_->waitForWindow(L"#32768", e2e::kStepWait), nullptr) << "the pop-up of attachments";
+    ASSERT_TRUE(menuKey(VK_ESCAPE));
+    ASSERT_TRUE(progrun::waitFor([this] { return program_->waitForWindow(L"#32768", 0) == nullptr; }, e2e::kStepWait));
+    shoot(main_, L"84_mij_attachments_closed");
+    EXPECT_LE(tavtest::differingPixels(tabFace(), plain, 24), 10) << "the tab keeps its hover face";
+    closeProgram();
+}
+
 } // namespace attachments_test

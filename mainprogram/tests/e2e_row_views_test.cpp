@@ -60,6 +60,20 @@ protected:
         HWND update = GetDlgItem(main_, kUpdateToProjectId);
         return update && IsWindowEnabled(update);
     }
+    // A double click on the order list's first row: its row dialog, idle, or
+    // null when none came.
+    HWND openFirstRowsDialog()
+    {
+        const LPARAM at = MAKELPARAM(60, e2e::kListHeader + e2e::kListRowHeight / 2);
+        PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(list_, WM_LBUTTONUP, 0, at);
+        PostMessageW(list_, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        PostMessageW(list_, WM_LBUTTONUP, 0, at);
+        HWND dialog = program_->waitForWindow(L"#32770", e2e::kStepWait);
+        if (dialog)
+            progrun::waitIdle(dialog);
+        return dialog;
+    }
     HWND list_ = nullptr;
 };
 
@@ -129,14 +143,8 @@ TEST_F(RowViewsTest, TheRowDialogOkWithNothingChangedAsksNothing)
     const ShownRow before = rowInOrderList(list_, 0);
     ASSERT_EQ(before.code[0], L"JEN/A-125-2400");
 
-    const LPARAM at = MAKELPARAM(60, e2e::kListHeader + e2e::kListRowHeight / 2);
-    PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(list_, WM_LBUTTONUP, 0, at);
-    PostMessageW(list_, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    PostMessageW(list_, WM_LBUTTONUP, 0, at);
-    HWND dialog = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    HWND dialog = openFirstRowsDialog();
     ASSERT_NE(dialog, nullptr) << "the row dialog";
-    progrun::waitIdle(dialog);
     shoot(dialog, L"rv_row_dialog");
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     HWND box = nullptr;
@@ -165,6 +173,51 @@ TEST_F(RowViewsTest, TheRowDialogOkWithNothingChangedAsksNothing)
     const ShownRow spare = rowInOrderList(list_, 1);
     EXPECT_EQ(spare.place, L"P1.2") << "the spare part stays";
     closeProgramUnsaved();
+}
+
+// Pieces the row dialog cannot take are refused with a message that names
+// the field as its label does, in the language chosen, and the range; the
+// dialog stays open with what was typed.
+TEST_F(RowViewsTest, RefusedPiecesAreNamedWithTheirRangeInTheLanguageChosen)
+{
+    struct Case {
+        bool finnish;
+        const wchar_t* typed;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {false, L"0", L"Pieces: 1 ... 9999 !"},
+        {true, L"0000", L"Kappaleita: 1 ... 9999 !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(progrun::narrow(c.typed));
+        if (c.finnish) {
+            ASSERT_NO_FATAL_FAILURE(startInFinnish(L"rv_pieces_finnish"));
+            ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+            list_ = showOrderList();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openSampleQuotation(&list_));
+        }
+        ASSERT_NE(list_, nullptr);
+        HWND dialog = openFirstRowsDialog();
+        ASSERT_NE(dialog, nullptr) << "the row dialog";
+        e2e::retype(dialog, e2e::kRowPiecesId, c.typed);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        HWND box = program_->waitForOtherWindow(L"#32770", dialog, e2e::kStepWait);
+        ASSERT_NE(box, nullptr) << "no refusal";
+        progrun::waitIdle(box);
+        shoot(box, c.finnish ? L"rv_pieces_refused_fi" : L"rv_pieces_refused");
+        EXPECT_NE(progrun::staticTexts(box).find(c.message), std::wstring::npos)
+            << progrun::narrow(progrun::staticTexts(box));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait));
+        progrun::waitIdle(dialog);
+        EXPECT_TRUE(IsWindow(dialog)) << "the row dialog closed";
+        EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, e2e::kRowPiecesId)), c.typed) << "the typed pieces are kept";
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+        closeProgram();
+    }
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // The project information dialog (193) as the modal harness sees it: a
-// label above the text box says what the text is for.
+// label above the text box says what the text is for, and its title names
+// it in the language chosen.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
 
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "ord_textdlg.h"
+#include "tav_test_support.h"
 
 namespace {
 
@@ -40,6 +44,29 @@ TEST(OrdTextDialog, ALabelAboveTheTextBoxNamesTheProjectInformation)
     EXPECT_LE(label.bottom, box.top) << "the label stands above the box";
     EXPECT_LT(label.left, box.right);
     EXPECT_GT(label.right, box.left);
+}
+
+TEST(OrdTextDialog, TheTitleNamesTheDialogInTheLanguageChosen)
+{
+    const struct {
+        const char* language;
+        const wchar_t* title;
+    } cases[] = {{"ENGLISH_BR", L" - Project Information"}, {"SUOMI", L" - Projektin tiedot"}};
+    const std::wstring folder = tavtest::binPath() + L"\\data\\";
+    const std::string data(folder.begin(), folder.end());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+        qlg_set_language(c.language);
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        wchar_t text[200] = L"";
+        ord_text_dlg(nullptr, 1721, nullptr, text, 200);
+        qlg_set_language("ENGLISH_BR");
+        qlg_release();
+        ASSERT_EQ(harness.seen().size(), 1u);
+        const std::wstring caption = harness.seen()[0].caption;
+        EXPECT_NE(caption.find(c.title), std::wstring::npos) << std::string(caption.begin(), caption.end());
+    }
 }
 
 } // namespace
