@@ -13,6 +13,7 @@
 #include "dialogs/dsgdlg_nozzlecalls.h"
 #include "gwarray.h"
 #include "language/qlg_texts.h"
+#include "prepare/dsg_defaults.h"
 #include "product/qpcp_record.h"
 #include "varbuf/qa_propar.h"
 
@@ -79,9 +80,7 @@ void dsgdlg_nozzle_prepare(dsgdlg_statetype* state)
     // starts from the lowest boost setting, as its calculation takes a
     // design without boost air, so the design can be accepted.
     float& wuk = state->values.zunt_setting;
-    const float boost = qpbe_zunt_pelmo_wuk_to_boost_adj(w.boost_low, w.boost_high, wuk);
-    if (boost < w.boost_low - 0.05f || boost > w.boost_high + 0.05f)
-        wuk = qpbe_zunt_pelmo_boost_to_wuk_adj(w.boost_low, w.boost_high, w.boost_low);
+    wuk = dsg_zunt_kept_wuk(w.boost_low, w.boost_high, wuk);
     dsgdlg_nozzleopen_detail::nozzle_current_letters(&w.current);
     dsgdlg_nozzle_mode_ranges();
     float data[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

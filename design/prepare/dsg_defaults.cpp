@@ -8,6 +8,7 @@
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
 #include "beams/beam_flow_limits.h"
+#include "beams/qpbe_airflow.h"
 #include "beams/qpbe_zunt.h"
 #include "capacity/dsg_row_parts.h"
 #include "coil/dsg_values.h"
@@ -107,6 +108,11 @@ void zuntAirflow(ombr_methoddatatype* block, const BeamPart& p, const BeamPart& 
         aq = other.aq.get();
         wuk = other.c4.get();
     }
+    // The boost position is read at the WUK adjustment kept: the one the
+    // design dialog opens on and keeps on OK.
+    float low = 0.0f, high = 0.0f;
+    qpbe_get_boost_limits(dsg_st.dbh, dsg_st.code, dsg_st.params, &low, &high);
+    wuk = dsg_zunt_kept_wuk(low, high, wuk);
     float q[3] = {}, dp[3] = {}, parts[2] = {};
     if (dsg_zunt_airflows(kChamberPressure, aq, wuk, q, dp, parts) != 0)
         return;
@@ -376,4 +382,12 @@ int dsg_zunt_airflows(float pressure, float aqpos, float wuk, float airflow[3], 
         }
     }
     return 0;
+}
+
+float dsg_zunt_kept_wuk(float low, float high, float wuk)
+{
+    const float boost = qpbe_zunt_pelmo_wuk_to_boost_adj(low, high, wuk);
+    if (boost < low - 0.05f || boost > high + 0.05f)
+        return qpbe_zunt_pelmo_boost_to_wuk_adj(low, high, low);
+    return wuk;
 }

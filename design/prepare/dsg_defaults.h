@@ -41,3 +41,8 @@ int dsg_point_calc_both(float pressure_a, float pressure_b, int16_t count, float
 // device); parts the nozzles' and the boost path's part of the first. 0, or
 // the first failing step's code.
 int dsg_zunt_airflows(float pressure, float aqpos, float wuk, float airflow[3], float dp[3], float parts[2]);
+// The WUK adjustment a boost design keeps: its own while the boost setting
+// it gives lies within the boost limits low ... high, else that of the
+// lowest boost setting (a design that never set its boost keeps the
+// adjustment of operation mode 0, which no boost setting gives).
+float dsg_zunt_kept_wuk(float low, float high, float wuk);

@@ -56,11 +56,11 @@ const char* const kQikCode = "QIK/A-2400";
 const char* const kQikParams = "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N";
 
 // A boost design kept from its dialog: 6 l/s of minimum airflow and the
-// boost path's WUK damper at 40 %.
+// boost setting 40 %, the boost path's WUK damper at 50 + 40 / 2 = 70 %.
 void keptMinimumAndWuk(ombr_methoddatatype& b)
 {
     b.beamrows[0].bc2 = 6.0f;
-    b.beamrows[0].bc4 = 40.0f;
+    b.beamrows[0].bc4 = 70.0f;
 }
 
 class EngviewBoostPages : public engviewtest::DesignRoomTest {
@@ -123,6 +123,42 @@ protected:
                 return t.text;
         return L"";
     }
+    // The three pictures of the next design drawn.
+    void recordPages()
+    {
+        pages_ = std::make_unique<engviewtest::EmfRecorder[]>(3);
+        for (int i = 0; i < 3; ++i)
+            block_->dc[i] = pages_[i].dc();
+    }
+    // "Find" and "Design cooling" as the program runs them: the product in
+    // the user's default room (the built-in room of a fresh installation)
+    // designed by its defaults without its dialog, its pictures recorded.
+    void designFound(const char* code, const char* params)
+    {
+        block_ = dsgtest::sampleBlock(118, code, params);
+        qa_builtin_room(&block_->room);
+        block_->room.status = 1;
+        recordPages();
+        ASSERT_EQ(ombr_entry(block_.get()), 0) << "Design cooling";
+    }
+    // "Design data..." on the design, the script run in its dialog (which
+    // ends it with OK), then the method pages drawn again.
+    void acceptInDialog(dsgdlgtest::DialogDriver::Script script)
+    {
+        dsgdlgtest::DialogDriver driver;
+        driver.then(std::move(script));
+        engviewtest::EmfRecorder unused;
+        for (HDC& dc : block_->dc)
+            dc = nullptr;
+        block_->dc[0] = unused.dc();
+        block_->interactive = 1;
+        // The entry answers 1 for a design accepted in its dialog.
+        ASSERT_EQ(ombr_entry(block_.get()), 1) << "Design data...";
+        ASSERT_EQ(driver.scriptsRun(), 1);
+        block_->interactive = 0;
+        recordPages();
+        ASSERT_EQ(ombr_entry(block_.get()), 0) << "the method page after OK";
+    }
     // The three pictures of the last design.
     std::unique_ptr<engviewtest::EmfRecorder[]> pages_;
 };
@@ -133,8 +169,8 @@ float numberOf(const std::wstring& text)
     return std::stof(text);
 }
 
-// A design made without its dialog has no minimum airflow and the WUK
-// setting 0. The pictures are the design values' positions Normal, Boost
+// A design made without its dialog has no minimum airflow and the boost
+// path at its lowest setting, as its dialog would keep it. The pictures are the design values' positions Normal, Boost
 // and Min, each page naming its own. The Normal page reads the flow data
 // with the boost path at its lowest setting: the boost damper's table runs
 // from 0 to 100 %, and a lowest setting of 0 gives the mean of the limits
@@ -142,7 +178,7 @@ float numberOf(const std::wstring& text)
 // pressure of 100 Pa: Normal shows the two parts of the damper's airflow
 // at that pressure the design keeps, 20.6 l/s through the nozzles and
 // 8.4 l/s through the boost path (29 l/s); Boost divides the same 29 l/s
-// at its setting, the two parts adding up to it. The air power is that of
+// at its setting, the lowest, the two parts adding up to it. The air power is that of
 // the airflow the position counts: the nozzles' 20.6 l/s at Normal and all
 // 29 l/s at Boost, of 18 degC air into the 24 degC room:
 // 0.0206 m3/s x 1.2 kg/m3 x 1.006 kJ/kgK x 6 K = 150 W, and 212 W.
@@ -159,7 +195,7 @@ TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
         const wchar_t* airPower;
     } pages[3] = {
         {L"Normal", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"150 W"},
-        {L"Boost", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=0.0", L"212 W"},
+        {L"Boost", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"212 W"},
         {L"Min", 0.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=0.0", L"-"},
     };
     for (int i = 0; i < 3; ++i) {
@@ -196,7 +232,7 @@ TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
 }
 
 // The design kept with its minimum airflow of 6 l/s and the WUK damper at
-// 40 % gives the Min page its operating point and the Boost page the WUK
+// 70 % gives the Min page its operating point and the Boost page the WUK
 // setting. Both chambers are fed through the same nozzles, so their
 // pressures go with the square of the airflow: the Normal page's chamber
 // at 21 l/s (20.6 l/s designed) shows 43 Pa, so the minimum's 6 l/s has
@@ -205,7 +241,7 @@ TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages
 {
     ASSERT_EQ(designBoost(118, keptMinimumAndWuk), 0);
     EXPECT_EQ(valueOf(pages_[0], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=50.0");
-    EXPECT_EQ(valueOf(pages_[1], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=40.0");
+    EXPECT_EQ(valueOf(pages_[1], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=70.0");
     EXPECT_EQ(valueOf(pages_[2], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=0.0");
     EXPECT_EQ(valueOf(pages_[0], L"Chamber 2 pressure"), L"43 Pa");
     EXPECT_EQ(valueOf(pages_[2], L"Chamber 1 pressure"), L"4 Pa");
@@ -331,24 +367,14 @@ TEST_F(EngviewBoostPages, NormalPageShowsTheDesignOfItsDialog)
     const std::wstring folder = tavtest::binPath() + L"\\data\\";
     const std::string data(folder.begin(), folder.end());
     ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
-    const auto drawPages = [this]() {
-        pages_ = std::make_unique<engviewtest::EmfRecorder[]>(3);
-        for (int i = 0; i < 3; ++i)
-            block_->dc[i] = pages_[i].dc();
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        block_ = dsgtest::sampleBlock(118, c.code, c.params);
-        qa_builtin_room(&block_->room);
-        block_->room.status = 1;
-        drawPages();
-        ASSERT_EQ(ombr_entry(block_.get()), 0) << "Design cooling";
+        ASSERT_NO_FATAL_FAILURE(designFound(c.code, c.params));
         const std::wstring designedAirflow = valueOf(pages_[0], L"Supply air flow:");
         const double designedStatic = boostStaticPressure(pages_[0]);
         std::vector<std::wstring> dialog, opened;
         std::wstring minimum, normal, boost, pressure;
-        dsgdlgtest::DialogDriver driver;
-        driver.then([&](dsgdlgtest::DialogDriver& d) {
+        ASSERT_NO_FATAL_FAILURE(acceptInDialog([&](dsgdlgtest::DialogDriver& d) {
             for (int field : {101, 171, 178})
                 opened.push_back(d.text(field));
             if (c.minOpening) {
@@ -364,18 +390,7 @@ TEST_F(EngviewBoostPages, NormalPageShowsTheDesignOfItsDialog)
             boost = d.text(171);
             pressure = d.text(178);
             d.ok();
-        });
-        engviewtest::EmfRecorder unused;
-        for (HDC& dc : block_->dc)
-            dc = nullptr;
-        block_->dc[0] = unused.dc();
-        block_->interactive = 1;
-        // The entry answers 1 for a design accepted in its dialog.
-        ASSERT_EQ(ombr_entry(block_.get()), 1) << "Design data...";
-        ASSERT_EQ(driver.scriptsRun(), 1);
-        block_->interactive = 0;
-        drawPages();
-        ASSERT_EQ(ombr_entry(block_.get()), 0) << "the method page after OK";
+        }));
         engviewtest::EmfRecorder& page = pages_[0];
         ASSERT_NE(page.find(L"Normal"), nullptr);
         // The page as "Design cooling" drew it, against the dialog as it
@@ -404,6 +419,82 @@ TEST_F(EngviewBoostPages, NormalPageShowsTheDesignOfItsDialog)
         // one decimal.
         EXPECT_NEAR(boostShownNumber(minWuk.substr(4)), boostShownNumber(minimum), 0.55)
             << narrowText(minWuk) << ", dialog " << narrowText(minimum);
+    }
+    duv_close();
+}
+
+// The dialog's position tab set to Min (0), Normal (1) or Boost (2).
+void selectPosition(const dsgdlgtest::DialogDriver& d, int index)
+{
+    HWND tab = GetDlgItem(d.dlg(), 324);
+    SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    NMHDR header{tab, 324u, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(d.dlg(), WM_NOTIFY, 324u, reinterpret_cast<LPARAM>(&header));
+}
+
+// A design made without its dialog never set its boost setting. Its dialog
+// opens on the lowest boost setting and keeps it on OK, and so does the
+// design: the Boost page drawn before the dialog is the one drawn after
+// "Design data..." and OK without a change, row by row, with the WUK
+// opening of the lowest setting (the boost damper's table runs from 0 to
+// 100 %: the mean of the limits plus half the lowest, 50 %). It shows what
+// the dialog shows on its Boost position: the airflow of the position
+// (the page's nozzles' and boost path's parts added up, each rounded), the
+// two chamber pressures, the unit's sound and the air power.
+TEST_F(EngviewBoostPages, BoostPageShowsTheDesignOfItsDialog)
+{
+    const struct Case {
+        const char* name;
+        const char* code;
+        const char* params;
+    } cases[] = {{"as found", "QIK/A-1800", "S=A|L=1800|P=A|D=600|LD=L2N|BO=N"},
+                 {"sample beam", kQikCode, kQikParams}};
+    const wchar_t* const rows[] = {L"Supply air flow:",        L"Total pressure drop:",       L"Chamber 2 pressure",
+                                   L"Min flow / WUK opening:", L"Unit sound pressure level:", L"Total sound pressure level:",
+                                   L"Air power:"};
+    const std::wstring folder = tavtest::binPath() + L"\\data\\";
+    const std::string data(folder.begin(), folder.end());
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(designFound(c.code, c.params));
+        ASSERT_NE(pages_[1].find(L"Boost"), nullptr);
+        std::vector<std::wstring> designed;
+        for (const wchar_t* row : rows)
+            designed.push_back(valueOf(pages_[1], row));
+        const double designedStatic = boostStaticPressure(pages_[1]);
+        // The dialog's Boost position: airflow 151, chamber pressures 179
+        // and 180, sound 165 and air power 156; then Normal again, as it
+        // opened.
+        std::vector<std::wstring> dialog;
+        ASSERT_NO_FATAL_FAILURE(acceptInDialog([&](dsgdlgtest::DialogDriver& d) {
+            selectPosition(d, 2);
+            for (int field : {151, 179, 180, 165, 156})
+                dialog.push_back(d.text(field));
+            selectPosition(d, 1);
+            d.ok();
+        }));
+        engviewtest::EmfRecorder& page = pages_[1];
+        ASSERT_NE(page.find(L"Boost"), nullptr);
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            EXPECT_NE(designed[i], L"") << narrowText(rows[i]);
+            EXPECT_EQ(designed[i], valueOf(page, rows[i])) << narrowText(rows[i]);
+        }
+        EXPECT_EQ(designedStatic, boostStaticPressure(page));
+        const std::wstring& wuk = designed[3];
+        EXPECT_EQ(wuk.substr(wuk.find(L" / ")), L" / WUK=50.0") << narrowText(wuk);
+        ASSERT_EQ(dialog.size(), 5u);
+        const std::wstring& airflow = designed[0];
+        EXPECT_NEAR(boostShownNumber(airflow) + boostSecondPart(airflow), boostShownNumber(dialog[0]), 1.0)
+            << "page " << narrowText(airflow) << ", dialog's " << narrowText(dialog[0]);
+        const std::wstring& chambers = designed[2];
+        const size_t slash = chambers.find(L" / ");
+        ASSERT_NE(slash, std::wstring::npos) << narrowText(chambers);
+        EXPECT_NEAR(boostShownNumber(chambers), boostShownNumber(dialog[1]), 1.0) << narrowText(chambers);
+        EXPECT_NEAR(boostShownNumber(chambers.substr(slash + 3)), boostShownNumber(dialog[2]), 1.0)
+            << narrowText(chambers);
+        EXPECT_NEAR(boostShownNumber(designed[4]), boostShownNumber(dialog[3]), 1.0) << narrowText(designed[4]);
+        EXPECT_NEAR(boostShownNumber(designed[6]), boostShownNumber(dialog[4]), 1.0) << narrowText(designed[6]);
     }
     duv_close();
 }
