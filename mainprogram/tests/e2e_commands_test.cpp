@@ -427,6 +427,8 @@ class FinnishWalkTest : public CommandsTest {
 protected:
     // The "Room..." button of the diffusers' and displacement units' design dialogs.
     static constexpr int kRoomButton = 201;
+    // The product view's "Export..." button, whose pop-up offers the CAD exports.
+    static constexpr int kProductExportButton = 586;
     // A pop-up opened and closed again unchosen; false when none came.
     bool popupSeen(const std::function<void()>& open)
     {
@@ -706,9 +708,9 @@ TEST_F(FinnishWalkTest, TheRoomDataDialogIsFinnish)
 
 // Every design dialog family, opened in Finnish from a product of its kind
 // through its first design method: the method page's labels (the unit
-// module grid's for JIQ, whose method has no dialog) and the dialog's
-// title, labels, group titles and drop-down items are Finnish or stay
-// English by the list.
+// module grid's for JIQ, whose method has no dialog), the dialog's title,
+// labels, group titles and drop-down items, and the product's Export
+// pop-up are Finnish or stay English by the list.
 TEST_F(FinnishWalkTest, EveryDesignDialogFamilyIsFinnish)
 {
     const struct {
@@ -743,6 +745,7 @@ TEST_F(FinnishWalkTest, EveryDesignDialogFamilyIsFinnish)
         ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
         progrun::waitIdle(main_);
     }
+    EXPECT_TRUE(buttonPopupSeen(kProductExportButton)) << "the product's Export pop-up";
     const std::vector<std::string> lines = shown.lines();
     EXPECT_GT(recorded(lines, "dialog"), 300) << "the design dialogs' texts";
     EXPECT_GT(recorded(lines, "drawn"), 300) << "the method pages' texts";
