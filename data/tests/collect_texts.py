@@ -21,6 +21,10 @@ KNOWN = {
     'qlg_copy_wsz_def': (1, 3),
     'qlg_copy_columns_def': (2, 4),
     'qlg_copy_columns_wsz_def': (2, 4),
+    'qa_popup_add': (1, 4),
+    'qa_popup_add_wsz': (1, 4),
+    'qa_popup_add_submenu': (1, 4),
+    'qa_popup_add_submenu_wsz': (1, 4),
 }
 
 # Calls where a number before a text is no text number.

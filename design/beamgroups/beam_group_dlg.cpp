@@ -179,10 +179,11 @@ void texts(HWND dlg)
                                        "Water pressure drop:", "Outlet water temperature:", "Sound pressure level:"};
     for (int r = 0; r < 17; ++r)
         eto_set_text(dlg, r < 5 ? 78 + r : 79 + r, 23424 + 2 * r, rows[r]);
-    char word[60], header[80];
+    char infill[60], beam[60], header[80];
+    qlg_copy_def(infill, 23420, sizeof infill, "INFIL");
+    qlg_copy_def(beam, 23422, sizeof beam, "BEAM");
     for (int c = 0; c < 6; ++c) {
-        qlg_copy_def(word, c % 2 ? 23422 : 23420, sizeof word, c % 2 ? "BEAM" : "INFIL");
-        std::snprintf(header, sizeof header, "%s %d", word, c / 2 + 1);
+        std::snprintf(header, sizeof header, "%s %d", c % 2 ? beam : infill, c / 2 + 1);
         SetDlgItemTextA(dlg, 71 + c, header);
     }
     for (int slot = 1; slot < BEAM_GROUP_COLUMNS; slot += 2)

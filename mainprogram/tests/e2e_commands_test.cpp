@@ -427,6 +427,8 @@ class FinnishWalkTest : public CommandsTest {
 protected:
     // The "Room..." button of the diffusers' and displacement units' design dialogs.
     static constexpr int kRoomButton = 201;
+    // The product view's "Export..." button, whose pop-up offers the CAD exports.
+    static constexpr int kProductExportButton = 586;
     // A pop-up opened and closed again unchosen; false when none came.
     bool popupSeen(const std::function<void()>& open)
     {
@@ -700,6 +702,53 @@ TEST_F(FinnishWalkTest, TheRoomDataDialogIsFinnish)
     EXPECT_EQ(title, L"Arvela TAV Design - Huonetiedot");
     const std::vector<std::string> lines = shown.lines();
     EXPECT_GT(recorded(lines, "dialog"), 10) << "the room data dialog's texts";
+    EXPECT_EQ(e2e::englishTextsShown(lines), "");
+    closeProgram();
+}
+
+// Every design dialog family, opened in Finnish from a product of its kind
+// through its first design method: the method page's labels (the unit
+// module grid's for JIQ, whose method has no dialog), the dialog's title,
+// labels, group titles and drop-down items, and the product's Export
+// pop-up are Finnish or stay English by the list.
+TEST_F(FinnishWalkTest, EveryDesignDialogFamilyIsFinnish)
+{
+    const struct {
+        const wchar_t* find;
+        const wchar_t* code;
+        bool dialog;
+    } products[] = {
+        {L"jen", L"JEN/", true}, {L"qok", L"QOK/", true}, {L"qik", L"QIK/", true}, {L"mij", L"MIJ/", true},
+        {L"mik", L"MIK", true},  {L"veq", L"VEQ-", true}, {L"zom", L"ZOM", true},  {L"zok", L"ZOK-", true},
+        {L"muq", L"MUQ", true},  {L"dix", L"DIX-", true}, {L"qum", L"QUM-", true}, {L"jiq", L"JIQ/", false},
+    };
+    const e2e::ShownTexts shown(out_ + L"\\finnish_design_texts.txt");
+    ASSERT_NO_FATAL_FAILURE(startInFinnish(L"61_finnish_design_profile"));
+    shown.clear();
+    for (const auto& product : products) {
+        SCOPED_TRACE(progrun::narrow(product.find));
+        const std::wstring step = std::wstring(L"62_finnish_design_") + product.find;
+        ASSERT_NO_FATAL_FAILURE(showSearchView());
+        ASSERT_NO_FATAL_FAILURE(findProduct(product.find));
+        HWND title = progrun::waitForChild(main_, e2e::kPanelTitleId, e2e::kStepWait);
+        ASSERT_NE(title, nullptr) << "the configuration panel";
+        EXPECT_NE(progrun::windowText(title).find(product.code), std::wstring::npos)
+            << progrun::narrow(progrun::windowText(title));
+        ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+        page((step + L"_page").c_str());
+        if (!product.dialog)
+            continue;
+        HWND dialog = openDesignDialog();
+        ASSERT_NE(dialog, nullptr) << "the design dialog";
+        shoot(dialog, step.c_str());
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+        progrun::waitIdle(main_);
+    }
+    EXPECT_TRUE(buttonPopupSeen(kProductExportButton)) << "the product's Export pop-up";
+    const std::vector<std::string> lines = shown.lines();
+    EXPECT_GT(recorded(lines, "dialog"), 300) << "the design dialogs' texts";
+    EXPECT_GT(recorded(lines, "drawn"), 300) << "the method pages' texts";
     EXPECT_EQ(e2e::englishTextsShown(lines), "");
     closeProgram();
 }

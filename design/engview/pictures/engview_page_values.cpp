@@ -1,6 +1,7 @@
 // Sound and pressure values of the engineering-view pages.
 #include "engview/pictures/engview_page_values.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "air/air_flowbuf.h"
@@ -10,19 +11,26 @@
 #include "engview/pictures/engview_values.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "language/qlg_database.h"
 
 namespace engview_page_values_detail {
 
 constexpr float kUnset = -999.0f;
 
 // The loaded flow data's product code into a page field; a row without one
-// keeps the field as it was.
+// keeps the field as it was. Flow data found for the design's product are
+// named by their record, which the technical data name in English only: in
+// any other language the page names them by the product code they were
+// found for.
 void takeLoadedCode(char (&field)[ENGVIEW_PAGE_CODE_SIZE])
 {
     char code[ENGVIEW_PAGE_CODE_SIZE] = "";
     air_flowdata_code_sized(code, sizeof code);
-    if (code[0])
-        std::memcpy(field, code, sizeof code);
+    if (!code[0])
+        return;
+    if (!air_fdb.explicit_code[0] && air_fdb.loaded_code[0] && qlg_get_language_id() != QLG_LANGUAGE_DEFAULT)
+        std::snprintf(code, sizeof code, "%s", air_fdb.loaded_code);
+    std::memcpy(field, code, sizeof code);
 }
 
 // What an operating point is taken at: the opening position and setting,

@@ -4,10 +4,13 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "catalogue_fixture.h"
 #include "entry/dsg_entry.h"
 #include "env/qa_appenv.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "tools/module_grid.h"
 #include "window_image.h"
 
@@ -87,6 +90,33 @@ TEST_F(ModuleGrid, SampleUnitLimitsComeFromItsExhaustRecords)
     EXPECT_EQ(limits.wmax, 1000);
     EXPECT_FLOAT_EQ(limits.maxarea, 99.0f);
     EXPECT_STREQ(text, "");
+}
+
+// The record's English word for the way the unit blows is, in Finnish, the
+// language's word for the class of the record found.
+TEST_F(ModuleGrid, TheUnitsKindIsInTheChosenLanguage)
+{
+    const std::wstring data = tavtest::binPath() + L"\\data\\";
+    const std::string folder(data.begin(), data.end());
+    ASSERT_EQ(qlg_init((folder + "TAVQLG.DDQ").c_str(), (folder + "TAVQLG.QLG").c_str()), 0);
+    const struct {
+        const char* language;
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {"english_br", "JIQ/I-1800-1200", "Exhaust"},
+        {"Suomi", "JIQ/I-1800-1200", "Poisto"},
+        {"Suomi", "NOSUCH-1", ""},
+    };
+    for (const auto& c : cases) {
+        qlg_set_language(c.language);
+        module_limitstype limits{};
+        char text[10] = "x";
+        module_grid_limits(dsg_tavqtd_open(), c.code, "", &limits, text);
+        EXPECT_STREQ(text, c.text) << c.language << " " << c.code;
+    }
+    qlg_set_language("english_br");
+    qlg_release();
 }
 
 TEST_F(ModuleGrid, MethodEntryDrawsTheSampleUnit)

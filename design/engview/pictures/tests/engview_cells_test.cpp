@@ -152,6 +152,49 @@ TEST_F(EngviewCells, PageTextsStayInTheirCells)
                 }
 }
 
+// A page's heading names the device by its flow data's record, whose name
+// the technical data give in English only: in Finnish the heading is the
+// product code they were found for, in English the record's name.
+TEST_F(EngviewCells, TheHeadingIsTheRecordsNameInEnglishOnly)
+{
+    const struct {
+        const char* language;
+        int16_t method;
+        const char* code;
+        const char* params;
+        void (*setup)(ombr_methoddatatype&);
+        const wchar_t* heading;
+    } cases[] = {
+        {"ENGLISH_BR", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", nullptr, L"MIJ 125 supply"},
+        {"SUOMI", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", nullptr, L"MIJ/S-125-600(R4)"},
+        {"ENGLISH_BR", 119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", cellsPanelRoom, L"MUQ supply panel"},
+        {"SUOMI", 119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", cellsPanelRoom, L"MUQ/S-600-2400"},
+        {"SUOMI", 121, "DIX-500-1000", "W=500|H=1000", engviewtest::keptDisplacement, L"DIX-500-1000"},
+    };
+    for (const auto& c : cases) {
+        qlg_set_language(c.language);
+        SCOPED_TRACE(testing::Message() << c.language << " " << c.code);
+        engviewtest::EmfRecorder emf;
+        engviewtest::EmfRecorder water;
+        ASSERT_EQ(designRoom(emf.dc(), c.method, c.code, c.params, 6.0f, 4.0f,
+                             [&c, &water](ombr_methoddatatype& b) {
+                                 if (c.setup)
+                                     c.setup(b);
+                                 b.dc[1] = water.dc();
+                             }),
+                  0);
+        ASSERT_FALSE(emf.texts().empty());
+        const bool finnish = std::strcmp(c.language, "SUOMI") == 0;
+        bool named = false;
+        for (const engviewtest::EmfText& t : emf.texts()) {
+            named = named || t.text == c.heading;
+            if (finnish)
+                EXPECT_EQ(t.text.find(L" supply"), std::wstring::npos) << t.text;
+        }
+        EXPECT_TRUE(named) << c.heading;
+    }
+}
+
 // A row of the sample quotation with a design text: its key, product code,
 // extension items and design text.
 struct QuotedDesign {
