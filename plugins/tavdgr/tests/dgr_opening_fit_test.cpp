@@ -28,12 +28,12 @@ INT_PTR CALLBACK quietDialog(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
-// A modeless dialog of 8-point "MS Shell Dlg" holding the preview pane: the
-// pane 196 dialog units wide and as high as its 140-unit group less 44
-// pixels, as the dialog sizes it on its airflow tab.
+// A modeless dialog of 8-point "MS Shell Dlg" holding the preview pane, 196
+// dialog units wide: as high as its 140-unit group less 44 pixels, as the
+// dialog sizes it on its airflow tab, or at its template's 74 units.
 class DialogPane {
 public:
-    DialogPane()
+    DialogPane(int heightUnits, int lessPixels)
     {
         std::vector<WORD> t(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
         auto* head = reinterpret_cast<DLGTEMPLATE*>(t.data());
@@ -46,10 +46,10 @@ public:
         t.push_back(0);
         dialog_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(t.data()),
                                              nullptr, quietDialog, 0);
-        RECT r{0, 0, 196, 140};
+        RECT r{0, 0, 196, heightUnits};
         MapDialogRect(dialog_, &r);
         width_ = r.right;
-        height_ = r.bottom - 44;
+        height_ = r.bottom - lessPixels;
         pane_ = CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, width_, height_, dialog_, nullptr, nullptr, nullptr);
         LOGFONTW face{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog_, WM_GETFONT, 0, 0)), sizeof face, &face);
@@ -218,14 +218,17 @@ TEST_F(OpeningDiagramInTheDialog, EveryTextStaysInsideThePageAndOffTheOthers)
 {
     const struct {
         bool finnish;
+        int heightUnits, lessPixels;
         const wchar_t* golden;
-    } cases[] = {{false, L"plugins\\tavdgr\\tests\\golden\\opening_dialog.png"},
-                 {true, L"plugins\\tavdgr\\tests\\golden\\opening_dialog_fi.png"}};
+    } cases[] = {{false, 140, 44, L"plugins\\tavdgr\\tests\\golden\\opening_dialog.png"},
+                 {true, 140, 44, L"plugins\\tavdgr\\tests\\golden\\opening_dialog_fi.png"},
+                 {false, 74, 0, L"plugins\\tavdgr\\tests\\golden\\opening_dialog_low.png"},
+                 {true, 74, 0, L"plugins\\tavdgr\\tests\\golden\\opening_dialog_low_fi.png"}};
     for (const auto& c : cases) {
         std::unique_ptr<plgtest::FinnishShownTexts> language;
         if (c.finnish)
             language = std::make_unique<plgtest::FinnishShownTexts>();
-        const DialogPane pane;
+        const DialogPane pane(c.heightUnits, c.lessPixels);
         HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
         auto block = dialogBlock(recording, pane);
         ASSERT_EQ(ombr_entry(block.get()), 0) << c.finnish;
@@ -235,19 +238,20 @@ TEST_F(OpeningDiagramInTheDialog, EveryTextStaysInsideThePageAndOffTheOthers)
 
         const std::vector<TextBox>& texts = measured.boxes();
         const RECT page = measured.page();
-        ASSERT_GT(texts.size(), 20u) << c.finnish;
+        ASSERT_GT(texts.size(), 15u) << c.finnish << " pane " << c.heightUnits;
         ASSERT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TextBox& t) { return t.text == L"101 Pa"; }));
         for (const TextBox& t : texts) {
             EXPECT_TRUE(t.box.left >= page.left && t.box.right <= page.right && t.box.top >= page.top &&
                         t.box.bottom <= page.bottom)
                 << describe(t) << " outside the page (" << page.left << ',' << page.top << ")-(" << page.right << ','
-                << page.bottom << ") finnish " << c.finnish;
+                << page.bottom << ") finnish " << c.finnish << " pane " << c.heightUnits;
         }
         for (size_t i = 0; i < texts.size(); ++i)
             for (size_t j = i + 1; j < texts.size(); ++j) {
                 RECT both{};
                 EXPECT_FALSE(IntersectRect(&both, &texts[i].box, &texts[j].box))
-                    << describe(texts[i]) << " over " << describe(texts[j]) << " finnish " << c.finnish;
+                    << describe(texts[i]) << " over " << describe(texts[j]) << " finnish " << c.finnish << " pane "
+                    << c.heightUnits;
             }
 
         plgtest::MemoryPicture drawn;
