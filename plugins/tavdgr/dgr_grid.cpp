@@ -1,13 +1,65 @@
 #include "dgr_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "dgr_fit.h"
 #include "fonts/qa_label.h"
 #include "fonts/qafont.h"
 
 namespace dgr_grid_detail {
+
+// Every how many steps a label stands so that neighbouring labels keep
+// apart: drawn small, the labels may be larger than a step.
+int labelEvery(int extent, int distance)
+{
+    if (distance <= 0)
+        return 1;
+    int every = 1;
+    while (every * distance < extent)
+        ++every;
+    return every;
+}
+
+std::wstring stepLabel(double value, int decimals)
+{
+    char s[32];
+    std::snprintf(s, sizeof s, "%0.*f", decimals, value);
+    return dgr_wide(s);
+}
+
+// The widest of the labels of linear steps in the named font.
+int widestLabel(HDC dc, const char* font, const dgr_linearsteps& steps, int count)
+{
+    int widest = 0;
+    for (int i = 0; i <= count; ++i)
+        widest = std::max<int>(widest, dgr_text_size(dc, font, stepLabel(steps.start + i * steps.step, steps.decimals)).cx);
+    return widest;
+}
+
+// The y name left of the y labels: where the page's layout puts it when it
+// fits there, else right-aligned before the labels and made smaller to stay
+// on the page. A name with mark-up is drawn as a label at its place.
+void yName(HDC dc, const dgr_axestype& a, const char* name, int labelsWidth)
+{
+    const int x = a.left - a.ynamemargin, middle = (a.top + a.bottom) / 2;
+    if (std::strchr(name, '@') != nullptr) {
+        qa_drawlabelw(dc, x, middle, name, "DPDG_YN", "DPDG_TIX", TA_LEFT | TA_TOP);
+        return;
+    }
+    const std::wstring text = dgr_wide(name);
+    const SIZE size = dgr_text_size(dc, "DPDG_YN", text);
+    const int right = a.left - 2 * a.ylabelgap - labelsWidth;
+    if (x + size.cx <= right)
+        dgr_text_fitted(dc, "DPDG_YN", x, middle, TA_LEFT | TA_TOP, text, size.cx);
+    else
+        dgr_text_fitted(dc, "DPDG_YN", right, middle - size.cy / 2, TA_RIGHT | TA_TOP, text,
+                        right - dgr_page_area(dc).left);
+}
 
 class GridWalker {
 public:
@@ -135,38 +187,56 @@ dgr_linearsteps dgr_linear_steps(double a, double b)
     return s;
 }
 
+int dgr_linear_xname_top(HDC dc, const dgr_axestype* axes)
+{
+    const int labels = dgr_text_size(dc, "DPDG_X", L"0").cy;
+    return std::max(axes->bottom + axes->rowheight, axes->bottom + axes->xlabelgap + labels);
+}
+
 void dgr_linear_grid(HDC dc, const dgr_axestype* axes, const dgr_linearsteps& x, const dgr_linearsteps& y,
                      const char* xname, const char* yname)
 {
+    using namespace dgr_grid_detail;
     const dgr_axestype& a = *axes;
     qa_drawtable(dc, a.left, a.top, static_cast<int16_t>(a.right - a.left), static_cast<int16_t>(a.bottom - a.top), 1,
                  1, "DPDG_P1", "DPDG_P1");
-    char s[32];
     const int xn = static_cast<int>(std::lround((x.end - x.start) / x.step));
+    const int xDistance = xn > 0 ? std::abs(dgr_x_to_page(&a, static_cast<float>(x.start + x.step)) -
+                                            dgr_x_to_page(&a, static_cast<float>(x.start)))
+                                 : 0;
+    const int xEvery = labelEvery(widestLabel(dc, "DPDG_X", x, xn) + 2, xDistance);
     for (int i = 0; i <= xn; ++i) {
         const float v = static_cast<float>(x.start + i * x.step);
         const int px = dgr_x_to_page(&a, v);
         if (i > 0 && i < xn)
             qa_drawline(dc, static_cast<int16_t>(px), a.top, static_cast<int16_t>(px), a.bottom, "DPDG_P2");
-        std::snprintf(s, sizeof s, "%0.*f", x.decimals, v);
+        if (i % xEvery != 0)
+            continue;
+        const std::wstring s = stepLabel(v, x.decimals);
         qafont_select(dc, "DPDG_X");
         SetTextAlign(dc, TA_CENTER | TA_TOP);
-        TextOutA(dc, px, a.bottom + a.xlabelgap, s, static_cast<int>(std::strlen(s)));
+        TextOutW(dc, px, a.bottom + a.xlabelgap, s.c_str(), static_cast<int>(s.size()));
     }
     const int yn = static_cast<int>(std::lround((y.end - y.start) / y.step));
     const int h = qafont_Hmm10("DPDG_Y");
+    const int yDistance = yn > 0 ? std::abs(dgr_y_to_page(&a, static_cast<float>(y.start + y.step)) -
+                                            dgr_y_to_page(&a, static_cast<float>(y.start)))
+                                 : 0;
+    const int yEvery = labelEvery(dgr_text_size(dc, "DPDG_Y", L"0").cy, yDistance);
     for (int i = 0; i <= yn; ++i) {
         const float v = static_cast<float>(y.start + i * y.step);
         const int py = dgr_y_to_page(&a, v);
         if (i > 0 && i < yn)
             qa_drawline(dc, a.left, static_cast<int16_t>(py), a.right, static_cast<int16_t>(py), "DPDG_P2");
-        std::snprintf(s, sizeof s, "%0.*f", y.decimals, v);
+        if (i % yEvery != 0)
+            continue;
+        const std::wstring s = stepLabel(v, y.decimals);
         qafont_select(dc, "DPDG_Y");
         SetTextAlign(dc, TA_RIGHT | TA_TOP);
-        TextOutA(dc, a.left - a.ylabelgap, py - h / 2, s, static_cast<int>(std::strlen(s)));
+        TextOutW(dc, a.left - a.ylabelgap, py - h / 2, s.c_str(), static_cast<int>(s.size()));
     }
-    qafont_select(dc, "DPDG_XN");
-    SetTextAlign(dc, TA_CENTER | TA_TOP);
-    TextOutA(dc, (a.left + a.right) / 2, a.bottom + a.rowheight, xname, static_cast<int>(std::strlen(xname)));
-    qa_drawlabelw(dc, a.left - a.ynamemargin, (a.top + a.bottom) / 2, yname, "DPDG_YN", "DPDG_TIX", TA_LEFT | TA_TOP);
+    const std::wstring name = dgr_wide(xname);
+    dgr_text_fitted(dc, "DPDG_XN", (a.left + a.right) / 2, dgr_linear_xname_top(dc, axes), TA_CENTER | TA_TOP, name,
+                    dgr_page_area(dc).right - dgr_page_area(dc).left);
+    yName(dc, a, yname, widestLabel(dc, "DPDG_Y", y, yn));
 }

@@ -22,7 +22,11 @@ struct dgr_linearsteps {
     int decimals = 0;
 };
 dgr_linearsteps dgr_linear_steps(double a, double b);
+// The top of the x name under linear axes: a row under the frame, or
+// clear of the x labels where they are higher than that row.
+int dgr_linear_xname_top(HDC dc, const dgr_axestype* axes);
 // The frame of linear axes with a grid line and a label at every step, the
-// x name under the frame and the y name left of it.
+// x name under the frame and the y name left of it; labels that would run
+// into their neighbours (a diagram drawn small) stand only every few steps.
 void dgr_linear_grid(HDC dc, const dgr_axestype* axes, const dgr_linearsteps& x, const dgr_linearsteps& y,
                      const char* xname, const char* yname);

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "beams/qpbe_airflow.h"
 #include "db/qtd_database.h"
 #include "dgr_axes.h"
+#include "dgr_fit.h"
 #include "dgr_grid.h"
 #include "dgr_header.h"
 #include "dgr_params.h"
@@ -55,27 +57,67 @@ std::string text(int32_t number, const char* fallback)
     return buffer;
 }
 
-// The legend's two rows stand under the x name, in the page's extra height:
-// five scale rows under the frame would lie below the page's bottom.
-void legend(HDC dc, const dgr_axestype& a)
+struct LegendRow {
+    const char* pen;
+    int32_t number;
+    const char* fallback;
+};
+const LegendRow kLegend[] = {{"DPDG_C", 20026, "Chamber 1 opening (unuccupied & occupied)"},
+                             {"DPDG_B", 20028, "Chamber 2 opening (Boost)"}};
+
+// The legend's rows stand under the x name, in the page's extra height:
+// five scale rows under the frame would lie below the page's bottom. Drawn
+// small, the rows keep clear of the x name and of each other.
+struct LegendPlace {
+    int top, step, height;
+};
+
+LegendPlace legendPlace(HDC dc, const dgr_axestype& a, const std::string& xname)
+{
+    const int h = qafont_Hmm10("DPDG_X");
+    const int measured = static_cast<int>(dgr_text_size(dc, "DPDG_X", L"0").cy);
+    const int belowName = dgr_linear_xname_top(dc, &a) + dgr_text_size(dc, "DPDG_XN", dgr_wide(xname.c_str())).cy + 2;
+    const int top = std::max(a.bottom + a.rowheight + qafont_Hmm10("DPDG_XN") + 4, belowName);
+    return LegendPlace{top, std::max(h + 2, measured), measured};
+}
+
+// The frame's bottom raised so that the x labels, the x name and the legend
+// stay on the page.
+void fitUnderTheFrame(HDC dc, dgr_axestype* a, const std::string& xname)
+{
+    const LegendPlace place = legendPlace(dc, *a, xname);
+    const int below = place.top + place.step + place.height - a->bottom;
+    const int bottom = static_cast<int>(dgr_page_area(dc).bottom);
+    if (a->bottom + below > bottom)
+        a->bottom = static_cast<int16_t>(bottom - below);
+}
+
+void legend(HDC dc, const dgr_axestype& a, const std::string& xname)
 {
     const int x = a.left - a.ynamemargin;
     const int h = qafont_Hmm10("DPDG_X");
-    const int first = a.bottom + a.rowheight + qafont_Hmm10("DPDG_XN") + h / 2 + 4;
-    const struct {
-        const char* pen;
-        int32_t number;
-        const char* fallback;
-    } rows[] = {{"DPDG_C", 20026, "Chamber 1 opening (unuccupied & occupied)"}, {"DPDG_B", 20028, "Chamber 2 opening (Boost)"}};
+    const LegendPlace place = legendPlace(dc, a, xname);
+    const int width = static_cast<int>(dgr_page_area(dc).right) - (x + 60);
     for (int i = 0; i < 2; ++i) {
-        const int y = first + i * (h + 2);
+        const int top = place.top + i * place.step;
+        const int y = top + h / 2;
         qa_drawline(dc, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 50),
-                    static_cast<int16_t>(y), rows[i].pen);
-        const std::string t = text(rows[i].number, rows[i].fallback);
-        qafont_select(dc, "DPDG_X");
-        SetTextAlign(dc, TA_LEFT | TA_TOP);
-        TextOutA(dc, x + 60, y - h / 2, t.c_str(), static_cast<int>(t.size()));
+                    static_cast<int16_t>(y), kLegend[i].pen);
+        const std::string t = text(kLegend[i].number, kLegend[i].fallback);
+        dgr_text_fitted(dc, "DPDG_X", x + 60, top, TA_LEFT | TA_TOP, dgr_wide(t.c_str()), width);
     }
+}
+
+// The pressure by the curve's end: right of it, or left of it and below
+// where the page ends first.
+void pressureLabel(HDC dc, int x, int y, float pressure)
+{
+    wchar_t label[64];
+    unit_set_wsz(label, 64, kUnitPressure, pressure, 1);
+    const SIZE size = dgr_text_size(dc, "DPDG_X", label);
+    const bool right = x + 5 + size.cx <= dgr_page_area(dc).right;
+    SetTextAlign(dc, (right ? TA_LEFT : TA_RIGHT) | TA_TOP);
+    TextOutW(dc, right ? x + 5 : x - 5, right ? y : y + 5, label, static_cast<int>(std::wcslen(label)));
 }
 
 } // namespace dgr_opening_detail
@@ -145,13 +187,15 @@ void dgr_draw_opening_diagram(HDC dc)
     x.end = std::ceil(hi / xstep) * xstep;
     x.step = xstep;
     dgr_axestype& a = dgr_state.axes;
+    const std::string xname = text(20020, "Open %");
+    fitUnderTheFrame(dc, &a, xname);
     dgr_axes_set_linear(&a, static_cast<float>(x.start), static_cast<float>(y.start), static_cast<float>(x.end),
                         static_cast<float>(y.end));
     if (!dgr_state.bare)
         dgr_title_box(dc);
     char unit[64] = "";
     unit_get_label(kUnitAirflow, unit);
-    dgr_linear_grid(dc, &a, x, y, text(20020, "Open %").c_str(), unit);
+    dgr_linear_grid(dc, &a, x, y, xname.c_str(), unit);
 
     const float middle = (lo + hi) / 2;
     for (int i = 1; i < count; ++i) {
@@ -160,13 +204,8 @@ void dgr_draw_opening_diagram(HDC dc)
                       unit_trans(kUnitAirflow, table[i][1], 0));
     }
     if (count > 0) {
-        wchar_t pressure[64];
-        unit_set_wsz(pressure, 64, kUnitPressure, p, 1);
-        qafont_select(dc, "DPDG_X");
-        SetTextAlign(dc, TA_LEFT | TA_TOP);
         const float* last = table[count - 1];
-        TextOutW(dc, dgr_x_to_page(&a, last[0]) + 5, dgr_y_to_page(&a, unit_trans(kUnitAirflow, last[1], 0)), pressure,
-                 static_cast<int>(std::wcslen(pressure)));
+        pressureLabel(dc, dgr_x_to_page(&a, last[0]), dgr_y_to_page(&a, unit_trans(kUnitAirflow, last[1], 0)), p);
     }
-    legend(dc, a);
+    legend(dc, a, xname);
 }
