@@ -575,6 +575,10 @@ void ok_command(HWND dlg)
         SetFocus(GetDlgItem(dlg, refused));
         return;
     }
+    // A design whose capacity cannot be calculated has no results to store:
+    // the recalculation says why and the dialog stays open with what was typed.
+    if (dsgdlg_beam_update_results(dlg, 0, 2) == DSGDLG_CAPACITY_FAILED)
+        return;
     EndDialog(dlg, 1);
 }
 

@@ -789,10 +789,8 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     const float rh = heat ? s.room.rrw : s.room.rrs;
     const int16_t code = dsgdlg_beam_calls.capacity(dsg_st.opcase, &copy, &s.layout, room, ceiling_temp, rh, s.room.rle,
                                                     s.room.rwi, s.room.rhe, &cap);
-    if (code != 0) {
-        dsgdlg_capacity_failed(dialog, code, &s);
-        return -1;
-    }
+    if (code != 0)
+        return dsgdlg_capacity_failed(dialog, code, &s);
     const int g = copy.airflow_case >= 0 && copy.airflow_case < DSG_CAPACITY_GROUPS ? copy.airflow_case : 1;
     const float air = cap.group[g].primary;
     const float water = b.electric ? cap.heating_element : cap.group[g].water;

@@ -93,9 +93,9 @@ float calc_position_airflow(const dsg_valuestype& v)
     return v.qv1;
 }
 
-void calc_capacity_failed(HWND dlg, int16_t code)
+int calc_capacity_failed(HWND dlg, int16_t code)
 {
-    dsgdlg_capacity_failed(dlg, code, &calc_state());
+    return dsgdlg_capacity_failed(dlg, code, &calc_state());
 }
 
 void calc_show_powers(HWND dlg, const dsg_capacitytype& cap, int g, int n)
@@ -140,10 +140,8 @@ int calc_results(HWND dlg, int n)
     dsg_capacitytype cap{};
     const int16_t code = dsgdlg_beam_calls.capacity(dsg_st.opcase, &copy, &s.layout, room, room, rh, s.room.rle,
                                                     s.room.rwi, s.room.rhe, &cap);
-    if (code != 0) {
-        calc_capacity_failed(dlg, code);
-        return -1;
-    }
+    if (code != 0)
+        return calc_capacity_failed(dlg, code);
     const int g = copy.airflow_case >= 0 && copy.airflow_case < DSG_CAPACITY_GROUPS ? copy.airflow_case : 1;
     calc_show_powers(dlg, cap, g, n);
     const int sound = dsgdlg_nozzle_pressure_sound(dlg);
@@ -262,8 +260,8 @@ int dsgdlg_beam_nozzle_update_results(HWND dialog, int level)
         dsgdlg_set_unit_label(dialog, 160, 195, kCalcAirflowUnit);
     if (n < 1)
         return -1;
-    if (calc_results(dialog, n) != 0)
-        return -1;
+    if (const int failed = calc_results(dialog, n))
+        return failed;
     if (dsg_st.eto_beam) {
         dsgdlg_recalc_beam_design(dialog, &s);
         gwdlg_enable(dialog, kCalcJetCalc, 1);

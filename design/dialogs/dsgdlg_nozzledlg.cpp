@@ -376,7 +376,9 @@ void nz_ok(HWND dlg)
         SetFocus(GetDlgItem(dlg, refused));
         return;
     }
-    if (refused == 0)
+    // A design whose capacity cannot be calculated has no results to store:
+    // the recalculation says why and the dialog stays open with what was typed.
+    if (refused == 0 && dsgdlg_beam_nozzle_update_results(dlg, 2) != DSGDLG_CAPACITY_FAILED)
         EndDialog(dlg, 1);
 }
 

@@ -98,7 +98,7 @@ void update_preview(HWND preview, dsgdlg_statetype* state, SupplyStep supply_ste
 
 } // namespace dsgdlg_shared_detail
 
-void dsgdlg_capacity_failed(HWND dialog, int16_t code, dsgdlg_statetype* state)
+int dsgdlg_capacity_failed(HWND dialog, int16_t code, dsgdlg_statetype* state)
 {
     char reason[100] = "";
     if (code == -1)
@@ -109,7 +109,6 @@ void dsgdlg_capacity_failed(HWND dialog, int16_t code, dsgdlg_statetype* state)
         qlg_copy_def(reason, 1986, sizeof reason, "(Out of lower limit)");
     else if (code == -4)
         qlg_copy_def(reason, 1987, sizeof reason, "(Out of upper limit)");
-    qlg_gwmsg_infof(dialog, 1984, "Beam power cannot be calculated", "\r\n%s", reason);
     // The results show "-": the status names the failure instead of "*OK*".
     wchar_t text[GWSTATIC_TEXT_SIZE];
     qlg_copy_wsz_def(text, 1984, GWSTATIC_TEXT_SIZE, "Beam power cannot be calculated");
@@ -117,6 +116,8 @@ void dsgdlg_capacity_failed(HWND dialog, int16_t code, dsgdlg_statetype* state)
     if (reason[0] != '\0')
         std::swprintf(text + used, GWSTATIC_TEXT_SIZE - used, L" %hs", reason);
     dsgdlg_status_error(dialog, text, state);
+    qlg_gwmsg_infof(dialog, 1984, "Beam power cannot be calculated", "\r\n%s", reason);
+    return DSGDLG_CAPACITY_FAILED;
 }
 
 void dsgdlg_capacity_warning(HWND dialog, dsgdlg_statetype* state, float max_per_metre, float water, float air)

@@ -27,8 +27,12 @@ void dsgdlg_capacity_warning(HWND dialog, dsgdlg_statetype* state, float max_per
 // The message "Beam power cannot be calculated" with the reason of the
 // capacity calculation's code (-1 illegal product data, -2 no solution for
 // the water values, -3 and -4 out of the lower and upper limit; other codes
-// name none), and the same as the dialog's error status.
-void dsgdlg_capacity_failed(HWND dialog, int16_t code, dsgdlg_statetype* state);
+// name none), and the same as the dialog's error status, set before the box
+// so that the dialog behind it no longer says "*OK*". Returns
+// DSGDLG_CAPACITY_FAILED, which the recalculations pass on so that OK can
+// refuse a design without results.
+enum { DSGDLG_CAPACITY_FAILED = -2 };
+int dsgdlg_capacity_failed(HWND dialog, int16_t code, dsgdlg_statetype* state);
 // The room absorption dialog on the room's absorption class and
 // coefficients, which take its answer after OK.
 void dsgdlg_room_absorption(HWND dialog, dsg_roomdatatype* room);

@@ -9,19 +9,44 @@
 
 namespace {
 
-const int kAirflowField = 101, kStatusField = 168;
+const int kAirflowField = 101, kStatusField = 168, kOutletField = 107, kOutletRadio = 321, kUpdateButton = 203;
 
-using DesignStatusTest = e2e::E2eTest;
+class DesignStatusTest : public e2e::E2eTest {
+protected:
+    // The product found, its first design method's dialog opened and its
+    // status come to "*OK*".
+    void openAtOk(const wchar_t* text, const wchar_t* step, const wchar_t* code)
+    {
+        ASSERT_NO_FATAL_FAILURE(startAndFind(text, step, code, 3));
+        ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+        dialog_ = openDesignDialog();
+        ASSERT_NE(dialog_, nullptr) << "the design dialog";
+        status_ = GetDlgItem(dialog_, kStatusField);
+        ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(status_) == L"*OK*"; }, e2e::kStepWait))
+            << progrun::narrow(progrun::windowText(status_));
+    }
+    // The box over the dialog (a dialog window itself): its texts, its
+    // picture saved as the step, then closed with OK. Empty when none came.
+    std::wstring answerBoxOverDialog(const wchar_t* step)
+    {
+        HWND box = program_->waitForOtherWindow(L"#32770", dialog_, e2e::kStepWait);
+        if (box == nullptr)
+            return std::wstring();
+        progrun::waitIdle(box);
+        const std::wstring texts = progrun::staticTexts(box);
+        shoot(box, step);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait);
+        return texts;
+    }
+    HWND dialog_ = nullptr;
+    HWND status_ = nullptr;
+};
 
 TEST_F(DesignStatusTest, ATextAsAirflowIsToldAtOnceAndOkSaysWhy)
 {
-    ASSERT_NO_FATAL_FAILURE(startAndFind(L"jen", L"ds_product_view", L"JEN/", 3));
-    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
-    HWND dialog = openDesignDialog();
-    ASSERT_NE(dialog, nullptr) << "the beam design dialog";
-    HWND status = GetDlgItem(dialog, kStatusField);
-    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) == L"*OK*"; }, e2e::kStepWait))
-        << progrun::narrow(progrun::windowText(status));
+    ASSERT_NO_FATAL_FAILURE(openAtOk(L"jen", L"ds_product_view", L"JEN/"));
+    HWND dialog = dialog_, status = status_;
     ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, kAirflowField, L"abc"));
     // The edit timer's recalculation comes a second after the typing.
     EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) != L"*OK*"; }, e2e::kStepWait))
@@ -34,6 +59,39 @@ TEST_F(DesignStatusTest, ATextAsAirflowIsToldAtOnceAndOkSaysWhy)
     ASSERT_TRUE(IsWindow(dialog)) << "OK refuses";
     shoot(dialog, L"ds_ok_refused");
     EXPECT_EQ(progrun::windowText(status), told) << "OK leaves the reason standing";
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgram();
+}
+
+// QOK's two-chamber dialog with an outlet water temperature that no water
+// flow reaches: the status says so while the box does, and after it; OK
+// refuses the design with the box again and keeps what was typed.
+TEST_F(DesignStatusTest, AnOutletTemperatureWithoutASolutionIsNotOk)
+{
+    ASSERT_NO_FATAL_FAILURE(openAtOk(L"qok", L"ds_qok_view", L"QOK/"));
+    HWND dialog = dialog_, status = status_;
+    // The outlet temperature as the given water value.
+    PostMessageW(GetDlgItem(dialog, kOutletRadio), BM_CLICK, 0, 0);
+    HWND outlet = GetDlgItem(dialog, kOutletField);
+    ASSERT_TRUE(progrun::waitFor([&] { return IsWindowEnabled(outlet) != FALSE; }, e2e::kStepWait));
+    shoot(dialog, L"ds_qok_dialog");
+    ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, kOutletField, L"15.0"));
+    PostMessageW(GetDlgItem(dialog, kUpdateButton), BM_CLICK, 0, 0);
+    // The box of "Update results" stays up until answered below.
+    EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) != L"*OK*"; }, e2e::kStepWait))
+        << "the status says *OK* while the box says the failure";
+    const std::wstring box = answerBoxOverDialog(L"ds_qok_no_solution");
+    EXPECT_NE(box.find(L"No solution for the water values given"), std::wstring::npos) << progrun::narrow(box);
+    const std::wstring told = progrun::windowText(status);
+    EXPECT_EQ(told, L"Beam power cannot be calculated (No solution for the water values given)")
+        << progrun::narrow(told);
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    EXPECT_NE(answerBoxOverDialog(L"ds_qok_ok_refused").find(L"No solution"), std::wstring::npos) << "OK says why";
+    progrun::waitIdle(dialog);
+    ASSERT_TRUE(IsWindow(dialog)) << "OK refuses";
+    EXPECT_EQ(progrun::windowText(outlet), L"15.0");
+    EXPECT_EQ(progrun::windowText(status), told);
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     closeProgram();

@@ -111,6 +111,53 @@ private:
     int run_ = 0;
 };
 
+// What a dialog showed when its capacity failed: `typed` is typed into
+// `field`, `fail` makes the capacity fail, then "Update results" (203) and
+// OK. Read after the dialog has closed.
+struct FailedResults {
+    std::wstring statusWithBox;   // while the box of "Update results" was up
+    std::wstring statusAfter;     // once the box was closed
+    std::wstring powerAfter;      // the total beam power field
+    std::wstring typedAfterOk;    // the field typed into, after OK
+    bool stayedAfterOk = false;
+};
+
+inline void scriptFailedResults(DialogDriver& driver, FailedResults& out, std::function<void()> fail, int field,
+                                const wchar_t* typed)
+{
+    driver.then([&out, fail, field, typed](DialogDriver& d) {
+        const HWND dialog = d.dlg();
+        d.set(field, typed);
+        fail();
+        d.then([&out, dialog](DialogDriver&) {
+            if (const gwstatictype* record = gwstatic_get_item(dialog, DSGDLG_STATUS_ID))
+                out.statusWithBox = record->text;
+        });
+        d.click(203);
+        out.statusAfter = d.status();
+        out.powerAfter = d.text(158);
+        d.ok();
+        out.stayedAfterOk = d.open();
+        if (out.stayedAfterOk) {
+            out.typedAfterOk = d.text(field);
+            d.cancel();
+        }
+    });
+}
+
+// The capacity without a solution for the water values, as scripted above
+// with L"15.0" typed: not OK while its box was up nor after, no power, and
+// OK refused with the typed text kept.
+inline void expectNoSolutionRefused(const FailedResults& seen, int where)
+{
+    const std::wstring failure = L"Beam power cannot be calculated (No solution for the water values given)";
+    EXPECT_EQ(seen.statusWithBox, failure) << where;
+    EXPECT_EQ(seen.statusAfter, failure) << where;
+    EXPECT_EQ(seen.powerAfter, L"-") << where;
+    EXPECT_TRUE(seen.stayedAfterOk) << where;
+    EXPECT_EQ(seen.typedAfterOk, L"15.0") << where;
+}
+
 // The running dialog, brought to the front and drawn, against its golden
 // picture (a path under the source tree); every text fits its control.
 inline void expectPicture(const DialogDriver& d, const wchar_t* golden)

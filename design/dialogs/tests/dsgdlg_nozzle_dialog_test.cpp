@@ -538,3 +538,20 @@ TEST_F(DsgDlgNozzleDialog, CapacityFailureNamesItsReasonInTheStatus)
     }
     dsgdlgtest::g_beam = dsgdlgtest::Beam{};
 }
+
+// An outlet water temperature without a solution is not OK while its box
+// says so, nor after; OK refuses the design and keeps what was typed.
+TEST_F(DsgDlgNozzleDialog, AFailedCapacityIsNotOkAndOkRefusesIt)
+{
+    dsgdlgtest::g_beam = dsgdlgtest::Beam{};
+    // The outlet temperature given, the mass flow searched.
+    values().massflow_given = 0;
+    DialogDriver driver;
+    dsgdlgtest::FailedResults seen;
+    dsgdlgtest::scriptFailedResults(driver, seen, [] { dsgdlgtest::g_beam.capacityResult = -2; }, 107, L"15.0");
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    dsgdlgtest::expectNoSolutionRefused(seen, 207);
+    ASSERT_EQ(driver.seen().size(), 3u);
+    EXPECT_EQ(driver.seen()[1].text.rfind(L"Beam power cannot be calculated", 0), 0u);
+    dsgdlgtest::g_beam = dsgdlgtest::Beam{};
+}

@@ -385,3 +385,29 @@ TEST_F(DsgDlgTwin, QokInCoolingLooksAsDrawn)
     });
     open();
 }
+
+// An outlet water temperature without a solution: the beam dialog and the
+// two-chamber one show the failure in the status, already while the box
+// says it, and OK refuses the design, keeping what was typed.
+TEST_F(DsgDlgTwin, AFailedCapacityIsNotOkAndOkRefusesIt)
+{
+    const struct {
+        int16_t twochamber;
+        int (*open)(dsgdlg_statetype*, HWND);
+    } dialogs[] = {{0, dsgdlg_beam_dlg_open}, {1, dsgdlg_beam_aq_dlg_open}};
+    for (const auto& dialog : dialogs) {
+        dsg_st.twochamber = dialog.twochamber;
+        g_beam.capacityResult = 0;
+        // The outlet temperature given, the mass flow searched.
+        state().values.massflow_given = 0;
+        DialogDriver driver;
+        dsgdlgtest::FailedResults seen;
+        dsgdlgtest::scriptFailedResults(driver, seen, [] { g_beam.capacityResult = -2; }, 107, L"15.0");
+        EXPECT_EQ(dialog.open(&state(), nullptr), -1) << dialog.twochamber;
+        dsgdlgtest::expectNoSolutionRefused(seen, dialog.twochamber);
+        // The box of "Update results", that of OK, and the dialog.
+        ASSERT_EQ(driver.seen().size(), 3u) << dialog.twochamber;
+        EXPECT_EQ(driver.seen()[1].text.rfind(L"Beam power cannot be calculated", 0), 0u) << dialog.twochamber;
+    }
+    g_beam.capacityResult = 0;
+}

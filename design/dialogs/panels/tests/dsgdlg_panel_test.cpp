@@ -402,3 +402,16 @@ TEST_F(DsgDlgPanel, TheOperatingRangeIsNotCheckedForPanels)
     });
     EXPECT_EQ(open(), 0);
 }
+
+// An outlet water temperature without a solution is not OK while its box
+// says so, nor after; OK refuses the design and keeps what was typed.
+TEST_F(DsgDlgPanel, AFailedCapacityIsNotOkWhileItsBoxShows)
+{
+    g_panel.code = 0;
+    DialogDriver driver;
+    dsgdlgtest::FailedResults seen;
+    dsgdlgtest::scriptFailedResults(driver, seen, [] { g_panel.code = -2; }, 107, L"15.0");
+    EXPECT_EQ(open(), -1);
+    dsgdlgtest::expectNoSolutionRefused(seen, 209);
+    g_panel.code = 0;
+}
