@@ -130,6 +130,14 @@ protected:
         for (int i = 0; i < 3; ++i)
             block_->dc[i] = pages_[i].dc();
     }
+    // The design dialog finds the product's parameters in the catalogue;
+    // the test closes it.
+    void openCatalogue()
+    {
+        const std::wstring folder = tavtest::binPath() + L"\\data\\";
+        const std::string data(folder.begin(), folder.end());
+        ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    }
     // "Find" and "Design cooling" as the program runs them: the product in
     // the user's default room (the built-in room of a fresh installation)
     // designed by its defaults without its dialog, its pictures recorded.
@@ -363,10 +371,7 @@ TEST_F(EngviewBoostPages, NormalPageShowsTheDesignOfItsDialog)
                  {157, L"Water power:", 1.0},
                  {105, L"Water flow:", 0.001},
                  {166, L"Water pressure drop:", 0.1}};
-    // The dialog finds the product's parameters in the catalogue.
-    const std::wstring folder = tavtest::binPath() + L"\\data\\";
-    const std::string data(folder.begin(), folder.end());
-    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(designFound(c.code, c.params));
@@ -452,9 +457,7 @@ TEST_F(EngviewBoostPages, BoostPageShowsTheDesignOfItsDialog)
     const wchar_t* const rows[] = {L"Supply air flow:",        L"Total pressure drop:",       L"Chamber 2 pressure",
                                    L"Min flow / WUK opening:", L"Unit sound pressure level:", L"Total sound pressure level:",
                                    L"Air power:"};
-    const std::wstring folder = tavtest::binPath() + L"\\data\\";
-    const std::string data(folder.begin(), folder.end());
-    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(designFound(c.code, c.params));
