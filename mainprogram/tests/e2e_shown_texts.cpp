@@ -306,7 +306,14 @@ ShownTexts::~ShownTexts()
 
 void ShownTexts::clear() const
 {
-    DeleteFileW(file_.c_str());
+    // The program opens the file for each line it adds: while it holds it,
+    // the file cannot be deleted but can be emptied.
+    if (DeleteFileW(file_.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
+        return;
+    HANDLE file = CreateFileW(file_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, TRUNCATE_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
 }
 
 std::vector<std::string> ShownTexts::lines() const
