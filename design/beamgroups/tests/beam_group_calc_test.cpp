@@ -92,6 +92,7 @@ TEST_F(BeamGroupCalc, UnsplittableAqAirflowsAreToldOnceAndKeepTheLimits)
 {
     auto work = group({1250, 1900});
     core.splitFails = true;
+    core.limitsInteractive.clear();
     beam_group_limits(work.get());
     beam_group_limits(work.get());
     EXPECT_EQ(core.limitsInteractive, (std::vector<int>{1, 0, 0, 0}));

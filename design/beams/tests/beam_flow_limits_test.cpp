@@ -163,8 +163,9 @@ TEST_F(BeamAqNarrowWithoutSplit, KeepsTheScaleTakesTheVojLimitAndTellsOnlyIntera
         EXPECT_EQ(min, 13.0f) << interactive;
         EXPECT_EQ(max, 80.0f) << "the VOJ limit, " << interactive;
         ASSERT_EQ(harness.seen().size(), interactive ? 1u : 0u);
-        if (interactive)
+        if (interactive) {
             EXPECT_EQ(harness.seen()[0].text, L"Error in calculating beam airflows");
+        }
     }
 }
 
