@@ -194,10 +194,11 @@ int apply(HWND owner, const DialogState& st)
     app_tab_state().reqsidetab = 0;
     if (owner)
         app_view_switch(owner);
-    // The tree and list belong to the old profile and language.
+    // The tree and list belong to the old profile and language: the list
+    // shows its group again in the new one.
     psel_catalog_read_groups();
     psel_catalog_read_tolvix_groups();
-    psel_list_clear(1);
+    psel_list_refill(owner);
     return 0;
 }
 
