@@ -58,11 +58,6 @@ void psel_tree_notify(HWND owner, LPARAM notice);
 // Makes the group current: fills the list, starts the worker, shows the
 // list or (without products) the group's page; redraws the product tabs.
 void psel_group_selected(HWND owner, int32_t group);
-// After a change of language or profile (groups read again): the list is
-// filled again for its group, the names in the new language, keeping its
-// product selected, so that the product tabs keep the product and its
-// neighbours; emptied (and the group 0) when the group is no longer there.
-void psel_list_refill(HWND owner);
 // The group page in the list's place: offline "%5.5ld_1_<lang>.html" among
 // the data folders (else the not-found page naming it), online the
 // group's address.

@@ -170,27 +170,6 @@ void psel_group_selected(HWND owner, int32_t group)
     app_invalidate_product_tabs();
 }
 
-void psel_list_refill(HWND owner)
-{
-    psel_statetype& s = psel_state();
-    char keep[sizeof(psel_listitemtype::productid)] = "";
-    psel_listitemtype item;
-    if (s.selected >= 0 && psel_list_get(s.selected, &item, nullptr) == 0)
-        std::strcpy(keep, item.productid);
-    qpcgtype g;
-    qpcg_init(&g);
-    const bool found = s.group != 0 && qpcga_find(&psel_catalog().groups, s.group, &g) >= 0;
-    qpcg_release(&g);
-    if (!found) {
-        psel_list_clear(1);
-        return;
-    }
-    s.selected = static_cast<int16_t>(psel_list_fill(s.group, keep[0] ? keep : nullptr));
-    if (owner)
-        psel_start_thumbnails(owner);
-    app_invalidate_product_tabs();
-}
-
 void psel_show_group_page(HWND owner)
 {
     psel_statetype& s = psel_state();

@@ -194,11 +194,10 @@ int apply(HWND owner, const DialogState& st)
     app_tab_state().reqsidetab = 0;
     if (owner)
         app_view_switch(owner);
-    // The tree and list belong to the old profile and language: the list
-    // shows its group again in the new one.
+    // The tree and list belong to the old profile and language.
     psel_catalog_read_groups();
     psel_catalog_read_tolvix_groups();
-    psel_list_refill(owner);
+    psel_list_clear(1);
     return 0;
 }
 

@@ -19,7 +19,7 @@ namespace {
 // 42 high and its top edge 18 - 2i down the client area.
 const int kTabStep = 109, kTabWidth = 105, kTabFace = 42;
 // The tabs that stand for products: before, at and after the selection.
-const int kFirstProductTab = 4, kCurrentProductTab = 5, kLastProductTab = 6;
+const int kFirstProductTab = 4, kLastProductTab = 6;
 // "Product search" and the engineer view's tab are given on two lines.
 const int kSearchTabIndex = 1, kEngineerTabIndex = 3;
 
@@ -192,30 +192,6 @@ TEST_F(TabTextsTest, ProductTabsWithNoProductAreGreyed)
     ASSERT_NO_FATAL_FAILURE(expectProductView(L"tt_chosen_tabs", L"JEN/", 3));
     const tavtest::Image chosen = tavtest::captureClient(main_);
     EXPECT_FALSE(isGrey(faceColour(chosen, kLastProductTab))) << "the next product's tab";
-    closeProgram();
-}
-
-// A language switch while a product is chosen: the product tabs keep it and
-// its neighbour, named in the new language, and lead back to it.
-TEST_F(TabTextsTest, ProductTabsKeepTheirProductsThroughALanguageSwitch)
-{
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_TRUE(parkPointer());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"tt_switch_english_product", L"JEN/", 3));
-    std::vector<std::wstring> listed;
-    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"tt_switch_profile"));
-    progrun::waitIdle(main_);
-    const tavtest::Image switched = tavtest::captureClient(main_);
-    shoot(main_, L"tt_switch_finnish_tabs");
-    ASSERT_GT(switched.width, tabLeft(kLastProductTab + 1));
-    for (int tab : {kCurrentProductTab, kLastProductTab}) {
-        EXPECT_FALSE(isGrey(faceColour(switched, tab))) << "product tab " << tab;
-        EXPECT_GE(textBands(switched, tab), 2) << "product tab " << tab << ": the identifier over the name";
-    }
-    click(main_, POINT{tabLeft(kCurrentProductTab) + kTabWidth / 2, tabTop(kCurrentProductTab) + kTabFace / 2});
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"tt_switch_finnish_product", L"JEN/", 3));
     closeProgram();
 }
 
