@@ -21,7 +21,6 @@ enum {
     kUnitPower = 22,
     kMessageSeconds = 15,
     kTitleText = 24002,
-    kRevitTitleText = 24144,
 };
 
 // Which parts of the dialog are shown, set by the choice.
@@ -503,8 +502,7 @@ INT_PTR CALLBACK designCaseProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG:
-        // Only the Revit export asks for the design case alone.
-        qlg_setdlgname_wsz(dlg, kRevitTitleText);
+        qlg_setdlgname_wsz(dlg, kTitleText);
         setTexts(dlg, kCommonTexts);
         CheckRadioButton(dlg, IDC_MD_CASEMIN, IDC_MD_CASEBOOST, IDC_MD_CASEMIN + designCaseChoice);
         gwwnd_center(dlg);

@@ -90,6 +90,5 @@ int magidrop_dialog_id(const magidrop_flags* flags, const magidrop_data* data);
 bool magidrop_dialog(HWND owner, const magidrop_flags* flags, magidrop_data* data, const gwarray* ductwork,
                      const gwarray* water, const wchar_t* message);
 
-// Dialog 110 of the Revit export: the design case only. OK: the chosen
-// case stored, true.
+// Dialog 110: the design case only. OK: the chosen case stored, true.
 bool design_case_dialog(HWND owner, magidrop_data* data);

@@ -10,7 +10,6 @@
 #include "beams/qpbe_code.h"
 #include "dialogs/magi_dialogs.h"
 #include "gwmem.h"
-#include "gwstate.h"
 #include "insert/magidrop_prepare.h"
 #include "language/qlg_texts.h"
 #include "messages/qa_msgwnd.h"
@@ -35,19 +34,6 @@ void clipboardFailed(HWND owner)
 {
     cadexp_warn(owner, 26305, "Copying Revit XML code to clipboard failed!");
 }
-
-// The module's message boxes name the Revit export while it runs, not the
-// MagiCAD export the module is captioned for.
-class RevitCaption {
-public:
-    RevitCaption() : saved_(gwst.caption) { gwst.caption = "TAV - Revit Export"; }
-    ~RevitCaption() { gwst.caption = saved_; }
-    RevitCaption(const RevitCaption&) = delete;
-    RevitCaption& operator=(const RevitCaption&) = delete;
-
-private:
-    const char* saved_;
-};
 
 std::wstring wide(const std::string& text)
 {
@@ -134,7 +120,6 @@ bool magirevit_to_clipboard(HWND owner, const wchar_t* text)
 
 int magirevit_run(HWND owner, const magirevit_product& product, int16_t rfamode)
 {
-    const magi_revit_detail::RevitCaption caption;
     CMagiProductDb db(MAGI_EXPORT_REVIT);
     magirevit_record* record = magirevit_remembered(product.code, product.plenumcode);
     record->rfamode = rfamode;
@@ -224,7 +209,6 @@ int magirevit_from_block(const ombr_methoddatatype* block, int rfamode)
 {
     if (rfamode < 0)
         return -1;
-    const magi_revit_detail::RevitCaption caption;
     magidrop_source source;
     if (!magidrop_read_block(block, &source))
         return -1;

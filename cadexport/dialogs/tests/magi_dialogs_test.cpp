@@ -2,20 +2,15 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
-#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "dialogs/magi_dialog_ids.h"
 #include "dialogs/magi_dialogs.h"
 #include "gwarray.h"
-#include "language/qlg_database.h"
-#include "language/qlg_texts.h"
 #include "link/magi_link.h"
 #include "modal_ui_harness.h"
-#include "tavmagi_test_support.h"
 #include "tavmagi_window_support.h"
 #include "units/qa_units.h"
 #include "window_image.h"
@@ -666,35 +661,6 @@ TEST_F(MagiDialogs, TheDesignCaseDialogIsCentredOverItsOwner)
     EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (ownerRect.left + ownerRect.right) / 2, 1);
     EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 1);
     EXPECT_GT(dialogRect.right, dialogRect.left);
-}
-
-// The design case alone is asked by the Revit export only: its title names
-// that export, in English and in Finnish.
-TEST_F(MagiDialogs, TheDesignCaseDialogIsTitledAsTheRevitExport)
-{
-    ASSERT_EQ(qlg_init(cadexptest::narrow(cadexptest::samplePath(L"TAVQLG.DDQ")).c_str(),
-                       cadexptest::narrow(cadexptest::samplePath(L"TAVQLG.QLG")).c_str()),
-              0);
-    const struct {
-        const char* language;
-        const wchar_t* title;
-    } cases[] = {{"ENGLISH_BR", L" - Revit export"}, {"SUOMI", L" - Revit-vienti"}};
-    for (const auto& c : cases) {
-        qlg_set_language(c.language);
-        magidrop_data d = beamData();
-        std::wstring title;
-        tavtest::ModalUiHarness harness({IDCANCEL});
-        harness.setOnShow([&](HWND dlg) {
-            wchar_t text[200] = {};
-            GetWindowTextW(dlg, text, 200);
-            title = text;
-        });
-        EXPECT_FALSE(design_case_dialog(nullptr, &d));
-        // After the application title, when the process has one.
-        EXPECT_EQ(title.substr(title.size() - std::min(title.size(), std::wcslen(c.title))), c.title) << c.language;
-    }
-    qlg_set_language("ENGLISH_BR");
-    qlg_release();
 }
 
 TEST_F(MagiDialogs, TheBeamDialogLooksRight)

@@ -263,8 +263,6 @@ TEST_F(MagiRevit, ABadOperationPointIsRefusedWithItsMessage)
         EXPECT_EQ(magirevit_run(nullptr, p, 1), -1);
         ASSERT_EQ(harness.seen().size(), 1u) << c.cls;
         EXPECT_TRUE(has(harness.seen()[0].text, c.text)) << cadexptest::seenText(harness);
-        // The box is the Revit export's, not the MagiCAD export's.
-        EXPECT_EQ(harness.seen()[0].caption, L"TAV - Revit Export");
     }
 }
 
