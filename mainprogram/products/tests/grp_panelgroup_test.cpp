@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../../appsupport/designdata/tests/qa_designdata_blocks.h"
+#include "app_statusbar.h"
 #include "config/qpcexe_setup.h"
 #include "designdata/qa_designdata.h"
 #include "grp_glue.h"
@@ -25,6 +26,7 @@
 #include "psel_rowtypes.h"
 #include "psel_view_fixture.h"
 #include "room/qa_default_room.h"
+#include "varbuf/qa_varbuf.h"
 
 namespace {
 
@@ -188,29 +190,83 @@ TEST_F(PanelGroupTest, TheFlowPatternOpensThePanelsDesignMethod)
     }
 }
 
-TEST_F(PanelGroupTest, UpdatingFromTheFlowPatternReplacesTheGroupsRows)
+// The group's new rows take the place of its first old row, the rows
+// around it keep theirs, and the status bar names the group's row as
+// updated with the group's pieces before and after.
+TEST_F(PanelGroupTest, UpdatingFromTheFlowPatternPutsTheGroupsRowsWhereItsRowsStood)
 {
     add("JEN/A-125-2400", "");
     add("ZOK-600-2400", panel("G1"));
+    add("QOK/A-125-1200", "");
     add("ZOK-600-2400", panel("G1"));
     add("ZOK-600-2400", panel("G2"));
     auto block = std::make_unique<ombr_methoddatatype>();
-    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 2), 0);
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 3), 0);
     block->parent = wnd_;
     tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
-    ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 2, 0), 0);
+    ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 3, 0), 0);
     ASSERT_EQ(mlib_is_design_method(), 1) << "the panel's design method ran";
     EXPECT_EQ(+psel_config_state().block.designstate, 2) << "the design module marked its panel group";
     psel_add_to_project(wnd_, 1);
     ord_documenttype* doc = ord_document();
     ASSERT_EQ(doc->positions.count, 1);
     ord_positiontype* pos = ord_pos_at(doc, 0);
-    ASSERT_EQ(pos->rows.count, 3) << "G1's two rows became its one module";
+    ASSERT_EQ(pos->rows.count, 4) << "G1's two rows became its one module";
     const ord_rowtype* rows = ord_pos_rows(pos);
     EXPECT_STREQ(rows[0].code[0], "JEN/A-125-2400");
-    EXPECT_EQ(groupOf(rows[1]), "G2");
-    EXPECT_EQ(groupOf(rows[2]), "G1");
-    EXPECT_EQ(std::string(rows[2].code[0]).rfind("ZOK", 0), 0u) << rows[2].code[0];
+    EXPECT_EQ(groupOf(rows[1]), "G1") << "where G1's first row stood";
+    EXPECT_EQ(std::string(rows[1].code[0]).rfind("ZOK", 0), 0u) << rows[1].code[0];
+    EXPECT_STREQ(rows[2].code[0], "QOK/A-125-1200");
+    EXPECT_EQ(groupOf(rows[3]), "G2");
+    const std::string code = rows[1].code[0];
+    std::wstring said = L"Updated in project: P1.2 " + std::wstring(code.begin(), code.end());
+    if (rows[1].quantity != 2)
+        said += L"; pieces changed from 2 to " + std::to_wstring(rows[1].quantity);
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said);
+}
+
+// A module whose design gives the pieces its old row's design gave keeps
+// the pieces the row had (set apart from the design, as the row dialog
+// sets them, and marked so); a design that gives other pieces sets them,
+// and the status bar says from what.
+TEST_F(PanelGroupTest, AnUpdatedModuleKeepsItsPiecesUnlessItsDesignsCountChanged)
+{
+    add("ZOK-600-2400", panel("G1"));
+    ord_pos_rows(ord_pos_at(ord_document(), 0))[0].quantity = 5;
+    // The group designed again; with a count, its installation made that
+    // many plain panels.
+    const auto update = [&](int16_t plain) {
+        auto block = std::make_unique<ombr_methoddatatype>();
+        ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 0), 0);
+        block->parent = wnd_;
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 0, 0), 0);
+        ombr_methoddatatype* designed = mlib_selection_method_data();
+        ASSERT_NE(designed, nullptr);
+        if (plain > 0) {
+            designed->layout.nsupply = 0;
+            designed->layout.nexhaust = 0;
+            designed->layout.nplain = plain;
+        }
+        psel_add_to_project(wnd_, 1);
+        ASSERT_EQ(ord_pos_at(ord_document(), 0)->rows.count, 1);
+    };
+    const auto said = [] {
+        const std::string code = ord_pos_rows(ord_pos_at(ord_document(), 0))[0].code[0];
+        return L"Updated in project: P1.1 " + std::wstring(code.begin(), code.end());
+    };
+    ASSERT_NO_FATAL_FAILURE(update(0));
+    const ord_rowtype* row = &ord_pos_rows(ord_pos_at(ord_document(), 0))[0];
+    EXPECT_EQ(row->quantity, 5) << "the design gives one panel, as before";
+    int16_t state = 0;
+    EXPECT_EQ(qa_varbuf_find_sho(row->partext ? row->partext : "", "MST", &state), 1);
+    EXPECT_EQ(state & 1, 1) << "pieces apart from the design";
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said());
+
+    ASSERT_NO_FATAL_FAILURE(update(3));
+    row = &ord_pos_rows(ord_pos_at(ord_document(), 0))[0];
+    EXPECT_EQ(row->quantity, 3) << "the design's new count";
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said() + L"; pieces changed from 5 to 3");
 }
 
 // The group's flow pattern runs the panel's design method on the method
