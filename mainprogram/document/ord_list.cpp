@@ -159,20 +159,6 @@ void regen_after_change()
     ordlist_regen();
 }
 
-// What the user changes in the row dialog: the code parts with the colour
-// (the code selections, parameter values and accessories make them) and the
-// pieces. What the dialog derives again on OK (the row's text, its prices,
-// the identity of a row that had none) and what the sub-product rows take
-// over from the row is no change of the user's.
-bool user_changed(const ord_rowtype& before, const ord_rowtype& after)
-{
-    bool changed = before.quantity != after.quantity || std::strcmp(before.colour, after.colour) != 0;
-    for (int i = 0; i < 4 && !changed; ++i)
-        changed = std::strcmp(before.code[i], after.code[i]) != 0;
-    return changed;
-}
-
-// OK on a row the user did not change leaves the document unmodified.
 void edit_row(HWND owner)
 {
     ord_documenttype* doc = ord_document();
@@ -182,19 +168,12 @@ void edit_row(HWND owner)
     ord_rowtype row;
     if (ord_cur_get_row(doc, d, &row) != 0)
         return;
-    ord_rowtype before;
-    ord_row_init(&before);
-    ord_row_copy(&before, &row);
     int32_t pos = doc->curpos;
     if (ord_row_dialog(owner, &pos, d, doc, &row, 0, 0, nullptr, 0) == 0) {
         ord_cur_set_row(doc, d, &row);
         psel_update_sub_rows(owner, doc, &row, 0);
-        if (user_changed(before, row))
-            regen_after_change();
-        else
-            ordlist_regen();
+        regen_after_change();
     }
-    ord_row_release(&before);
     ord_row_release(&row);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
@@ -642,41 +641,6 @@ TEST_F(OrdListWindowTest, MoveDownMarksTheDocumentModified)
     EXPECT_EQ(codes(doc_, 0), (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(ordlist_selected_row(), 1);
     EXPECT_EQ(ord_document()->state, 2);
-}
-
-// "Edit row..." closed with OK marks the document modified only when the
-// user changed the row (its pieces here): not when nothing was typed, nor
-// when the pieces were typed over as they were, though the dialog gives
-// the row its text and an identity it lacked.
-TEST_F(OrdListWindowTest, EditRowOkMarksTheDocumentModifiedOnlyWhenTheRowChanged)
-{
-    struct Case {
-        const wchar_t* pieces;
-        int16_t quantity;
-        int16_t state;
-    };
-    const Case cases[] = {{nullptr, 2, 0}, {L"2", 2, 0}, {L"7", 7, 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pieces ? std::string(c.pieces, c.pieces + std::wcslen(c.pieces)) : "nothing typed");
-        freshDocument();
-        addRow(doc_, "Free text");
-        ord_rowtype& row = ord_pos_rows(&doc_->cur)[0];
-        row.kind = ORD_ROW_FREE;
-        row.quantity = 2;
-        ord_document()->state = 0;
-        create();
-        select({0});
-        tavtest::ModalUiHarness harness({IDOK});
-        harness.setOnShow([&](HWND dialog) {
-            if (c.pieces)
-                SetDlgItemTextW(dialog, 131, c.pieces);
-        });
-        code(ORDLIST_CMD_EDIT);
-        ASSERT_EQ(harness.seen().size(), 1u) << "the row dialog";
-        EXPECT_EQ(ord_pos_rows(&doc_->cur)[0].quantity, c.quantity);
-        EXPECT_EQ(ord_document()->state, c.state);
-        ordlist_destroy();
-    }
 }
 
 TEST_F(OrdListWindowTest, ClipboardExportAndNothingSelected)
