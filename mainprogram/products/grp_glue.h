@@ -57,11 +57,6 @@ int grp_panel_group_to_block(ombr_methoddatatype* block, int32_t posIndex, int32
 // A panel module record's colour, parameters and accessories from its row's
 // product: 0, -1 when the product cannot be read.
 int grp_panel_module_product(dsg_panelrowtype* module, const ord_rowtype* row);
-// The pieces of panel module i of that many modules by the installation's
-// device counts: a single module takes every device; of several, module i
-// takes the first count not 0 from the i-th (supply, exhaust, plain) on,
-// else 1.
-int16_t grp_module_quantity(const dsg_layouttype* layout, int modules, int i);
 // The row of panel module i for adding: prices cleared, the quantity from
 // the installation's device counts, the module's codes and the block's
 // design data as module i's. 0; -1 when the product cannot be read.

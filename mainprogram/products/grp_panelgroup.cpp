@@ -96,24 +96,25 @@ int grp_panel_group_to_block(ombr_methoddatatype* block, int32_t posIndex, int32
     return 0;
 }
 
-int16_t grp_module_quantity(const dsg_layouttype* layout, int modules, int i)
-{
-    const int16_t counts[3] = {layout->nsupply, layout->nexhaust, layout->nplain};
-    if (modules == 1)
-        return static_cast<int16_t>(counts[0] + counts[1] + counts[2]);
-    for (int k = i; k < 3; ++k)
-        if (k >= 0 && counts[k] != 0)
-            return counts[k];
-    return 1;
-}
-
 int grp_module_to_row(ombr_methoddatatype* block, ord_documenttype* doc, ord_rowtype* row, int i)
 {
     namespace d = grp_panelgroup_detail;
     if (i < 0 || i >= block->nmodulerows || i >= OMBR_PANEL_ROWS)
         return -1;
     ord_row_clear_price(doc, row);
-    row->quantity = grp_module_quantity(&block->layout, block->nmodulerows, i);
+    const dsg_layouttype& layout = block->layout;
+    const int16_t counts[3] = {layout.nsupply, layout.nexhaust, layout.nplain};
+    if (block->nmodulerows == 1) {
+        row->quantity = counts[0] + counts[1] + counts[2];
+    } else {
+        row->quantity = 1;
+        for (int k = i; k < i + 3 && k < 3; ++k) {
+            if (counts[k] != 0) {
+                row->quantity = counts[k];
+                break;
+            }
+        }
+    }
     row->kind = ORD_ROW_PRODUCT;
     const dsg_panelrowtype& m = block->panelrows[i];
     const char* product = d::module_product(m);

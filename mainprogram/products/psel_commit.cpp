@@ -9,7 +9,6 @@
 #include <cwchar>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app_mainwnd.h"
 #include "app_menus.h"
@@ -67,28 +66,14 @@ void tell_committed(const ord_rowtype* row, int update, int32_t piecesBefore, in
     app_statusbar_message(text.c_str());
 }
 
-// The installation of the design a row holds; its counts are 0 when the
-// row holds no design.
-dsg_layouttype stored_layout(const ord_rowtype* row)
+// The pieces of the row an add or update makes: the design's device count.
+// A design without one leaves a stored row its pieces, which the user set,
+// and gives a new row one.
+int16_t designed_pieces(const ombr_methoddatatype* block, const ord_rowtype* stored)
 {
-    auto held = std::make_unique<ombr_methoddatatype>();
-    std::snprintf(held->productcode, sizeof held->productcode, "%s", row->code[0]);
-    psel_method_data_read_text(row, held.get());
-    return held->layout;
-}
-
-// The pieces an update leaves a row: the design's device count when the
-// design gives one and it is not the count of the design the row holds;
-// otherwise the row keeps its pieces, which the user may have set apart
-// from its design (a row without a design, a count changed in the row
-// dialog).
-int16_t updated_pieces(const ord_rowtype* stored, const ombr_methoddatatype* block)
-{
-    const int16_t designed = block->layout.nsupply;
-    if (designed <= 0)
-        return stored->quantity;
-    const int16_t before = stored_layout(stored).nsupply;
-    return before == designed ? stored->quantity : designed;
+    if (block->layout.nsupply > 0)
+        return block->layout.nsupply;
+    return stored && stored->quantity > 0 ? stored->quantity : int16_t{1};
 }
 
 bool is_control_kind()
@@ -124,42 +109,28 @@ void strip_beam_number(ord_rowtype* row)
     ord_row_set_partext(row, kept.c_str());
 }
 
-// A row of a panel group before an update: its pieces and the pieces its
-// stored design gave it as a module of the group.
-struct group_row {
-    int16_t pieces;
-    int16_t designed;
-};
-
-// The rows of a panel group in the order of the quotation, wherever they are.
-std::vector<group_row> group_rows(ord_documenttype* doc, const char* id)
+// The pieces of a panel group's rows together, wherever they are.
+int32_t group_pieces(ord_documenttype* doc, const char* id)
 {
-    std::vector<const ord_rowtype*> found;
+    int32_t pieces = 0;
     for (int32_t p = 0; p < doc->positions.count; ++p) {
         ord_positiontype* pos = ord_pos_at(doc, p);
         for (int32_t r = 0; r < pos->rows.count; ++r) {
             char own[41] = "";
             const ord_rowtype& row = ord_pos_rows(pos)[r];
             if (grp_row_group_id(&row, own, sizeof own) == 0 && _stricmp(own, id) == 0)
-                found.push_back(&row);
+                pieces += row.quantity;
         }
     }
-    std::vector<group_row> rows;
-    const int modules = static_cast<int>(found.size());
-    for (int i = 0; i < modules; ++i) {
-        const dsg_layouttype layout = stored_layout(found[i]);
-        rows.push_back({found[i]->quantity, grp_module_quantity(&layout, modules, i)});
-    }
-    return rows;
+    return pieces;
 }
 
-// A panel group from the design module: one new row per panel module. An
-// update first removes the group's old rows, and the new rows (with their
-// sub-products) take the place of the first of them; a module whose
-// design gives the pieces its old row's design gave keeps the old row's
-// pieces. Any refusal restores the document as it was. The status bar
-// names the group's first row, and the group's pieces when an update
-// changed them.
+// A panel group from the design module: one new row per panel module, its
+// pieces the module's from the design. An update first removes the group's
+// old rows, and the new rows (with their sub-products) take the place of
+// the first of them. Any refusal restores the document as it was. The
+// status bar names the group's first row, and the group's pieces when an
+// update changed them.
 bool add_panel_group(HWND owner, ombr_methoddatatype* block, int update)
 {
     ord_documenttype* doc = ord_document();
@@ -172,29 +143,19 @@ bool add_panel_group(HWND owner, ombr_methoddatatype* block, int update)
         ordlist_regen();
         return false;
     };
-    std::vector<group_row> old;
     int32_t place = -1, piecesBefore = 0;
     if (update) {
-        old = group_rows(doc, block->panelrows[0].pnb);
-        for (const group_row& r : old)
-            piecesBefore += r.pieces;
+        piecesBefore = group_pieces(doc, block->panelrows[0].pnb);
         const int32_t pos = grp_find_group_position(doc, block->panelrows[0].pnb, &place);
         if (pos >= 0)
             ord_pos_select(doc, pos);
     }
-    const int modules = block->nmodulerows < OMBR_PANEL_ROWS ? block->nmodulerows : OMBR_PANEL_ROWS;
-    const bool sameModules = old.size() == static_cast<size_t>(modules);
     const int32_t kept = doc->cur.rows.count;
     int32_t first = 0, piecesAfter = 0;
-    for (int i = 0; i < modules; ++i) {
+    for (int i = 0; i < block->nmodulerows && i < OMBR_PANEL_ROWS; ++i) {
         psel_rowbuf row;
         if (grp_module_to_row(block, doc, row.get(), i) != 0)
             return restore();
-        const int16_t designed = row->quantity;
-        if (sameModules && old[static_cast<size_t>(i)].designed == designed)
-            row->quantity = old[static_cast<size_t>(i)].pieces;
-        if (row->quantity != designed)
-            ord_row_set_module_bits(row.get(), 1);
         if (!psel_row_commit(owner, "", 0, 0, -1, -1, row.get(), 0)) {
             if (i > 0)
                 app_msgbox(owner, 2226, "Note: Previous product adding will be also canceled");
@@ -238,20 +199,15 @@ void psel_add_to_project(HWND owner, int update)
     psel_rowbuf row;
     const bool stored = update && s.editrowid > 0 && ord_get_row(doc, s.editrowid, row.get()) == 0;
     const int16_t piecesBefore = row->quantity;
-    const int16_t designed = block->layout.nsupply;
-    row->quantity = stored ? d::updated_pieces(row.get(), block) : (designed > 0 ? designed : int16_t{1});
     psel_row_set_codes(row.get(), &s.config);
     std::snprintf(row->colour, sizeof row->colour, "%s", s.colour);
+    row->quantity = d::designed_pieces(block, stored ? row.get() : nullptr);
     char zt[200] = "";
     if (qfncparams_get_smbv(&s.config.params, "ZT", zt) == 1 && std::strcmp(zt, "Y") == 0 && row->etolevel <= 0) {
         row->etolevel = 1;
         row->desctextmode = 4;
     }
     psel_method_data_to_row(block, row.get());
-    // Pieces kept apart from the design leave the row marked as changed
-    // after its design, as the row dialog marked it.
-    if (designed > 0 && row->quantity != designed)
-        ord_row_set_module_bits(row.get(), 1);
     if (!update)
         d::strip_beam_number(row.get());
     if (!psel_row_commit(owner, s.editproduct, s.editrowid, s.subrowid, s.editpos, s.editrow, row.get(), update))

@@ -1,9 +1,9 @@
 // The rows of a quotation keep their places and numbers when they are shown
 // in the product view, designed again and written back with "Update to
 // project...": in the order list and in the file saved and opened again,
-// with the status bar naming the row updated. A piece count the update
-// changes is told with its from and to; pieces set in the row dialog stay
-// when the design's device count does not change.
+// with the status bar naming the row updated. An update gives a row its
+// design's device count, and a piece count it changes is told with its
+// from and to; a row without a design keeps its pieces.
 #include "e2e_fixture.h"
 
 #include <string>
@@ -221,13 +221,13 @@ TEST_F(RowPlacesTest, EveryKindOfRowKeepsItsPlaceWhenShownDesignedAgainAndUpdate
 }
 
 // The sample's diffuser P2.1 (six, its design's device count) set to five
-// in the row dialog, shown and updated with its design as it was: it stays
-// five and so does its plenum P2.2; designed for eight devices it becomes
-// eight, and the status bar says from five. A grille without a design set
-// to three and then designed in the product view takes its design's device
-// count, and the status bar names the change from three, in both
-// languages.
-TEST_F(RowPlacesTest, PiecesStayUnlessTheDesignsCountChangesAndAChangeIsTold)
+// in the row dialog, shown and updated with its design as it was: it is six
+// again and so is its plenum P2.2, and the status bar says from five;
+// designed for eight devices it becomes eight, told from six. A grille
+// added without a design and set to three keeps its three through an
+// update; designed in the product view it takes its design's device count,
+// and the status bar names the change from three, in both languages.
+TEST_F(RowPlacesTest, PiecesFollowTheDesignsCountARowWithoutADesignKeepsItsOwnAndAChangeIsTold)
 {
     const e2e::ShownTexts shown(out_ + L"\\row_places_pieces_texts.txt");
     HWND list = nullptr;
@@ -238,11 +238,12 @@ TEST_F(RowPlacesTest, PiecesStayUnlessTheDesignsCountChangesAndAChangeIsTold)
     EXPECT_EQ(rowInOrderList(list, 1).pieces, L"5") << "the plenum follows its diffuser";
     ASSERT_NO_FATAL_FAILURE(showRowProduct(list, 0));
     EXPECT_EQ(addToProject(true), L"");
-    EXPECT_EQ(lastStatus(shown), "Updated in project: P2.1 MIJ/S-100-300(R4)");
+    EXPECT_EQ(lastStatus(shown), "Updated in project: P2.1 MIJ/S-100-300(R4); pieces changed from 5 to 6");
     list = showOrderList();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(rowInOrderList(list, 0).pieces, L"5") << "no design change brings back six";
-    EXPECT_EQ(rowInOrderList(list, 1).pieces, L"5");
+    shoot(main_, L"rp_diffuser_six_again");
+    EXPECT_EQ(rowInOrderList(list, 0).pieces, L"6") << "the design's device count";
+    EXPECT_EQ(rowInOrderList(list, 1).pieces, L"6") << "the plenum follows its diffuser";
 
     // Its design given four columns of two: eight devices.
     ASSERT_NO_FATAL_FAILURE(showRowProduct(list, 0));
@@ -261,7 +262,7 @@ TEST_F(RowPlacesTest, PiecesStayUnlessTheDesignsCountChangesAndAChangeIsTold)
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "the dialog stays";
     progrun::waitIdle(main_);
     EXPECT_EQ(addToProject(true), L"");
-    EXPECT_EQ(lastStatus(shown), "Updated in project: P2.1 MIJ/S-100-300(R4); pieces changed from 5 to 8");
+    EXPECT_EQ(lastStatus(shown), "Updated in project: P2.1 MIJ/S-100-300(R4); pieces changed from 6 to 8");
     list = showOrderList();
     ASSERT_NE(list, nullptr);
     shoot(main_, L"rp_diffuser_eight");
@@ -271,11 +272,12 @@ TEST_F(RowPlacesTest, PiecesStayUnlessTheDesignsCountChangesAndAChangeIsTold)
 
     struct Case {
         bool finnish;
-        const char* told;
+        const char* updated;
+        const char* changed;
     };
     const Case cases[] = {
-        {false, "Updated in project: P1.1 VEQ-200-100; pieces changed from 3 to 1"},
-        {true, "P\u00e4ivitetty projektiin: P1.1 VEQ-200-100; kappalem\u00e4\u00e4r\u00e4 muuttui: 3 -> 1"},
+        {false, "Updated in project: P1.1 VEQ-200-100", "; pieces changed from 3 to 1"},
+        {true, "P\u00e4ivitetty projektiin: P1.1 VEQ-200-100", "; kappalem\u00e4\u00e4r\u00e4 muuttui: 3 -> 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.finnish ? "Finnish" : "English");
@@ -292,10 +294,16 @@ TEST_F(RowPlacesTest, PiecesStayUnlessTheDesignsCountChangesAndAChangeIsTold)
         ASSERT_NE(list, nullptr);
         ASSERT_NO_FATAL_FAILURE(setPieces(list, 0, L"3"));
         ASSERT_NO_FATAL_FAILURE(showRowProduct(list, 0));
+        EXPECT_EQ(addToProject(true), L"");
+        EXPECT_EQ(lastStatus(shown), c.updated) << "no count told";
+        list = showOrderList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(rowInOrderList(list, 0).pieces, L"3") << "a row without a design keeps its pieces";
+        ASSERT_NO_FATAL_FAILURE(showRowProduct(list, 0));
         ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
         ASSERT_NO_FATAL_FAILURE(designAgain(kDiffuserAirflow, L"80", L"rp_grille_designed"));
         EXPECT_EQ(addToProject(true), L"");
-        EXPECT_EQ(lastStatus(shown), c.told);
+        EXPECT_EQ(lastStatus(shown), std::string(c.updated) + c.changed);
         list = showOrderList();
         ASSERT_NE(list, nullptr);
         shoot(main_, c.finnish ? L"rp_grille_told_finnish" : L"rp_grille_told");

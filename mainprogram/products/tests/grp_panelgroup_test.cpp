@@ -26,7 +26,6 @@
 #include "psel_rowtypes.h"
 #include "psel_view_fixture.h"
 #include "room/qa_default_room.h"
-#include "varbuf/qa_varbuf.h"
 
 namespace {
 
@@ -225,11 +224,11 @@ TEST_F(PanelGroupTest, UpdatingFromTheFlowPatternPutsTheGroupsRowsWhereItsRowsSt
     EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said);
 }
 
-// A module whose design gives the pieces its old row's design gave keeps
-// the pieces the row had (set apart from the design, as the row dialog
-// sets them, and marked so); a design that gives other pieces sets them,
-// and the status bar says from what.
-TEST_F(PanelGroupTest, AnUpdatedModuleKeepsItsPiecesUnlessItsDesignsCountChanged)
+// An updated module takes the pieces its design gives, over pieces set
+// apart from the design (as the row dialog sets them); the status bar tells
+// the group's pieces from and to when they changed, and nothing when they
+// stayed.
+TEST_F(PanelGroupTest, AnUpdatedModuleTakesItsDesignsPiecesAndAChangeIsTold)
 {
     add("ZOK-600-2400", panel("G1"));
     ord_pos_rows(ord_pos_at(ord_document(), 0))[0].quantity = 5;
@@ -251,22 +250,22 @@ TEST_F(PanelGroupTest, AnUpdatedModuleKeepsItsPiecesUnlessItsDesignsCountChanged
         psel_add_to_project(wnd_, 1);
         ASSERT_EQ(ord_pos_at(ord_document(), 0)->rows.count, 1);
     };
+    const auto pieces = [] { return ord_pos_rows(ord_pos_at(ord_document(), 0))[0].quantity; };
     const auto said = [] {
         const std::string code = ord_pos_rows(ord_pos_at(ord_document(), 0))[0].code[0];
         return L"Updated in project: P1.1 " + std::wstring(code.begin(), code.end());
     };
     ASSERT_NO_FATAL_FAILURE(update(0));
-    const ord_rowtype* row = &ord_pos_rows(ord_pos_at(ord_document(), 0))[0];
-    EXPECT_EQ(row->quantity, 5) << "the design gives one panel, as before";
-    int16_t state = 0;
-    EXPECT_EQ(qa_varbuf_find_sho(row->partext ? row->partext : "", "MST", &state), 1);
-    EXPECT_EQ(state & 1, 1) << "pieces apart from the design";
-    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said());
+    EXPECT_EQ(pieces(), 1) << "the design gives one panel";
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said() + L"; pieces changed from 5 to 1");
 
     ASSERT_NO_FATAL_FAILURE(update(3));
-    row = &ord_pos_rows(ord_pos_at(ord_document(), 0))[0];
-    EXPECT_EQ(row->quantity, 3) << "the design's new count";
-    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said() + L"; pieces changed from 5 to 3");
+    EXPECT_EQ(pieces(), 3) << "the design's new count";
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said() + L"; pieces changed from 1 to 3");
+
+    ASSERT_NO_FATAL_FAILURE(update(3));
+    EXPECT_EQ(pieces(), 3);
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said()) << "the count stayed";
 }
 
 // The group's flow pattern runs the panel's design method on the method

@@ -38,7 +38,6 @@
 #include "psel_test_support.h"
 #include "psel_view_fixture.h"
 #include "tav_test_support.h"
-#include "varbuf/qa_varbuf.h"
 
 namespace {
 
@@ -292,12 +291,12 @@ const char kSixDevices[] =
     "RA2=0.17|RA3=0.20|RA4=0.24|RA5=0.29|RA6=0.34|RA7=0.34|RRT=0|IMP=0|IIH=2.60|INR=2|INC=3|ILN=113|IVP=0|"
     "IVL=1|INT=6|HIU=0|HPO=0|MJA=100.00|MAP=100.00|MAS=0|MQS=240.00|MTS=18.00|MD1=0.00|MP1=1747.79";
 
-// An update writes the design's device count into the row only where the
-// design gives a count other than the design the row holds: the pieces of a
-// row without a design stay, and so do pieces set apart from the design (as
-// the row dialog sets them); a count the update changes is told with its
-// from and to, and the plenum follows the row.
-TEST_F(CommitTest, AnUpdateKeepsThePiecesUnlessTheDesignsDeviceCountChanged)
+// An update gives the row its design's device count, the plenum following,
+// even over pieces set apart from the design (as the row dialog sets them);
+// a design without a device count leaves the row its pieces. The status bar
+// tells a count the update changed, from and to, and nothing of a count
+// that stayed.
+TEST_F(CommitTest, AnUpdatesPiecesFollowTheDesignsDeviceCountAndARowWithoutADesignKeepsItsOwn)
 {
     HWND bar = app_statusbar();
     ASSERT_NE(bar, nullptr);
@@ -315,6 +314,7 @@ TEST_F(CommitTest, AnUpdateKeepsThePiecesUnlessTheDesignsDeviceCountChanged)
     const std::wstring updated = L"Updated in project: P1.1 " + std::wstring(code.begin(), code.end());
 
     ASSERT_NO_FATAL_FAILURE(setPieces(5, nullptr));
+    ASSERT_EQ(+psel_config_state().block.layout.nsupply, 0) << "the row holds no design";
     ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
     EXPECT_EQ(row(0).quantity, 5) << "a row without a design";
     EXPECT_EQ(row(1).quantity, 5);
@@ -323,19 +323,20 @@ TEST_F(CommitTest, AnUpdateKeepsThePiecesUnlessTheDesignsDeviceCountChanged)
     ASSERT_NO_FATAL_FAILURE(setPieces(5, kSixDevices));
     ASSERT_EQ(+psel_config_state().block.layout.nsupply, 6) << "the design the row holds";
     ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
-    EXPECT_EQ(row(0).quantity, 5) << "the design's count did not change";
-    EXPECT_EQ(row(1).quantity, 5);
-    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated);
-    int16_t state = 0;
-    EXPECT_EQ(qa_varbuf_find_sho(row(0).partext ? row(0).partext : "", "MST", &state), 1) << dump();
-    EXPECT_EQ(state & 1, 1) << "the row stays marked as changed after its design";
+    EXPECT_EQ(row(0).quantity, 6) << "the design's count over the pieces set apart";
+    EXPECT_EQ(row(1).quantity, 6) << "the plenum follows";
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated + L"; pieces changed from 5 to 6");
 
     ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+    ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
+    EXPECT_EQ(row(0).quantity, 6);
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated) << "the count stayed";
+
     psel_config_state().block.layout.nsupply = 8;
     ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
     EXPECT_EQ(row(0).quantity, 8) << "the design's new count";
     EXPECT_EQ(row(1).quantity, 8);
-    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated + L"; pieces changed from 5 to 8");
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated + L"; pieces changed from 6 to 8");
 }
 
 TEST_F(CommitTest, APlenumThatDoesNotFitIsAskedAboutOkAddsTheRowAloneCancelNothing)
