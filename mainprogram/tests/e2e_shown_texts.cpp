@@ -274,7 +274,9 @@ std::string failure(const Database& db, const std::string& kind, const std::stri
     // fails there.
     if (kind == "drawn" || kind == "webpage" || kind == "dialog")
         return "";
-    if (kind == "box") {
+    // A box's line and the status bar's message may begin with a text and go
+    // on with what the program fills in (a row, a code, a number).
+    if (kind == "box" || kind == "status") {
         for (const std::string& line : lines) {
             if (db.passes(line) || db.beginsWithPassing(line) || line.find('\\') != std::string::npos)
                 continue;
