@@ -269,7 +269,9 @@ std::string failure(const Database& db, const std::string& kind, const std::stri
     // fails there.
     if (kind == "drawn" || kind == "webpage" || kind == "dialog")
         return "";
-    if (kind == "box") {
+    // A message box's lines and the status bar's message go on with what
+    // the program fills in (a file name, a count).
+    if (kind == "box" || kind == "status") {
         for (const std::string& line : lines) {
             if (db.passes(line) || db.beginsWithPassing(line) || line.find('\\') != std::string::npos)
                 continue;

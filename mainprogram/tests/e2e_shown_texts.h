@@ -36,7 +36,8 @@ std::vector<std::string> webPageCells(const std::wstring& text);
 // (why)\n"; empty when there are none. A text passes when it has no word, is a Finnish text of the
 // database or on the stays-English list; a message line also passes when
 // it begins with such a text and goes on with what the program fills in
-// (a file name, a number); a Finnish text with names in braces ("{file}",
+// (a file name, a number), and so does a status bar message ("status"); a
+// Finnish text with names in braces ("{file}",
 // which the program fills in) passes with anything in their place, whole
 // and line by line. It fails as the English text of a numbered
 // text whose Finnish differs, or as a text the database does not have;
