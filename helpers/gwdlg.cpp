@@ -5,15 +5,14 @@
 #include "gwmsg.h"
 #include "gwstr.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace {
 
-// Reads the item's leading number (at most 29 characters; empty reads 0;
-// decimal numbers take a comma for the point). True when it reads and lies
+// Reads the item (at most 29 characters; empty reads 0) as one number, a
+// decimal one taking a comma for the point. True when it reads and lies
 // within minimum..maximum; otherwise the user is told the range in the
 // message when report is set.
 bool readInRange(HWND dlg, int id, bool decimal, double minimum, double maximum, int report, const char* message,
@@ -21,22 +20,41 @@ bool readInRange(HWND dlg, int id, bool decimal, double minimum, double maximum,
 {
     char text[30];
     gwdlg_get_text(dlg, id, text, sizeof text);
-    for (char* p = text; decimal && *p; ++p)
-        if (*p == ',')
-            *p = '.';
-    char* end = text;
     *value = 0;
-    if (!gwstr_is_blank(text))
-        *value = decimal ? std::strtod(text, &end) : static_cast<double>(std::strtol(text, &end, 10));
-    const bool read = gwstr_is_blank(text) || (end != text && std::isfinite(*value));
+    const bool read = gwstr_is_blank(text) || gwstr_read_number(text, decimal ? 1 : 0, value);
     if (read && *value >= minimum && *value <= maximum)
         return true;
-    if (report) {
-        MessageBeep(MB_OK);
-        gwmsg_info(dlg, message);
-        gwdlg_set_focus(dlg, id);
-    }
+    if (report)
+        gwdlg_tell_refused(dlg, id, message);
     return false;
+}
+
+// The refusal's message: the field's name, when there is one, before the
+// range.
+std::string rangeMessage(const char* name, const char* range)
+{
+    if (!name || !*name)
+        return range;
+    return std::string(name) + ' ' + range;
+}
+
+// A short or a double read within the range, a refusal reported with the
+// range in the getter's format.
+template <typename T>
+int readAs(HWND dlg, int id, const char* name, T* out, double minimum, double maximum, int report)
+{
+    constexpr bool decimal = std::is_floating_point<T>::value;
+    char range[700];
+    if (decimal)
+        std::snprintf(range, sizeof range, "%0.2f ... %0.2f !", minimum, maximum);
+    else
+        std::snprintf(range, sizeof range, "%hd ... %hd !", static_cast<int16_t>(minimum),
+                      static_cast<int16_t>(maximum));
+    double value = 0;
+    if (!out || !readInRange(dlg, id, decimal, minimum, maximum, report, rangeMessage(name, range).c_str(), &value))
+        return -1;
+    *out = static_cast<T>(value);
+    return 0;
 }
 
 void setNumberText(HWND dlg, int id, const char* text)
@@ -89,6 +107,13 @@ int gwdlg_get_textw(HWND dlg, int id, wchar_t* out, int size)
     return gwstr_rtrimw(out);
 }
 
+void gwdlg_tell_refused(HWND dlg, int id, const char* message)
+{
+    MessageBeep(MB_OK);
+    gwmsg_info(dlg, message);
+    gwdlg_set_focus(dlg, id);
+}
+
 void gwdlg_set_short(HWND dlg, int id, int16_t value, int width)
 {
     char text[48];
@@ -98,13 +123,12 @@ void gwdlg_set_short(HWND dlg, int id, int16_t value, int width)
 
 int gwdlg_get_short(HWND dlg, int id, int16_t* out, int16_t minimum, int16_t maximum, int report)
 {
-    char message[64];
-    std::snprintf(message, sizeof message, "%hd ... %hd !", minimum, maximum);
-    double value = 0;
-    if (!out || !readInRange(dlg, id, false, minimum, maximum, report, message, &value))
-        return -1;
-    *out = static_cast<int16_t>(value);
-    return 0;
+    return readAs(dlg, id, nullptr, out, minimum, maximum, report);
+}
+
+int gwdlg_get_short_named(HWND dlg, int id, const char* name, int16_t* out, int16_t minimum, int16_t maximum)
+{
+    return readAs(dlg, id, name, out, minimum, maximum, 1);
 }
 
 void gwdlg_set_double(HWND dlg, int id, double value, int width, int decimals)
@@ -116,13 +140,12 @@ void gwdlg_set_double(HWND dlg, int id, double value, int width, int decimals)
 
 int gwdlg_get_double(HWND dlg, int id, double* out, double minimum, double maximum, int report)
 {
-    char message[700];
-    std::snprintf(message, sizeof message, "%0.2f ... %0.2f !", minimum, maximum);
-    double value = 0;
-    if (!out || !readInRange(dlg, id, true, minimum, maximum, report, message, &value))
-        return -1;
-    *out = value;
-    return 0;
+    return readAs(dlg, id, nullptr, out, minimum, maximum, report);
+}
+
+int gwdlg_get_double_named(HWND dlg, int id, const char* name, double* out, double minimum, double maximum)
+{
+    return readAs(dlg, id, name, out, minimum, maximum, 1);
 }
 
 void gwdlg_set_float(HWND dlg, int id, float value, int width, int decimals)
@@ -134,6 +157,15 @@ int gwdlg_get_float(HWND dlg, int id, float* out, float minimum, float maximum, 
 {
     double value = 0;
     if (!out || gwdlg_get_double(dlg, id, &value, minimum, maximum, report) != 0)
+        return -1;
+    *out = static_cast<float>(value);
+    return 0;
+}
+
+int gwdlg_get_float_named(HWND dlg, int id, const char* name, float* out, float minimum, float maximum)
+{
+    double value = 0;
+    if (!out || gwdlg_get_double_named(dlg, id, name, &value, minimum, maximum) != 0)
         return -1;
     *out = static_cast<float>(value);
     return 0;

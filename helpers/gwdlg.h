@@ -26,16 +26,25 @@ int gwdlg_get_text(HWND dlg, int id, char* out, int n);
 int gwdlg_get_textw(HWND dlg, int id, wchar_t* out, int size);
 
 // Numbers. The setters right-align the value in the field width. The getters
-// read the leading number of the item (empty reads 0); a value within
+// read the item as one number (empty reads 0; a number followed by other
+// characters reads nothing, see gwstr_read_number); a value within
 // minimum..maximum is stored and 0 returned, else -1, and when report is not
 // 0 the user is shown the range, owned by the dialog, and the focus goes to
-// the item. Decimal input accepts a comma for the point.
+// the item. Decimal input accepts a comma for the point. The _named getters
+// always report, naming the field before the range ("Pieces: 1 ... 9999 !");
+// a null or empty name leaves the range alone.
 void gwdlg_set_short(HWND dlg, int id, int16_t value, int width);
 int gwdlg_get_short(HWND dlg, int id, int16_t* out, int16_t minimum, int16_t maximum, int report);
+int gwdlg_get_short_named(HWND dlg, int id, const char* name, int16_t* out, int16_t minimum, int16_t maximum);
 void gwdlg_set_double(HWND dlg, int id, double value, int width, int decimals);
 int gwdlg_get_double(HWND dlg, int id, double* out, double minimum, double maximum, int report);
+int gwdlg_get_double_named(HWND dlg, int id, const char* name, double* out, double minimum, double maximum);
 void gwdlg_set_float(HWND dlg, int id, float value, int width, int decimals);
 int gwdlg_get_float(HWND dlg, int id, float* out, float minimum, float maximum, int report);
+int gwdlg_get_float_named(HWND dlg, int id, const char* name, float* out, float minimum, float maximum);
+// How the getters report a refusal: a beep, the message in a box owned by
+// the dialog, and the focus to the item.
+void gwdlg_tell_refused(HWND dlg, int id, const char* message);
 
 // Lists and combo boxes. The add functions return the new entry's index.
 int gwlb_add(HWND dlg, int id, const char* text);

@@ -1,9 +1,13 @@
 // Text helpers on fixed-size character buffers, narrow and wide.
 #include "gwstr.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -163,6 +167,28 @@ int gwstr_is_number(const char* text)
     while (*p == ' ')
         ++p;
     return *p == 0 && digits > 0 ? 1 : 0;
+}
+
+int gwstr_read_number(const char* text, int decimal, double* value)
+{
+    if (!text)
+        return 0;
+    std::string copy(text);
+    if (decimal)
+        std::replace(copy.begin(), copy.end(), ',', '.');
+    const char* begin = copy.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double number = decimal ? std::strtod(begin, &end) : static_cast<double>(std::strtol(begin, &end, 10));
+    if (end == begin || errno == ERANGE || !std::isfinite(number))
+        return 0;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
+        return 0;
+    if (value)
+        *value = number;
+    return 1;
 }
 
 void gwstr_upper(char* text)

@@ -28,6 +28,13 @@ int gwstr_is_blank(const char* text);
 // decimal point, holding at least one digit and followed by nothing but
 // blanks; else 0 (signs, exponents and inner blanks are not numbers here).
 int gwstr_is_number(const char* text);
+// Reads a number typed by a user: 1 when the text holds one number with
+// nothing but blanks around it, its value in *value (when not null); else 0
+// and *value untouched. Decimal reading takes strtod's forms with a comma
+// for the point ("2,5"); otherwise a whole number in base 10. A number
+// followed by anything ("16.017.0", "7x", "1 2"), an empty text and an
+// infinite or undefined value read nothing.
+int gwstr_read_number(const char* text, int decimal, double* value);
 // Upper-cases a-z and the Latin-1 letters ä, ö, å in place.
 void gwstr_upper(char* text);
 // Copy on the heap with spare room after the terminating zero (10 bytes,

@@ -4,6 +4,7 @@
 #include "absorption/qa_absorption_ids.h"
 
 #include <cstring>
+#include <string>
 
 #include "gwdlg.h"
 #include "gwstate.h"
@@ -77,16 +78,21 @@ void classChosen(HWND dialog)
 }
 
 // The typed coefficients of the user-defined class; the first one out of
-// range is reported, selected and focused, and the dialog stays open.
+// range is reported (named by the group and its band), selected and
+// focused, and the dialog stays open.
 bool acceptCoefficients(HWND dialog)
 {
     DialogState& s = state();
     if (s.absorptionClass != QA_ABSORPTION_USER)
         return true;
     float typed[DSG_BANDS];
+    char group[100] = "", label[20] = "";
+    gwdlg_get_text(dialog, QA_ABS_GROUP, group, sizeof group);
     for (int band = 0; band < DSG_BANDS; ++band) {
         const int item = QA_ABS_COEFF_FIRST + band;
-        if (gwdlg_get_float(dialog, item, &typed[band], kMinimum, kMaximum, 1) != 0) {
+        gwdlg_get_text(dialog, QA_ABS_BAND_FIRST + band, label, sizeof label);
+        const std::string name = std::string(group) + ' ' + label + " Hz:";
+        if (gwdlg_get_float_named(dialog, item, name.c_str(), &typed[band], kMinimum, kMaximum) != 0) {
             SendDlgItemMessageW(dialog, item, EM_SETSEL, 0, -1);
             return false;
         }

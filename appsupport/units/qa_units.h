@@ -63,7 +63,13 @@ TAVAPI_CAPI void unit_set_static_label(HWND dialog, int item, int property);
 // siMax * 1.001; else -1, silently (report 0 or less), with a beep and the
 // focus on the item (1), or with the range shown in a box and the focus on
 // the item (2 or more).
+// The item must hold one number and nothing else but blanks ("16.017.0"
+// reads nothing).
 TAVAPI_CAPI int unit_get_edit(HWND dialog, int item, int property, float* out, float siMin, float siMax, int report);
+// As unit_get_edit with the range shown in a box, the field's name before
+// it ("Room length: 1.0 ... 100.0 m").
+TAVAPI_CAPI int unit_get_edit_named(HWND dialog, int item, const char* name, int property, float* out, float siMin,
+                                    float siMax);
 // Converts the number in text in place ("%0.0f", cut to fit a buffer of
 // UNIT_NUMBER_TEXT_SIZE bytes): 0, or -1 and the text unchanged when it holds
 // no number.

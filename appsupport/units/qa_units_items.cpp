@@ -9,6 +9,7 @@
 #include "env/qa_appenv.h"
 #include "gwdlg.h"
 #include "gwmsg.h"
+#include "gwstr.h"
 #include "units/qa_units.h"
 
 namespace qa_units_items_detail {
@@ -60,6 +61,40 @@ bool read_number(const char* text, float* value)
     return text && std::sscanf(text, "%f", value) == 1;
 }
 
+// The typed value in SI when the item holds one number within the range
+// (see unit_get_edit); a refusal shown in a box names the field first when
+// there is a name.
+int read_edit(HWND dialog, int item, const char* name, int property, float* out, float siMin, float siMax,
+              int report)
+{
+    char text[kTypedSize] = "";
+    GetDlgItemTextA(dialog, item, text, kTypedSize);
+    double typed = 0.0;
+    if (gwstr_read_number(text, 1, &typed)) {
+        const float si = unit_trans(property, static_cast<float>(typed), 1);
+        if (si >= siMin * 0.999f && si <= siMax * 1.001f) {
+            if (out)
+                *out = si;
+            return 0;
+        }
+    }
+    if (report <= 0)
+        return -1;
+    if (report == 1) {
+        MessageBeep(MB_OK);
+    } else {
+        const int decimals = unit_get_ndes(property);
+        char label[UNIT_LABEL_SIZE] = "";
+        unit_get_label(property, label);
+        const bool named = name && *name;
+        gwmsg_infof(dialog, "%s%s%0.*f ... %0.*f %s", named ? name : "", named ? " " : "", decimals,
+                    static_cast<double>(unit_trans(property, siMin, 0)), decimals,
+                    static_cast<double>(unit_trans(property, siMax, 0)), label);
+    }
+    gwdlg_set_focus(dialog, item);
+    return -1;
+}
+
 } // namespace qa_units_items_detail
 
 void unit_set_sz(char* out, int property, float siValue, int withLabel)
@@ -100,31 +135,12 @@ void unit_set_static_label(HWND dialog, int item, int property)
 
 int unit_get_edit(HWND dialog, int item, int property, float* out, float siMin, float siMax, int report)
 {
-    char text[qa_units_items_detail::kTypedSize] = "";
-    GetDlgItemTextA(dialog, item, text, qa_units_items_detail::kTypedSize);
-    std::replace(text, text + sizeof text, ',', '.');
-    float typed = 0.0f;
-    if (qa_units_items_detail::read_number(text, &typed)) {
-        const float si = unit_trans(property, typed, 1);
-        if (si >= siMin * 0.999f && si <= siMax * 1.001f) {
-            if (out)
-                *out = si;
-            return 0;
-        }
-    }
-    if (report <= 0)
-        return -1;
-    if (report == 1) {
-        MessageBeep(MB_OK);
-    } else {
-        const int decimals = unit_get_ndes(property);
-        char label[UNIT_LABEL_SIZE] = "";
-        unit_get_label(property, label);
-        gwmsg_infof(dialog, "%0.*f ... %0.*f %s", decimals, static_cast<double>(unit_trans(property, siMin, 0)),
-                    decimals, static_cast<double>(unit_trans(property, siMax, 0)), label);
-    }
-    gwdlg_set_focus(dialog, item);
-    return -1;
+    return qa_units_items_detail::read_edit(dialog, item, nullptr, property, out, siMin, siMax, report);
+}
+
+int unit_get_edit_named(HWND dialog, int item, const char* name, int property, float* out, float siMin, float siMax)
+{
+    return qa_units_items_detail::read_edit(dialog, item, name, property, out, siMin, siMax, 2);
 }
 
 int unit_sz_inch_to_mm(char* text)

@@ -391,6 +391,15 @@ bool checkCapacities(HWND dlg)
     return true;
 }
 
+// A length or airflow read within its limits; a refusal names the field
+// by its label.
+bool readUnit(HWND dlg, int id, int label, int property, float* out, float lowest, float highest)
+{
+    char name[100] = "";
+    gwdlg_get_text(dlg, label, name, sizeof name);
+    return unit_get_edit_named(dlg, id, name, property, out, lowest, highest) == 0;
+}
+
 bool readSystemsAndAirflows(HWND dlg)
 {
     const magidrop_flags& f = dialogState.flags;
@@ -398,15 +407,15 @@ bool readSystemsAndAirflows(HWND dlg)
     magidrop_data& d = dialogState.data;
     d.supplysystem = d.extractsystem = d.capturesystem = d.coolingsystem = d.heatingsystem = 0;
     if (f.exhaust && s.exhaustsystem && f.airconnection) {
-        if (!f.fixedairflow &&
-            unit_get_edit(dlg, IDC_MD_AIRFLOW, kUnitAirflow, &d.airflow[d.designcase], f.exhaustmin, f.exhaustmax, 2) != 0) {
+        if (!f.fixedairflow && !readUnit(dlg, IDC_MD_AIRFLOW, IDC_MD_AIRFLOW_LABEL, kUnitAirflow,
+                                         &d.airflow[d.designcase], f.exhaustmin, f.exhaustmax)) {
             return false;
         }
         d.extractsystem = selectedSystem(dlg, IDC_MD_EXTRACTSYS);
     }
     if ((f.supply || d.devicetype == MAGIDROP_COOLING_BEAM) && s.supplysystem && f.airconnection) {
         if (f.supply && !f.fixedairflow &&
-            unit_get_edit(dlg, IDC_MD_SECOND, kUnitAirflow, &d.hoodsupply, f.supplymin, f.supplymax, 2) != 0) {
+            !readUnit(dlg, IDC_MD_SECOND, IDC_MD_SECOND_LABEL, kUnitAirflow, &d.hoodsupply, f.supplymin, f.supplymax)) {
             return false;
         }
         d.supplysystem = selectedSystem(dlg, IDC_MD_SUPPLYSYS);
@@ -443,14 +452,15 @@ void onOk(HWND dlg)
     if (hasControlChar(d.deviceid)) {
         return;
     }
-    if (st.shown.collar &&
-        unit_get_edit(dlg, IDC_MD_SECOND, kUnitLength, &d.collarlength, st.flags.collarmin, st.flags.collarmax, 2) != 0) {
+    if (st.shown.collar && !readUnit(dlg, IDC_MD_SECOND, IDC_MD_SECOND_LABEL, kUnitLength, &d.collarlength,
+                                     st.flags.collarmin, st.flags.collarmax)) {
         return;
     }
     if (!checkCapacities(dlg) || !readSystemsAndAirflows(dlg)) {
         return;
     }
-    if (st.shown.hood && unit_get_edit(dlg, IDC_MD_HEIGHT, kUnitLength, &d.installheight, -1000000.0f, 1000000.0f, 2) != 0) {
+    if (st.shown.hood && !readUnit(dlg, IDC_MD_HEIGHT, IDC_MD_COIL_LABEL, kUnitLength, &d.installheight, -1000000.0f,
+                                   1000000.0f)) {
         return;
     }
     EndDialog(dlg, IDOK);

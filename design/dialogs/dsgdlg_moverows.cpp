@@ -59,7 +59,9 @@ void command(HWND dlg, int id, int)
 {
     if (id == IDOK) {
         float value = 0.0f;
-        if (unit_get_edit(dlg, kField, kUnitLengthMm, &value, working.lowest, working.highest, 1) == 0) {
+        char name[3 * kWordSize + 8] = "";
+        gwdlg_get_text(dlg, kLabel, name, sizeof name);
+        if (unit_get_edit_named(dlg, kField, name, kUnitLengthMm, &value, working.lowest, working.highest) == 0) {
             working.distance = value;
             EndDialog(dlg, 1);
         }

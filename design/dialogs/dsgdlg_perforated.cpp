@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "dialogs/dsg_accessory.h"
 #include "dialogs/dsg_placement.h"
@@ -132,16 +133,24 @@ void init(HWND dlg)
     gwwnd_center(dlg);
 }
 
+// The text of a label item: the name of its field in a refusal.
+std::string label_text(HWND dlg, int label)
+{
+    char text[100] = "";
+    gwdlg_get_text(dlg, label, text, sizeof text);
+    return text;
+}
+
 int read(HWND dlg)
 {
     dsgdlg_ceilingtype& c = working.ceiling;
     if (c.in_use) {
         float height = 0.0f, hole = 0.0f, area = 0.0f;
-        if (unit_get_edit(dlg, kHeight, kUnitLengthM, &height, 1.0f, c.highest, 1) != 0)
+        if (unit_get_edit_named(dlg, kHeight, label_text(dlg, 72).c_str(), kUnitLengthM, &height, 1.0f, c.highest) != 0)
             return -1;
-        if (unit_get_edit(dlg, kHole, kUnitLengthMm, &hole, 2.0f, 10.0f, 1) != 0)
+        if (unit_get_edit_named(dlg, kHole, label_text(dlg, 71).c_str(), kUnitLengthMm, &hole, 2.0f, 10.0f) != 0)
             return -1;
-        if (gwdlg_get_float(dlg, kFreeArea, &area, 25.0f, 50.0f, 1) != 0)
+        if (gwdlg_get_float_named(dlg, kFreeArea, label_text(dlg, 73).c_str(), &area, 25.0f, 50.0f) != 0)
             return -1;
         c.height = height;
         c.hole = hole;
@@ -152,7 +161,7 @@ int read(HWND dlg)
     if (c.with_supply && c.supply_code[0] != '\0' && distance_applies()) {
         const float* r = range_of(c.position);
         float distance = 0.0f;
-        if (unit_get_edit(dlg, kDistance, kUnitLengthMm, &distance, r[0], r[1], 1) != 0)
+        if (unit_get_edit_named(dlg, kDistance, label_text(dlg, 74).c_str(), kUnitLengthMm, &distance, r[0], r[1]) != 0)
             return -1;
         c.distance = distance;
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_ids.h"
@@ -42,26 +43,27 @@ struct UnitField {
     int property;
     size_t offset;          // of the float in the packed room record
     float lowest, highest;
+    int names[2];           // the labels that name it in a refusal (0: none)
 };
 
 // In the order they are read; the occupied zone's highest follows the
 // height just read.
 const UnitField kUnitFields[] = {
-    {101, 77, kUnitLength, offsetof(dsg_roomdatatype, rle), 1.0f, 100.1f},
-    {102, 78, kUnitLength, offsetof(dsg_roomdatatype, rwi), 1.0f, 100.1f},
-    {103, 79, kUnitLength, offsetof(dsg_roomdatatype, rhe), kLowestRoomHeight / 100.0f, 30.1f},
-    {106, 82, kUnitLength, offsetof(dsg_roomdatatype, rhz), 1.0f, 0.0f},
-    {107, 93, kUnitLength, offsetof(dsg_roomdatatype, rdz), 0.1f, 1.0f},
-    {108, 84, kUnitTemperature, offsetof(dsg_roomdatatype, rts), 0.0f, 50.0f},
-    {110, 87, kUnitTemperature, offsetof(dsg_roomdatatype, rtw), 0.0f, 50.0f},
+    {101, 77, kUnitLength, offsetof(dsg_roomdatatype, rle), 1.0f, 100.1f, {71, 0}},
+    {102, 78, kUnitLength, offsetof(dsg_roomdatatype, rwi), 1.0f, 100.1f, {72, 0}},
+    {103, 79, kUnitLength, offsetof(dsg_roomdatatype, rhe), kLowestRoomHeight / 100.0f, 30.1f, {73, 0}},
+    {106, 82, kUnitLength, offsetof(dsg_roomdatatype, rhz), 1.0f, 0.0f, {52, 76}},
+    {107, 93, kUnitLength, offsetof(dsg_roomdatatype, rdz), 0.1f, 1.0f, {92, 0}},
+    {108, 84, kUnitTemperature, offsetof(dsg_roomdatatype, rts), 0.0f, 50.0f, {80, 81}},
+    {110, 87, kUnitTemperature, offsetof(dsg_roomdatatype, rtw), 0.0f, 50.0f, {86, 81}},
 };
 const UnitField kHumidityFields[] = {
-    {109, 0, 0, offsetof(dsg_roomdatatype, rrs), 5.0f, 100.0f},
-    {111, 0, 0, offsetof(dsg_roomdatatype, rrw), 5.0f, 100.0f},
+    {109, 0, 0, offsetof(dsg_roomdatatype, rrs), 5.0f, 100.0f, {80, 83}},
+    {111, 0, 0, offsetof(dsg_roomdatatype, rrw), 5.0f, 100.0f, {86, 83}},
 };
 const UnitField kPowerFields[] = {
-    {112, 90, kUnitPower, offsetof(dsg_roomdatatype, rpc), 0.0f, 99999.9f},
-    {113, 91, kUnitPower, offsetof(dsg_roomdatatype, rph), 0.0f, 99999.9f},
+    {112, 90, kUnitPower, offsetof(dsg_roomdatatype, rpc), 0.0f, 99999.9f, {80, 89}},
+    {113, 91, kUnitPower, offsetof(dsg_roomdatatype, rph), 0.0f, 99999.9f, {86, 89}},
 };
 
 const int32_t kTexts[] = {
@@ -105,14 +107,42 @@ void init(HWND dlg)
     dsgdlg_room_fill(dlg);
 }
 
-// A refused value is not reported in words: its field takes the focus with
-// its whole text selected, as a tab into it would, so the user sees which
-// one to correct.
+// The field's name in a refusal: the texts of its labels.
+std::string field_name(HWND dlg, const UnitField& f)
+{
+    std::string name;
+    for (int label : f.names) {
+        char text[100] = "";
+        if (label != 0)
+            gwdlg_get_text(dlg, label, text, sizeof text);
+        if (text[0] != '\0')
+            name += name.empty() ? text : ' ' + std::string(text);
+    }
+    return name;
+}
+
+// A refused value is told with its field's name and range, read again with
+// reporting; its field takes the focus with its whole text selected, as a
+// tab into it would, so the user sees which one to correct.
 void mark_refused(HWND dlg, int id)
 {
     HWND field = GetDlgItem(dlg, id);
     if (!field)
         return;
+    float v = 0.0f;
+    for (const auto& f : kUnitFields)
+        if (f.id == id) {
+            float highest = f.highest;
+            if (id == 106 && unit_get_edit(dlg, 103, kUnitLength, &highest, 0.0f, 1.0e6f, 0) == 0)
+                highest -= 0.1f;
+            unit_get_edit_named(dlg, id, field_name(dlg, f).c_str(), f.property, &v, f.lowest, highest);
+        }
+    for (const auto& f : kHumidityFields)
+        if (f.id == id)
+            gwdlg_get_float_named(dlg, id, field_name(dlg, f).c_str(), &v, f.lowest, f.highest);
+    for (const auto& f : kPowerFields)
+        if (f.id == id)
+            unit_get_edit_named(dlg, id, field_name(dlg, f).c_str(), f.property, &v, f.lowest, f.highest);
     SendMessageW(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
     SendMessageW(field, EM_SETSEL, 0, -1);
 }

@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cwchar>
+#include <string>
 
 #include "dialogs/dsgdlg_conventions.h"
 #include "engview/engview_ids.h"
 #include "env/qa_appenv.h"
 #include "gwdlg.h"
 #include "gwmsg.h"
+#include "gwstr.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
@@ -42,27 +44,46 @@ void showValue(HWND dlg, int item, int label, float value)
     SetDlgItemTextW(dlg, label, L"");
 }
 
-// Reads an item within the range: false when it is no number or lies
-// outside; when report is set, the user is told the range (in the field's
-// unit) and the focus goes back to the item.
+// The field's name as a refusal gives it: the column's label, with the
+// chamber of a two-chamber value; the label beside the value for the room
+// temperature.
+std::string fieldName(HWND dlg, int item)
+{
+    const int labelItem = item == IDC_ENGVIEW_VALUE ? IDC_ENGVIEW_LABEL1 : IDC_ENGVIEW_LABEL2;
+    wchar_t label[ENGVIEW_LABEL_SIZE] = L"";
+    GetDlgItemTextW(dlg, labelItem, label, ENGVIEW_LABEL_SIZE);
+    std::wstring name = working.fd->label;
+    if (working.resource == IDD_ENGVIEW_ROOMTEMP)
+        name = label;
+    else if (working.resource == IDD_ENGVIEW_EDIT2)
+        name += std::wstring(L" ") + label;
+    name += L":";
+    char narrow[4 * ENGVIEW_LABEL_SIZE] = "";
+    if (WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr) <= 0)
+        narrow[0] = '\0';
+    return narrow;
+}
+
+// Reads an item within the range: false when it is not one number or lies
+// outside; when report is set, the user is told the field and its range (in
+// the field's unit) and the focus goes back to the item.
 bool readValue(HWND dlg, int item, float lo, float hi, float* out, int report)
 {
     const int property = working.fd->unit_property;
-    if (property != 0)
-        return unit_get_edit(dlg, item, property, out, lo, hi, report > 0 ? 2 : 0) == 0;
-    wchar_t text[64] = L"";
-    GetDlgItemTextW(dlg, item, text, 64);
-    for (wchar_t& c : text)
-        if (c == L',')
-            c = L'.';
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(text, &end);
-    const bool number = end != text && *end == L'\0';
-    if (!number || v < lo * 0.999 - 1e-6 || v > hi * 1.001 + 1e-6) {
+    if (property != 0) {
+        if (report > 0)
+            return unit_get_edit_named(dlg, item, fieldName(dlg, item).c_str(), property, out, lo, hi) == 0;
+        return unit_get_edit(dlg, item, property, out, lo, hi, 0) == 0;
+    }
+    char text[64] = "";
+    GetDlgItemTextA(dlg, item, text, sizeof text);
+    double v = 0.0;
+    if (!gwstr_read_number(text, 1, &v) || v < lo * 0.999 - 1e-6 || v > hi * 1.001 + 1e-6) {
         if (report > 0) {
             const int decimals = working.fd->decimals;
             MessageBeep(MB_OK);
-            gwmsg_infof(dlg, "%.*f ... %.*f", decimals, static_cast<double>(lo), decimals, static_cast<double>(hi));
+            gwmsg_infof(dlg, "%s %.*f ... %.*f", fieldName(dlg, item).c_str(), decimals, static_cast<double>(lo),
+                        decimals, static_cast<double>(hi));
             SetFocus(GetDlgItem(dlg, item));
         }
         return false;

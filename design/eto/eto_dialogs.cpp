@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "entry/dsg_state.h"
 #include "eto/eto_ids.h"
@@ -121,6 +123,19 @@ void showRow(HWND dlg, int r)
     gwdlg_enable(dlg, rowMax(r), on);
 }
 
+// A field read within its range; a refusal names it by the texts of its
+// labels, joined by blanks.
+bool readField(HWND dlg, int id, std::initializer_list<int> labels, int property, float* out, float lowest)
+{
+    std::string name;
+    for (int label : labels) {
+        char text[100] = "";
+        gwdlg_get_text(dlg, label, text, sizeof text);
+        name += name.empty() ? text : ' ' + std::string(text);
+    }
+    return unit_get_edit_named(dlg, id, name.c_str(), property, out, lowest, kMaxValue) == 0;
+}
+
 bool readRows(HWND dlg)
 {
     LimitsState& s = *limitsState;
@@ -129,8 +144,8 @@ bool readRows(HWND dlg)
             continue;
         }
         float lo = 0.0f, hi = 0.0f;
-        if (unit_get_edit(dlg, rowMin(r), kRows[r].unit, &lo, 0.0f, kMaxValue, 2) != 0 ||
-            unit_get_edit(dlg, rowMax(r), kRows[r].unit, &hi, 0.0f, kMaxValue, 2) != 0) {
+        if (!readField(dlg, rowMin(r), {rowCheck(r), IDC_ETO_LIMITS_MIN}, kRows[r].unit, &lo, 0.0f) ||
+            !readField(dlg, rowMax(r), {rowCheck(r), IDC_ETO_LIMITS_MAX}, kRows[r].unit, &hi, 0.0f)) {
             return false;
         }
         setLimitValue(s.limits, rowValues(r)[0], lo);
@@ -231,7 +246,7 @@ INT_PTR CALLBACK installationProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         case IDOK: {
             float length = 0.0f;
             if (IsDlgButtonChecked(dlg, IDC_ETO_ATTACHED) == BST_CHECKED &&
-                unit_get_edit(dlg, IDC_ETO_ATTACH_LENGTH, kUnitLength, &length, 100.0f, kMaxValue, 2) != 0) {
+                !readField(dlg, IDC_ETO_ATTACH_LENGTH, {IDC_ETO_ATTACH_LABEL}, kUnitLength, &length, 100.0f)) {
                 return TRUE;
             }
             installation->freeheight = IsDlgButtonChecked(dlg, IDC_ETO_FREEHEIGHT) == BST_CHECKED ? 1 : 0;
@@ -271,7 +286,7 @@ INT_PTR CALLBACK altitudeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         switch (LOWORD(wp)) {
         case IDOK: {
             float value = 0.0f;
-            if (unit_get_edit(dlg, IDC_ETO_ALTITUDE, kUnitAltitude, &value, 0.0f, kMaxValue, 2) == 0) {
+            if (readField(dlg, IDC_ETO_ALTITUDE, {IDC_ETO_ALTITUDE_LABEL}, kUnitAltitude, &value, 0.0f)) {
                 *altitude = value;
                 EndDialog(dlg, 1);
             }

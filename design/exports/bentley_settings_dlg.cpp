@@ -23,6 +23,7 @@ bentley_settingstype kept{};
 
 const int kEdits[3] = {IDC_BENTLEY_X, IDC_BENTLEY_Y, IDC_BENTLEY_Z};
 const int kUnits[3] = {IDC_BENTLEY_X_UNIT, IDC_BENTLEY_Y_UNIT, IDC_BENTLEY_Z_UNIT};
+const int kLabels[3] = {IDC_BENTLEY_X_LABEL, IDC_BENTLEY_Y_LABEL, IDC_BENTLEY_Z_LABEL};
 
 // Coordinates are typed only in coordinates placement; the note speaks of
 // the dynamic one.
@@ -65,9 +66,13 @@ bool ok(HWND dlg)
 {
     bentley_settingstype s = current->settings;
     float* values[3] = {&s.x, &s.y, &s.z};
-    for (int i = 0; i < 3; ++i)
-        if (unit_get_edit(dlg, kEdits[i], kLength, values[i], -999999.0f, 99999.0f, 2) != 0)
+    for (int i = 0; i < 3; ++i) {
+        // A refusal names the coordinate by its label.
+        char name[40] = "";
+        gwdlg_get_text(dlg, kLabels[i], name, sizeof name);
+        if (unit_get_edit_named(dlg, kEdits[i], name, kLength, values[i], -999999.0f, 99999.0f) != 0)
             return false;
+    }
     s.placement = IsDlgButtonChecked(dlg, IDC_BENTLEY_COORDINATES) == BST_CHECKED ? 1 : 0;
     if (!current->supply && !current->exhaust)
         s.choice = 0;

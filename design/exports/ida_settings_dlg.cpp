@@ -18,6 +18,8 @@ const int kDpIds[3] = {IDC_IDA_DP1, IDC_IDA_DP2, IDC_IDA_DP3};
 const int kDpUnits[3] = {IDC_IDA_DP1_UNIT, IDC_IDA_DP2_UNIT, IDC_IDA_DP3_UNIT};
 const int kTIds[3] = {IDC_IDA_T1, IDC_IDA_T2, IDC_IDA_T3};
 const int kTUnits[3] = {IDC_IDA_T1_UNIT, IDC_IDA_T2_UNIT, IDC_IDA_T3_UNIT};
+const int kDpLabels[3] = {IDC_IDA_DP1_LABEL, IDC_IDA_DP2_LABEL, IDC_IDA_DP3_LABEL};
+const int kTLabels[3] = {IDC_IDA_T1_LABEL, IDC_IDA_T2_LABEL, IDC_IDA_T3_LABEL};
 
 ida_settingstype* current = nullptr;
 bool busy = false;
@@ -65,19 +67,27 @@ void init(HWND dlg)
     gwwnd_center(dlg);
 }
 
+// A field read within its range; a refusal names it by its label.
+bool read(HWND dlg, int id, int label, int property, float* out, float lowest, float highest)
+{
+    char name[40] = "";
+    gwdlg_get_text(dlg, label, name, sizeof name);
+    return unit_get_edit_named(dlg, id, name, property, out, lowest, highest) == 0;
+}
+
 // Reads every field into a copy; the settings change only when all pass.
 bool ok(HWND dlg)
 {
     ida_settingstype s = *current;
     for (int i = 0; i < 3; ++i) {
-        if (!s.fixed_airflow && unit_get_edit(dlg, kDpIds[i], kPressure, &s.dp[i], 1.0f, 9999.0f, 2) != 0)
+        if (!s.fixed_airflow && !read(dlg, kDpIds[i], kDpLabels[i], kPressure, &s.dp[i], 1.0f, 9999.0f))
             return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (unit_get_edit(dlg, kTIds[i], kTemperature, &s.troom[i], 0.0f, 99.0f, 2) != 0)
+        if (!read(dlg, kTIds[i], kTLabels[i], kTemperature, &s.troom[i], 0.0f, 99.0f))
             return false;
     }
-    if (unit_get_edit(dlg, IDC_IDA_QMW, kMassFlow, &s.qmw, 0.001f, 1.0f, 2) != 0)
+    if (!read(dlg, IDC_IDA_QMW, IDC_IDA_QMW_LABEL, kMassFlow, &s.qmw, 0.001f, 1.0f))
         return false;
     *current = s;
     return true;

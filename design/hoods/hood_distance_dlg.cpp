@@ -2,8 +2,6 @@
 // slider over its limits.
 #include <commctrl.h>
 
-#include <cstdio>
-
 #include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "hoods/hood_dialogs.h"
@@ -26,12 +24,9 @@ void sliderToEdit(HWND dlg)
 
 void editToSlider(HWND dlg)
 {
-    char text[32] = "";
-    gwdlg_get_text(dlg, IDC_HD_VALUE, text, sizeof text);
-    short v = 0;
-    if (std::sscanf(text, "%hd", &v) == 1 && v >= distanceState->lower && v <= distanceState->upper) {
+    int16_t v = 0;
+    if (gwdlg_get_short(dlg, IDC_HD_VALUE, &v, distanceState->lower, distanceState->upper, 0) == 0)
         SendDlgItemMessageW(dlg, IDC_HD_SLIDER, TBM_SETPOS, TRUE, v);
-    }
 }
 
 void initDistance(HWND dlg)
@@ -65,7 +60,9 @@ INT_PTR CALLBACK distanceProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
             return TRUE;
         case IDOK: {
             int16_t v = 0;
-            if (gwdlg_get_short(dlg, IDC_HD_VALUE, &v, distanceState->lower, distanceState->upper, 1) == 0) {
+            char label[100] = "";
+            gwdlg_get_text(dlg, IDC_HD_LABEL, label, sizeof label);
+            if (gwdlg_get_short_named(dlg, IDC_HD_VALUE, label, &v, distanceState->lower, distanceState->upper) == 0) {
                 distanceState->value = v;
                 EndDialog(dlg, IDOK);
             }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "drawing/control/qd_instance.h"
 #include "drawing/control/qd_modes.h"
@@ -214,17 +215,28 @@ void apply(HWND dlg, bool front, bool back)
     }
 }
 
+// One airflow field; a refusal names it by its side's and its column's
+// labels.
+bool readAirflow(HWND dlg, int id, int sideLabel, int columnLabel, float* out)
+{
+    char side[60] = "", column[60] = "";
+    gwdlg_get_text(dlg, sideLabel, side, sizeof side);
+    gwdlg_get_text(dlg, columnLabel, column, sizeof column);
+    const std::string name = std::string(side) + ' ' + column;
+    return unit_get_edit_named(dlg, id, name.c_str(), kUnitAirflow, out, 10.0f, 10000.0f) == 0;
+}
+
 // The airflow fields into the group and its modules; false keeps the
 // dialog open.
 bool readAirflows(HWND dlg)
 {
     float exhaust[2] = {0.0f, 0.0f}, supply[2] = {0.0f, 0.0f};
     const bool withSupply = mods->family.supply != 0;
-    if (unit_get_edit(dlg, IDC_HM_FRONT_EXHAUST, kUnitAirflow, &exhaust[0], 10.0f, 10000.0f, 2) != 0 ||
-        (withSupply && unit_get_edit(dlg, IDC_HM_FRONT_SUPPLY, kUnitAirflow, &supply[0], 10.0f, 10000.0f, 2) != 0) ||
-        (island() && unit_get_edit(dlg, IDC_HM_BACK_EXHAUST, kUnitAirflow, &exhaust[1], 10.0f, 10000.0f, 2) != 0) ||
-        (withSupply && island() &&
-         unit_get_edit(dlg, IDC_HM_BACK_SUPPLY, kUnitAirflow, &supply[1], 10.0f, 10000.0f, 2) != 0)) {
+    const int front = IDC_HM_AIR_FRONT_LABEL, back = IDC_HM_AIR_BACK_LABEL;
+    if (!readAirflow(dlg, IDC_HM_FRONT_EXHAUST, front, IDC_HM_AIR_EXHAUST_LABEL, &exhaust[0]) ||
+        (withSupply && !readAirflow(dlg, IDC_HM_FRONT_SUPPLY, front, IDC_HM_AIR_SUPPLY_LABEL, &supply[0])) ||
+        (island() && !readAirflow(dlg, IDC_HM_BACK_EXHAUST, back, IDC_HM_AIR_EXHAUST_LABEL, &exhaust[1])) ||
+        (withSupply && island() && !readAirflow(dlg, IDC_HM_BACK_SUPPLY, back, IDC_HM_AIR_SUPPLY_LABEL, &supply[1]))) {
         return false;
     }
     hood_group_spread_airflows(&mods->group, &mods->family, exhaust, supply);

@@ -352,9 +352,15 @@ bool readProps(HWND dlg)
     }
     std::memcpy(g.notes, notes, sizeof g.notes);
     float height = g.height, exhaust = g.exhaust, supply = g.supply;
-    if (unit_get_edit(dlg, IDC_HG_INSTHEIGHT, kUnitLength, &height, 0.0f, 10000.0f, 2) != 0 ||
-        unit_get_edit(dlg, IDC_HG_EXHAUST, kUnitAirflow, &exhaust, 10.0f, 10000.0f, 2) != 0 ||
-        (f.supply && unit_get_edit(dlg, IDC_HG_SUPPLY, kUnitAirflow, &supply, 10.0f, 10000.0f, 2) != 0)) {
+    // A refusal names the field by its label.
+    auto read = [dlg](int id, int label, int property, float* out, float lowest) {
+        char name[100] = "";
+        gwdlg_get_text(dlg, label, name, sizeof name);
+        return unit_get_edit_named(dlg, id, name, property, out, lowest, 10000.0f) == 0;
+    };
+    if (!read(IDC_HG_INSTHEIGHT, IDC_HG_INSTHEIGHT_LABEL, kUnitLength, &height, 0.0f) ||
+        !read(IDC_HG_EXHAUST, IDC_HG_EXHAUST_LABEL, kUnitAirflow, &exhaust, 10.0f) ||
+        (f.supply && !read(IDC_HG_SUPPLY, IDC_HG_SUPPLY_LABEL, kUnitAirflow, &supply, 10.0f))) {
         return false;
     }
     g.height = height;

@@ -1,6 +1,7 @@
 // The dialog of one custom silencer (561): sizes, length, attenuations,
 // accepted damper sizes and the compatible dampers of the catalogue.
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -167,12 +168,28 @@ bool selectedDampers(HWND dlg, char* out)
 // value accepted is the one shown again after the program starts anew.
 constexpr float kMostDecibels = 255.0f;
 
-int readBand(HWND dlg, int id, float* band)
+// The text of a label item: the name of its field in a refusal.
+std::string labelText(HWND dlg, int label)
 {
+    char text[100] = "";
+    gwdlg_get_text(dlg, label, text, sizeof text);
+    return text;
+}
+
+int readBand(HWND dlg, int band, float* attenuation)
+{
+    char word[100];
+    qlg_copy_def(word, 20208, sizeof word, "Attenuation");
+    const std::string name = std::string(word) + ' ' + labelText(dlg, IDC_SIL_BAND_LABEL0 + band) + ':';
+    const int id = IDC_SIL_BAND0 + band;
     float value = 0.0f;
-    if (gwdlg_get_float(dlg, id, &value, 0.0f, kMostDecibels, 0) != 0 || floorf(value) != value)
+    if (gwdlg_get_float(dlg, id, &value, 0.0f, kMostDecibels, 0) != 0 || floorf(value) != value) {
+        char range[40];
+        snprintf(range, sizeof range, " 0 ... %.0f !", static_cast<double>(kMostDecibels));
+        gwdlg_tell_refused(dlg, id, (name + range).c_str());
         return -1;
-    *band = value;
+    }
+    *attenuation = value;
     return 0;
 }
 
@@ -202,24 +219,29 @@ int readFields(HWND dlg)
         return IDC_SIL_ID;
     }
     wcscpy(r.id, id);
-    if (gwdlg_get_short(dlg, IDC_SIL_SIZE, &r.size, 1, 9999, 0) != 0)
+    // A size refused names its field and range, and takes the focus.
+    const std::string size = labelText(dlg, IDC_SIL_SIZE_LABEL);
+    if (gwdlg_get_short_named(dlg, IDC_SIL_SIZE, size.c_str(), &r.size, 1, 9999) != 0)
         return IDC_SIL_SIZE;
     r.height = 0;
-    if (silState->rectangular && gwdlg_get_short(dlg, IDC_SIL_HEIGHT, &r.height, 1, 9999, 0) != 0)
+    if (silState->rectangular && gwdlg_get_short_named(dlg, IDC_SIL_HEIGHT, size.c_str(), &r.height, 1, 9999) != 0)
         return IDC_SIL_HEIGHT;
-    if (gwdlg_get_short(dlg, IDC_SIL_LENGTH, &r.length, 1, 9999, 0) != 0)
+    if (gwdlg_get_short_named(dlg, IDC_SIL_LENGTH, labelText(dlg, IDC_SIL_LENGTH_LABEL).c_str(), &r.length, 1,
+                              9999) != 0)
         return IDC_SIL_LENGTH;
     for (int b = 0; b < QPCA_BANDS; ++b)
-        if (readBand(dlg, IDC_SIL_BAND0 + b, &r.attenuation[b]) != 0)
+        if (readBand(dlg, b, &r.attenuation[b]) != 0)
             return IDC_SIL_BAND0 + b;
     memset(r.widths, 0, sizeof r.widths);
     memset(r.heights, 0, sizeof r.heights);
     if (!silState->acceptOnly) {
         int16_t* ranges[4] = {&r.widths[0], &r.widths[1], &r.heights[0], &r.heights[1]};
         const int fields = silState->rectangular ? 4 : 2;
-        for (int k = 0; k < fields; ++k)
-            if (gwdlg_get_short(dlg, IDC_SIL_RANGE0 + k, ranges[k], 1, 9999, 0) != 0)
+        for (int k = 0; k < fields; ++k) {
+            const std::string name = labelText(dlg, k < 2 ? IDC_SIL_RANGE1_LABEL : IDC_SIL_RANGE2_LABEL);
+            if (gwdlg_get_short_named(dlg, IDC_SIL_RANGE0 + k, name.c_str(), ranges[k], 1, 9999) != 0)
                 return IDC_SIL_RANGE0 + k;
+        }
     }
     if (!selectedDampers(dlg, r.dampers))
         return IDC_SIL_DAMPERS;

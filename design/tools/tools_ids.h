@@ -34,6 +34,8 @@
 #define IDC_SIL_LENGTH_LABEL 53
 #define IDC_SIL_RANGE1_LABEL 54
 #define IDC_SIL_RANGE2_LABEL 55
+// The bands' labels: 60 .. 67.
+#define IDC_SIL_BAND_LABEL0 60
 
 // Edit field.
 #define IDC_SILFIELD_COMBO 101

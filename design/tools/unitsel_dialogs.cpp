@@ -93,11 +93,14 @@ void searchCleanroom(HWND dlg)
         gwdlg_set_focus(dlg, IDC_UNITSEL_COMBO);
         return;
     }
+    char name[100] = "";
     int16_t persons = 0;
-    if (gwdlg_get_short(dlg, IDC_UNITSEL_EDIT1, &persons, 1, 50, 1) != 0)
+    gwdlg_get_text(dlg, IDC_UNITSEL_LABEL2, name, sizeof name);
+    if (gwdlg_get_short_named(dlg, IDC_UNITSEL_EDIT1, name, &persons, 1, 50) != 0)
         return;
     float clothing = 0.0f;
-    if (gwdlg_get_float(dlg, IDC_UNITSEL_EDIT2, &clothing, 0.0f, 100.0f, 1) != 0)
+    gwdlg_get_text(dlg, IDC_UNITSEL_LABEL3, name, sizeof name);
+    if (gwdlg_get_float_named(dlg, IDC_UNITSEL_EDIT2, name, &clothing, 0.0f, 100.0f) != 0)
         return;
     m.level = static_cast<int16_t>(kLevels[item]);
     m.persons = persons;
@@ -142,16 +145,19 @@ void searchArea(HWND dlg)
         gwdlg_set_focus(dlg, IDC_UNITSEL_COMBO);
         return;
     }
+    // The face velocity of each zone, named by its column.
+    char velocity[100] = "", zone[100] = "";
+    gwdlg_get_text(dlg, IDC_UNITSEL_LABEL3, velocity, sizeof velocity);
     float outer = 0.0f;
     float inner = 0.0f;
-    if (unit_get_edit(dlg, IDC_UNITSEL_EDIT1, kUnitVelocity, &outer, 0.0f, 999.9f, 0) != 0) {
-        gwdlg_set_focus(dlg, IDC_UNITSEL_EDIT1);
+    gwdlg_get_text(dlg, IDC_UNITSEL_LABEL2, zone, sizeof zone);
+    if (unit_get_edit_named(dlg, IDC_UNITSEL_EDIT1, (std::string(velocity) + ' ' + zone).c_str(), kUnitVelocity,
+                            &outer, 0.0f, 999.9f) != 0)
         return;
-    }
-    if (unit_get_edit(dlg, IDC_UNITSEL_EDIT2, kUnitVelocity, &inner, 0.0f, 999.9f, 0) != 0) {
-        gwdlg_set_focus(dlg, IDC_UNITSEL_EDIT2);
+    gwdlg_get_text(dlg, IDC_UNITSEL_LABEL4, zone, sizeof zone);
+    if (unit_get_edit_named(dlg, IDC_UNITSEL_EDIT2, (std::string(velocity) + ' ' + zone).c_str(), kUnitVelocity,
+                            &inner, 0.0f, 999.9f) != 0)
         return;
-    }
     bool ok = false;
     const float airflow = unitsel_area_airflow(area, outer, inner, &ok);
     if (!ok) {

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -74,8 +75,10 @@ TEST_F(GwDlg, ShortNumbers)
         int result;
         int16_t value;
     };
-    const Case cases[] = {{"", -1, 0}, {" 7 ", 0, 7}, {"7x", 0, 7}, {"x", -1, 0}, {"10", 0, 10},
-                          {"11", -1, 0}, {"70000", -1, 0}, {"-3", -1, 0}};
+    // A number followed by anything but blanks is refused, not read in part.
+    const Case cases[] = {{"", -1, 0},   {" 7 ", 0, 7},   {"7x", -1, 0},  {"x", -1, 0},    {"10", 0, 10},
+                          {"11", -1, 0}, {"70000", -1, 0}, {"-3", -1, 0}, {"7.5", -1, 0},  {"1 0", -1, 0},
+                          {"+5", 0, 5},  {"7,", -1, 0}};
     for (const Case& c : cases) {
         gwdlg_set_text(dlg, EDIT, c.text);
         int16_t out = 99;
@@ -98,6 +101,19 @@ TEST_F(GwDlg, DecimalNumbers)
     EXPECT_DOUBLE_EQ(d, 0.0);
     gwdlg_set_text(dlg, EDIT, "nan");
     EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, -1e300, 1e300, 0), -1);
+    // Typed as the user met them: two numbers run together read nothing.
+    for (const char* partial : {"16.017.0", "10.08.0", "0.050.080", "1,000.5", "2.5 m", "1e", "3..1"}) {
+        gwdlg_set_text(dlg, EDIT, partial);
+        d = 99;
+        EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, -1e9, 1e9, 0), -1) << partial;
+        EXPECT_DOUBLE_EQ(d, 99.0) << partial;
+    }
+    for (const auto& whole : {std::make_pair("16.0 ", 16.0), std::make_pair(" -0,25", -0.25),
+                              std::make_pair("1e2", 100.0), std::make_pair(".5", 0.5)}) {
+        gwdlg_set_text(dlg, EDIT, whole.first);
+        EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, -1e9, 1e9, 0), 0) << whole.first;
+        EXPECT_DOUBLE_EQ(d, whole.second) << whole.first;
+    }
 
     gwdlg_set_double(dlg, EDIT, 3.14159, 8, 3);
     EXPECT_EQ(text(), "   3.142");
@@ -127,6 +143,30 @@ TEST_F(GwDlg, OutOfRangeIsToldToTheUser)
     EXPECT_EQ(harness.seen()[0].caption, L"Test");
     EXPECT_EQ(harness.seen()[0].owner, dlg);
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, EDIT)) << "the focus goes to the item";
+}
+
+TEST_F(GwDlg, NamedRefusalsSayTheFieldBeforeTheRange)
+{
+    tavtest::ModalUiHarness harness;
+    gwdlg_set_text(dlg, EDIT, "16.017.0");
+    int16_t s = 5;
+    EXPECT_EQ(gwdlg_get_short_named(dlg, EDIT, "Pieces:", &s, 1, 9999), -1);
+    EXPECT_EQ(s, 5);
+    float f = 0;
+    EXPECT_EQ(gwdlg_get_float_named(dlg, EDIT, "Supply air temperature:", &f, 12.0f, 20.5f), -1);
+    double d = 0;
+    EXPECT_EQ(gwdlg_get_double_named(dlg, EDIT, "", &d, 0, 1), -1);
+    gwdlg_set_text(dlg, EDIT, "17,5");
+    EXPECT_EQ(gwdlg_get_float_named(dlg, EDIT, "Supply air temperature:", &f, 12.0f, 20.5f), 0);
+    EXPECT_FLOAT_EQ(f, 17.5f);
+    gwdlg_tell_refused(dlg, EDIT, "Said as given");
+    ASSERT_EQ(harness.seen().size(), 4u) << "no message for a value taken";
+    EXPECT_EQ(harness.seen()[0].text, L"Pieces: 1 ... 9999 !");
+    EXPECT_EQ(harness.seen()[1].text, L"Supply air temperature: 12.00 ... 20.50 !");
+    EXPECT_EQ(harness.seen()[2].text, L"0.00 ... 1.00 !") << "no name, the range alone";
+    EXPECT_EQ(harness.seen()[3].text, L"Said as given");
+    EXPECT_EQ(harness.seen()[3].owner, dlg);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, EDIT));
 }
 
 TEST_F(GwDlg, ListBoxes)

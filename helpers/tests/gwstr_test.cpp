@@ -26,6 +26,30 @@ TEST(GwStr, NumbersAreDigitRunsWithOnePoint)
     EXPECT_EQ(gwstr_is_number(nullptr), 0);
 }
 
+TEST(GwStr, TypedNumbersReadWholeOrNotAtAll)
+{
+    const struct {
+        const char* text;
+        int decimal;
+        int read;
+        double value;
+    } cases[] = {
+        {"16.0", 1, 1, 16.0},   {" 16,5 ", 1, 1, 16.5},  {"-2.25\t", 1, 1, -2.25}, {"1e3", 1, 1, 1000.0},
+        {"16.017.0", 1, 0, 0},  {"10.08.0", 1, 0, 0},    {"0.050.080", 1, 0, 0},   {"abc", 1, 0, 0},
+        {"5 6", 1, 0, 0},       {"2,5,0", 1, 0, 0},      {"", 1, 0, 0},            {"   ", 1, 0, 0},
+        {"inf", 1, 0, 0},       {"nan", 1, 0, 0},        {"1e999", 1, 0, 0},       {"7x", 1, 0, 0},
+        {"42", 0, 1, 42.0},     {" -7 ", 0, 1, -7.0},    {"7.5", 0, 0, 0},         {"7,5", 0, 0, 0},
+        {"1e3", 0, 0, 0},       {"99999999999999999999", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -1;
+        EXPECT_EQ(gwstr_read_number(c.text, c.decimal, &value), c.read) << '"' << c.text << '"';
+        EXPECT_DOUBLE_EQ(value, c.read ? c.value : -1.0) << '"' << c.text << '"' << " untouched when refused";
+    }
+    EXPECT_EQ(gwstr_read_number(nullptr, 1, nullptr), 0);
+    EXPECT_EQ(gwstr_read_number("3", 0, nullptr), 1);
+}
+
 TEST(GwStr, TrimmingAndBoundedCopies)
 {
     EXPECT_EQ(gwstr_len_trimmed("QR  ", 10), 2);

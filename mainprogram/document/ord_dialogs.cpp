@@ -43,7 +43,9 @@ INT_PTR CALLBACK copies_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         if (LOWORD(wp) == IDOK) {
             busy() = true;
             int16_t value = 0;
-            const int rc = gwdlg_get_short(dlg, 101, &value, 1, 100, 1);
+            char label[100] = "";
+            gwdlg_get_text(dlg, 163, label, sizeof label);
+            const int rc = gwdlg_get_short_named(dlg, 101, label, &value, 1, 100);
             busy() = false;
             if (rc == 0) {
                 ord_copies_kept() = value;

@@ -19,13 +19,14 @@ struct dialogtype {
 bool take_value(HWND dlg, dialogtype* d)
 {
     // A value a little outside the range is taken and brought into it; the
-    // refusal names the range as the dialog shows it, not that margin.
+    // refusal names the field and the range as the dialog shows it, not that
+    // margin.
     double entered = 0;
     if (gwdlg_get_double(dlg, 101, &entered, d->range.minimum * 0.99, d->range.maximum * 1.01, 0) != 0) {
-        char refusal[80];
-        std::snprintf(refusal, sizeof refusal, "%0.0lf ... %0.0lf !", d->range.minimum, d->range.maximum);
-        MessageBeep(MB_OK);
-        gwmsg_info(dlg, refusal);
+        char name[100] = "", refusal[200];
+        gwdlg_get_text(dlg, 78, name, sizeof name);
+        std::snprintf(refusal, sizeof refusal, "%s %0.0lf ... %0.0lf !", name, d->range.minimum, d->range.maximum);
+        gwdlg_tell_refused(dlg, 101, refusal);
         return false;
     }
     const double rounded = ord_param_round(d->range, entered);

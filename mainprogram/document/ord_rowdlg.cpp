@@ -272,13 +272,9 @@ bool take_ok(HWND dlg, statetype* s)
 {
     if (IsWindowEnabled(GetDlgItem(dlg, ID_PIECES))) {
         int16_t pieces = 0;
-        if (gwdlg_get_short(dlg, ID_PIECES, &pieces, 1, 9999, 0) != 0) {
-            // The range alone does not say which field it is about.
-            MessageBeep(MB_OK);
-            gwmsg_info(dlg, (text(2648, "Pieces:") + " 1 ... 9999 !").c_str());
-            SetFocus(GetDlgItem(dlg, ID_PIECES));
+        // The range alone does not say which field it is about.
+        if (gwdlg_get_short_named(dlg, ID_PIECES, text(2648, "Pieces:").c_str(), &pieces, 1, 9999) != 0)
             return false;
-        }
         if (s->work.autosubkind == 12 && pieces != s->unchanged.quantity)
             s->work.autosubkind = 13;
         s->work.quantity = pieces;
@@ -346,11 +342,10 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
                 show_position(dlg, s);
             }
         } else if (id == ID_PIECES && code == EN_CHANGE && IsWindowEnabled(GetDlgItem(dlg, ID_PIECES))) {
-            char digits[16] = "";
-            GetDlgItemTextA(dlg, ID_PIECES, digits, sizeof digits);
-            const int pieces = std::atoi(digits);
-            if (pieces >= 1 && pieces <= 9999)
-                s->work.quantity = static_cast<int16_t>(pieces);
+            // A count being typed is taken while it reads whole and in range.
+            int16_t pieces = 0;
+            if (gwdlg_get_short(dlg, ID_PIECES, &pieces, 1, 9999, 0) == 0)
+                s->work.quantity = pieces;
             recompute_prices(s);
         } else if (id == ID_COPY_CODE && code == BN_CLICKED) {
             char full[200] = "";

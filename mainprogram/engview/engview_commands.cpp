@@ -4,9 +4,11 @@
 #include "engview_commands.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "app_mainwnd.h"
+#include "app_statusbar.h"
 #include "app_util.h"
 #include "app_warnlog.h"
 #include "engview_cell.h"
@@ -14,6 +16,7 @@
 #include "engview_columns.h"
 #include "engview_view.h"
 #include "gwarray.h"
+#include "language/qlg_texts.h"
 #include "mlib_host.h"
 #include "ord_document.h"
 #include "room/qa_default_room.h"
@@ -40,6 +43,17 @@ struct EngineCall : engview_calcarrays {
     {
         return calc(t.owner, &blocks, command, title, static_cast<int16_t>(t.kind), &messages);
     }
+    // How many returned blocks differ from their rows' blocks.
+    size_t changes(const engview_targettype& t) const
+    {
+        size_t n = 0;
+        ombr_methoddatatype block;
+        for (size_t k = 0; k < mains.size(); ++k)
+            if (gwarray_get(&blocks, static_cast<int32_t>(k), &block) == 0 &&
+                std::memcmp(&block, &(*t.rows)[mains[k]].block, sizeof block) != 0)
+                ++n;
+        return n;
+    }
     // Stores the returned blocks into their main rows, the last first so
     // that sub rows made again move no row still to come.
     void store(const engview_targettype& t)
@@ -65,6 +79,31 @@ void changed()
 {
     engview().redraw();
     ord_set_modified();
+}
+
+// The status bar says what a command over the rows did: "Cooling
+// optimized, rows changed: 2/3".
+void tell_done(const char* command, size_t changedRows, size_t rows)
+{
+    static const struct {
+        const char* command;
+        int32_t text;
+        const char* english;
+    } kSaid[] = {
+        {"OPTC", 9290, "Cooling optimized, rows changed:"},
+        {"OPTH", 9291, "Heating optimized, rows changed:"},
+        {"BSWLC", 9292, "Airflows locked, rows changed:"},
+        {"BSWU", 9293, "Airflows unlocked, rows changed:"},
+    };
+    for (const auto& s : kSaid) {
+        if (std::strcmp(s.command, command) != 0)
+            continue;
+        wchar_t said[120] = L"";
+        qlg_copy_wsz_def(said, s.text, sizeof said, s.english);
+        wchar_t text[160] = L"";
+        std::swprintf(text, 160, L"%ls %d/%d", said, static_cast<int>(changedRows), static_cast<int>(rows));
+        app_statusbar_message(text);
+    }
 }
 
 // The selected main rows' blocks; false when a row is past the rows.
@@ -95,8 +134,10 @@ int engine_command(const engview_targettype& t, const engview_selectiontype& sel
         }
     const int rc = call.run(t, calc, command, L"");
     if (rc == 0 || (storeOnPartial && rc == -2)) {
+        const size_t changedRows = call.changes(t);
         call.store(t);
         changed();
+        tell_done(command, changedRows, call.mains.size());
     }
     call.show_messages(t.owner);
     return rc;

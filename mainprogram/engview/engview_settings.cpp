@@ -26,11 +26,10 @@ INT_PTR CALLBACK settings_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         if (LOWORD(wp) == IDOK) {
             const int16_t most = static_cast<int16_t>(engview_list_columns(&engview().columns(), 1));
             int16_t value = 0;
-            if (gwdlg_get_short(dlg, 101, &value, 2, most, 0) != 0) {
-                MessageBeep(MB_ICONWARNING);
-                gwdlg_get_short(dlg, 101, &value, 2, most, 1);
+            char label[100] = "";
+            gwdlg_get_text(dlg, 102, label, sizeof label);
+            if (gwdlg_get_short_named(dlg, 101, label, &value, 2, most) != 0)
                 return TRUE;
-            }
             engview().set_visible_columns(value);
             app_regset_engview_columns(engview().kind(), value);
             EndDialog(dlg, IDOK);

@@ -138,6 +138,16 @@ void CEngView::set_visible_columns(int n)
 {
     visible_ = n;
     shown_ = 0;
+    // The lists are laid out anew for the count: the left list back at its
+    // starting width, fitted to its cells, then narrowed as far as the
+    // count needs.
+    if (lists_[0]) {
+        userwidth_ = false;
+        basewidth_ = leftwidth_ = ENGVIEW_LEFT_WIDTH;
+        layout(view_);
+        fit_left();
+    }
+    make_room_for(n);
     show_fitting_columns();
     for (HWND list : lists_)
         if (list)
@@ -170,18 +180,65 @@ CEngView::rightneedstype CEngView::right_needs() const
     return needs;
 }
 
-int CEngView::right_least_client() const
+bool CEngView::shows_whole(int n, int width, const rightneedstype& needs) const
+{
+    const engview_columnsettype& set = *columns_;
+    const int count = engview_list_columns(columns_.get(), 1);
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    auto share = [&set, bx](int i) {
+        return set.column[set.leftcolumns + i].width * bx + 2 * engview_view_detail::kTitleMargin;
+    };
+    // At every place the list scrolls to, it shares its width among the
+    // shown columns by their widths (in base units, with a margin a side),
+    // as it lays them out; each title and the widest cell of each column
+    // must show whole, and the groups' titles over the columns shown at the
+    // start.
+    for (int first = 0; first + n <= count; ++first) {
+        const int last = first + n;
+        double total = 0;
+        for (int i = first; i < last; ++i)
+            total += share(i);
+        double span = 0;
+        for (int i = first; i < last; ++i) {
+            const size_t at = static_cast<size_t>(i);
+            // A pixel less for the rounding of the columns' edges.
+            const double room = share(i) * width / total - 1;
+            if (needs.titles[at] > room || needs.cells[at] > room)
+                return false;
+            span += room;
+            const bool groupEnds = i + 1 == last || set.column[set.leftcolumns + i + 1].group !=
+                                                        set.column[set.leftcolumns + i].group;
+            if (groupEnds) {
+                if (first == 0 && needs.groups[at] > span)
+                    return false;
+                span = 0;
+            }
+        }
+    }
+    return true;
+}
+
+int CEngView::right_client_for(int n) const
 {
     if (!lists_[1] || !headerfont_)
         return 0;
-    // One column shown at a time: each title and widest cell, and the first
-    // group's title over the first column, whole (a pixel more for the
-    // rounding of the columns' edges).
     const rightneedstype needs = right_needs();
-    int least = needs.groups.empty() ? 0 : needs.groups[0];
-    for (size_t i = 0; i < needs.titles.size(); ++i)
-        least = std::max({least, needs.titles[i], needs.cells[i]});
-    return least + 1;
+    // Each column's room grows with the width: the least width is found by
+    // halving.
+    int low = 0, high = 1;
+    while (!shows_whole(n, high, needs) && high < (1 << 20))
+        high *= 2;
+    while (high - low > 1) {
+        const int mid = low + (high - low) / 2;
+        (shows_whole(n, mid, needs) ? high : low) = mid;
+    }
+    return high;
+}
+
+int CEngView::right_least_client() const
+{
+    return right_client_for(1);
 }
 
 int CEngView::fitting_columns() const
@@ -190,49 +247,25 @@ int CEngView::fitting_columns() const
         return visible_;
     RECT client = {};
     GetClientRect(lists_[1], &client);
-    int16_t bx = 0, by = 0;
-    app_base_units(&bx, &by);
-    const engview_columnsettype& set = *columns_;
-    const int count = engview_list_columns(columns_.get(), 1);
-    // What each right column needs: its title in the header font, its
-    // widest cell, and its group's title.
     const rightneedstype needs = right_needs();
-    const std::vector<int>& titles = needs.titles;
-    const std::vector<int>& cells = needs.cells;
-    const std::vector<int>& groups = needs.groups;
-    auto share = [&set, bx](int i) {
-        return set.column[set.leftcolumns + i].width * bx + 2 * engview_view_detail::kTitleMargin;
-    };
-    for (int n = visible_; n > 1; --n) {
-        // At every place the list scrolls to, it shares its width among the
-        // shown columns by their widths (in base units, with a margin a
-        // side), as it lays them out; each title and the widest cell of each
-        // column must show whole, and the groups' titles over the columns
-        // shown at the start.
-        bool whole = true;
-        for (int first = 0; whole && first + n <= count; ++first) {
-            double total = 0;
-            for (int i = first; i < first + n; ++i)
-                total += share(i);
-            double span = 0;
-            for (int i = first; i < first + n && whole; ++i) {
-                const size_t at = static_cast<size_t>(i);
-                // A pixel less for the rounding of the columns' edges.
-                const double width = share(i) * client.right / total - 1;
-                whole = titles[at] <= width && cells[at] <= width;
-                span += width;
-                const bool groupEnds = i + 1 == first + n || set.column[set.leftcolumns + i + 1].group !=
-                                                                 set.column[set.leftcolumns + i].group;
-                if (groupEnds) {
-                    whole = whole && (first > 0 || groups[at] <= span);
-                    span = 0;
-                }
-            }
-        }
-        if (whole)
+    for (int n = visible_; n > 1; --n)
+        if (shows_whole(n, client.right, needs))
             return n;
-    }
     return 1;
+}
+
+void CEngView::make_room_for(int n)
+{
+    if (!lists_[1] || !headerfont_)
+        return;
+    RECT client = {};
+    GetClientRect(lists_[1], &client);
+    const int short_by = right_client_for(n) - client.right;
+    if (short_by <= 0)
+        return;
+    // The splitter goes left as a user's drag would take it, at most to the
+    // left list's least width; the right list then shows what it holds.
+    move_splitter(view_.left + std::max(kLeastLeftWidth, leftwidth_ - short_by));
 }
 
 void CEngView::measure_cells()
@@ -359,7 +392,7 @@ bool CEngView::move_splitter(int x)
 {
     const int width = x - view_.left;
     const int viewWidth = view_.right - view_.left;
-    if (width < 101 || x + view_.left >= viewWidth - button_width() - 106)
+    if (width < kLeastLeftWidth || x + view_.left >= viewWidth - button_width() - 106)
         return false;
     leftwidth_ = width;
     basewidth_ = width;
@@ -409,6 +442,9 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
     shown_ = 0;
     measure_cells();
     fit_left();
+    // A count the user gave keeps its room each time the view opens.
+    if (app_regget_engview_columns(kind_) > 0)
+        make_room_for(visible_);
     show_fitting_columns();
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);

@@ -51,8 +51,16 @@ public:
     // The right columns shown at once: of the visible ones, as many as the
     // right list holds with every title and cell whole (fitting_columns).
     int shown_columns() const { return shown_ > 0 ? shown_ : visible_; }
-    // Shows n right columns (the right list too, when it exists).
+    // Shows n right columns (the right list too, when it exists): the left
+    // list goes back to its starting width fitted to its cells (a width the
+    // user gave it is dropped), and where the right list is then too narrow
+    // for n whole columns, the splitter is taken left for them as a user's
+    // drag would (the left list at least kLeastLeftWidth wide, the width
+    // kept until the view is resized or opened again); the list shows as
+    // many as it holds whole.
     void set_visible_columns(int n);
+    // The left list's least width the splitter may leave.
+    static constexpr int kLeastLeftWidth = 101;
 
     std::vector<engview_rowtype>& rows() { return rows_; }
     // The diagram items chosen for the performance document; the kind's
@@ -76,8 +84,9 @@ public:
     void set_dragging(bool dragging) { dragging_ = dragging; }
 
     // Creates both lists and the buttons (children of owner) in the view
-    // rectangle, the left list widened as fit_left says; true, also when
-    // they exist already.
+    // rectangle, the left list widened as fit_left says, the right list
+    // given the room for a count of columns the user gave (the registry's,
+    // as set_visible_columns does); true, also when they exist already.
     bool create_lists(HWND owner, const RECT& view);
     void close();
     bool exists() const { return lists_[0] || lists_[1]; }
@@ -99,8 +108,14 @@ private:
         std::vector<int> titles, groups, cells;
     };
     rightneedstype right_needs() const;
-    // The least client width of the right list that shows one column at a
-    // time whole, with the first group's title; 0 without the list.
+    // Whether n right columns show whole in a client width (see
+    // fitting_columns); true for more than the list has.
+    bool shows_whole(int n, int width, const rightneedstype& needs) const;
+    // The least client width of the right list that shows n columns at a
+    // time whole wherever it is scrolled to; 0 without the list.
+    int right_client_for(int n) const;
+    // The least client width for one column at a time, with the first
+    // group's title.
     int right_least_client() const;
     // Of the visible right columns, the most the right list shows with
     // every title and the widest cell of every column whole, wherever it
@@ -115,6 +130,9 @@ private:
     void fit_left();
     // Shows the fitting count of right columns when it changed.
     void show_fitting_columns();
+    // Takes the splitter left for n whole right columns where the right
+    // list is too narrow for them.
+    void make_room_for(int n);
     // The cell as its column shows it: a text wider than the column's room
     // is shortened at its end with "..." and its tooltip then holds the
     // whole text.

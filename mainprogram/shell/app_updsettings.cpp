@@ -58,7 +58,9 @@ INT_PTR CALLBACK settings_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         case IDOK: {
             int16_t days = 0;
-            if (gwdlg_get_short(dlg, 101, &days, 1, 90, 1) != 0)
+            char label[100] = "";
+            gwdlg_get_text(dlg, 162, label, sizeof label);
+            if (gwdlg_get_short_named(dlg, 101, label, &days, 1, 90) != 0)
                 return TRUE;
             state->profile.daysBetween = days;
             EndDialog(dlg, IDOK);

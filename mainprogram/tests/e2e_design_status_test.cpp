@@ -9,7 +9,8 @@
 
 namespace {
 
-const int kAirflowField = 101, kStatusField = 168, kOutletField = 107, kOutletRadio = 321, kUpdateButton = 203;
+const int kAirflowField = 101, kStatusField = 168, kOutletField = 107, kOutletRadio = 321, kUpdateButton = 203,
+          kSupplyField = 102, kRoomLengthField = 505, kMassFlowField = 105;
 
 class DesignStatusTest : public e2e::E2eTest {
 protected:
@@ -59,6 +60,51 @@ TEST_F(DesignStatusTest, ATextAsAirflowIsToldAtOnceAndOkSaysWhy)
     ASSERT_TRUE(IsWindow(dialog)) << "OK refuses";
     shoot(dialog, L"ds_ok_refused");
     EXPECT_EQ(progrun::windowText(status), told) << "OK leaves the reason standing";
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgram();
+}
+
+// Two numbers run together, as typed by the user who met it, are no value:
+// JEN's supply air temperature, room length and water flow are each told
+// with the field's name and range at once, OK refuses, and the field keeps
+// what was typed (the leading number was taken before: "*OK*" and a design
+// at 16.017 °C).
+TEST_F(DesignStatusTest, ANumberTypedTwiceOverIsToldNotTakenInPart)
+{
+    ASSERT_NO_FATAL_FAILURE(openAtOk(L"jen", L"ds_partial_view", L"JEN/"));
+    HWND dialog = dialog_, status = status_;
+    const struct {
+        int field;
+        const wchar_t* typed;
+        const wchar_t* label;
+        const wchar_t* step;
+    } cases[] = {
+        {kSupplyField, L"16.017.0", L"Supply air temperature", L"ds_partial_supply"},
+        {kRoomLengthField, L"10.08.0", L"Length", L"ds_partial_length"},
+        {kMassFlowField, L"0.050.080", L"Total water massflow", L"ds_partial_flow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        HWND field = GetDlgItem(dialog, c.field);
+        ASSERT_NE(field, nullptr);
+        const std::wstring before = progrun::windowText(field);
+        ASSERT_TRUE(IsWindowEnabled(field));
+        ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, c.field, c.typed));
+        EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) != L"*OK*"; }, e2e::kStepWait))
+            << "the status still says *OK*";
+        const std::wstring told = progrun::windowText(status);
+        EXPECT_NE(told.find(c.label), std::wstring::npos) << "the field named: " << progrun::narrow(told);
+        EXPECT_NE(told.find(L"..."), std::wstring::npos) << "its range: " << progrun::narrow(told);
+        shoot(dialog, c.step);
+        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        progrun::waitIdle(dialog);
+        ASSERT_TRUE(IsWindow(dialog)) << "OK refuses";
+        EXPECT_EQ(progrun::windowText(field), c.typed) << "what was typed stays";
+        ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, c.field, before.c_str()));
+        EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) == L"*OK*"; }, e2e::kStepWait))
+            << "the value as it was is OK again: " << progrun::narrow(progrun::windowText(status));
+    }
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     closeProgram();

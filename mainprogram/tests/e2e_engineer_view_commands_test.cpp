@@ -126,6 +126,46 @@ protected:
         SendMessageW(GetDlgItem(dialog, id), WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
         return std::wcstod(text, nullptr);
     }
+    // The last status bar message recorded (UTF-8), once there is a new one
+    // after the count of them given; empty when none came.
+    static std::string statusAfter(const e2e::ShownTexts& shown, int before)
+    {
+        std::string said;
+        progrun::waitFor(
+            [&] {
+                const std::vector<std::string> lines = shown.lines();
+                if (e2e::shownOfKind(lines, "status") <= before)
+                    return false;
+                for (const std::string& line : lines)
+                    if (line.compare(0, 7, "status\t") == 0)
+                        said = line.substr(7);
+                return true;
+            },
+            e2e::kStepWait);
+        return said;
+    }
+    // Optimize cooling (its dialog answered OK, a warning log after it
+    // closed), Lock and Unlock airflows on the beam row: each says in the
+    // status bar what it did, the rows it changed of the one it worked on.
+    void commandsSayWhatTheyDid(const e2e::ShownTexts& shown, const char* const said[3])
+    {
+        using namespace e2e;
+        const int places[3] = {kOptimizeCooling, kLock, kUnlock};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(said[i]);
+            const int before = shownOfKind(shown.lines(), "status");
+            ASSERT_TRUE(rowPopupItem(kEngineerCode, places[i])) << "the pop-up did not come or did not close";
+            if (places[i] == kOptimizeCooling) {
+                EXPECT_NE(answer(kStepWait, IDOK), L"") << "the optimisation's dialog";
+                answer(1500, IDOK);
+            }
+            const std::string told = statusAfter(shown, before);
+            EXPECT_EQ(told.rfind(said[i], 0), 0u) << "said: " << told;
+            EXPECT_TRUE(told.size() > 4 && (told.substr(told.size() - 4) == " 0/1" ||
+                                            told.substr(told.size() - 4) == " 1/1"))
+                << "the rows changed of the one chosen: " << told;
+        }
+    }
     void writeTable(const wchar_t* name)
     {
         std::string text = "command\toutcome\n";
@@ -188,6 +228,34 @@ TEST_F(EngineerViewCommandsTest, EveryCommandOfTheRowPopUpAnswersOnTheBeamRow)
     }, true);
     writeTable(L"engineer_view_commands.txt");
     closeProgramUnsaved();
+}
+
+// "Optimize cooling...", "Lock cooling+heating airflows" and "Unlock
+// cooling+heating airflows" changed the row without a word: the status bar
+// says what each did, in English and in Finnish.
+TEST_F(EngineerViewCommandsTest, OptimizeLockAndUnlockSayWhatTheyDid)
+{
+    using namespace e2e;
+    {
+        const ShownTexts shown(out_ + L"\\engineer_status_texts.txt");
+        ASSERT_NO_FATAL_FAILURE(openSample());
+        ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+        ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the beam row is not chosen";
+        const char* const said[3] = {"Cooling optimized, rows changed:", "Airflows locked, rows changed:",
+                                     "Airflows unlocked, rows changed:"};
+        commandsSayWhatTheyDid(shown, said);
+        shoot(main_, L"81_engineer_unlocked_said");
+        closeWithoutSaving();
+    }
+    const ShownTexts shown(out_ + L"\\finnish_engineer_status_texts.txt");
+    ASSERT_NO_FATAL_FAILURE(finnishBeamRow(shown, L"82_finnish_status_profile"));
+    const char* const said[3] = {"J\xc3\xa4\xc3\xa4hdytys optimoitu, muuttuneita rivej\xc3\xa4:",
+                                 "Ilmavirrat lukittu, muuttuneita rivej\xc3\xa4:",
+                                 "Ilmavirrat vapautettu, muuttuneita rivej\xc3\xa4:"};
+    commandsSayWhatTheyDid(shown, said);
+    shoot(main_, L"83_finnish_engineer_unlocked_said");
+    EXPECT_EQ(englishTextsShown(shown.lines()), "");
+    closeWithoutSaving();
 }
 
 // The sample's beam cools only (TC=C): "Optimize heating..." is greyed on

@@ -5,6 +5,7 @@
 // they stood.
 #include "e2e_engineer_view.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -268,6 +269,91 @@ TEST_F(EngineerViewTest, ANameEditedLongAndBackLeavesTheListsAsTheyWere)
     EXPECT_FALSE(viewChangedFrom(before)) << "the view shows as before the edits";
     shoot(main_, L"50_engineer_name_back");
     closeProgramUnsaved();
+}
+
+// View > "View settings...": the count of right columns given is the count
+// the right list shows (set to 6 it showed 4 still, all that fitted whole
+// at the window's width); a count typed with more after it is refused with
+// the field's name and range.
+TEST_F(EngineerViewTest, TheVisibleColumnCountGivenInViewSettingsIsShown)
+{
+    const int settingsPlace = 2, countId = 101;
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    // The columns the right list shows, counted in its picture (its scroll
+    // bar cannot be read from another process): the lines that part the
+    // column titles run down the whole of the header's second line, between
+    // the two rules that run across the list.
+    auto shownColumns = [this] {
+        progrun::waitIdle(main_);
+        // The list's client area in the main window's picture.
+        HWND list = engineerList(true);
+        RECT inside = {};
+        POINT origin = {0, 0};
+        if (!list || !GetClientRect(list, &inside) || !ClientToScreen(list, &origin) || !ScreenToClient(main_, &origin))
+            return -1;
+        const tavtest::Image shot = tavtest::captureClient(main_);
+        const int width = std::min<int>(inside.right, shot.width - origin.x);
+        const int height = std::min<int>({inside.bottom, shot.height - origin.y, 80});
+        auto dark = [&](int x, int y) {
+            const uint32_t p = shot.at(origin.x + x, origin.y + y);
+            return (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 600;
+        };
+        std::vector<int> rules;
+        for (int y = 0; y < height; ++y) {
+            int n = 0;
+            for (int x = 0; x < width; ++x)
+                n += dark(x, y) ? 1 : 0;
+            if (n > width * 3 / 4)
+                rules.push_back(y);
+        }
+        int top = -1, bottom = -1;
+        for (size_t k = 0; k + 1 < rules.size(); ++k)
+            if (rules[k + 1] - rules[k] > 8) {
+                top = rules[k];
+                bottom = rules[k + 1];
+            }
+        if (top < 0)
+            return -1;
+        int columns = 0, from = 0;
+        for (int x = 0; x <= width; ++x) {
+            bool line = x < width;
+            for (int y = top + 1; line && y < bottom; ++y)
+                line = dark(x, y);
+            if (line || x == width) {
+                columns += x - from > 5 ? 1 : 0;
+                from = x + 1;
+            }
+        }
+        return columns;
+    };
+    const int before = shownColumns();
+    ASSERT_GT(before, 0);
+    ASSERT_LT(before, 6) << "the window is wide enough for 6 already: nothing to show";
+    ASSERT_TRUE(buttonPopupItem(e2e::kEngineerViewId, settingsPlace)) << "View > View settings...";
+    HWND dialog = waitForDialog(e2e::kStepWait);
+    ASSERT_NE(dialog, nullptr) << "the view settings";
+    progrun::waitIdle(dialog);
+    ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, countId, L"6x"));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    HWND box = program_->waitForOtherWindow(L"#32770", dialog, e2e::kStepWait);
+    ASSERT_NE(box, nullptr) << "the refusal";
+    progrun::waitIdle(box);
+    const std::wstring refused = progrun::staticTexts(box);
+    shoot(box, L"84_engineer_columns_refused");
+    EXPECT_NE(refused.find(L"Right list visible column count: 2 ... "), std::wstring::npos)
+        << progrun::narrow(refused);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait));
+    ASSERT_TRUE(IsWindow(dialog)) << "the dialog stays";
+    ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, countId, L"6"));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    EXPECT_TRUE(progrun::waitFor([&] { return shownColumns() == 6; }, e2e::kStepWait))
+        << "the right list shows " << shownColumns() << " columns";
+    progrun::waitIdle(main_);
+    shoot(main_, L"85_engineer_six_columns");
+    closeProgram();
 }
 
 } // namespace

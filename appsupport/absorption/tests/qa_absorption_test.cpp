@@ -205,7 +205,7 @@ TEST_F(QaAbsorptionDialogTest, UserClassFromZerosReportsTheRangeOnTheFirstItem)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].texts, std::vector<std::wstring>(DSG_BANDS, L"0.00"));
     ASSERT_EQ(harness.seen().size(), 2u);
-    EXPECT_EQ(harness.seen()[1].text, L"0.01 ... 1.00 !");
+    EXPECT_EQ(harness.seen()[1].text, L"Absorption coefficients 63 Hz: 0.01 ... 1.00 !") << "the band named";
     EXPECT_EQ(after.focused, QA_ABS_COEFF_FIRST);
     EXPECT_EQ(LOWORD(after.selection), 0);
     EXPECT_EQ(HIWORD(after.selection), after.length);

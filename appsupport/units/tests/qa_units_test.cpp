@@ -408,6 +408,36 @@ TEST_F(QaUnitsTest, GetEditReadsTypedValuesIntoSi)
     EXPECT_FLOAT_EQ(value, 1.5f * 0.3048f);
 }
 
+// Two numbers run together, as a user types them by mistake, are no value
+// (the leading one was taken); a named refusal says the field first.
+TEST_F(QaUnitsTest, GetEditRefusesAPartialNumberNamingTheField)
+{
+    EditWindow dialog;
+    ASSERT_NE(dialog.edit(), nullptr);
+    tavtest::ModalUiHarness harness;
+    unit_set_system_number(QA_UNITS_NORDIC);
+    for (const char* typed : {"16.017.0", "10.08.0", "0.050.080", "16 17", "16.0x"}) {
+        float value = -1.0f;
+        dialog.type(typed);
+        EXPECT_EQ(unit_get_edit(dialog.window(), EditWindow::kItem, 20, &value, 0.0f, 100.0f, 0), -1) << typed;
+        EXPECT_EQ(value, -1.0f) << typed;
+    }
+    float value = -1.0f;
+    dialog.type("16.0 ");
+    EXPECT_EQ(unit_get_edit_named(dialog.window(), EditWindow::kItem, "Supply air temperature:", 20, &value, 12.0f,
+                                  20.0f),
+              0);
+    EXPECT_FLOAT_EQ(value, 16.0f);
+    EXPECT_TRUE(harness.seen().empty());
+
+    dialog.type("10.08.0");
+    EXPECT_EQ(unit_get_edit_named(dialog.window(), EditWindow::kItem, "Room length:", 16, &value, 1.0f, 100.0f), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Room length: 1.0 ... 100.0 m");
+    EXPECT_EQ(harness.seen()[0].owner, dialog.window());
+    EXPECT_FLOAT_EQ(value, 16.0f);
+}
+
 TEST_F(QaUnitsTest, SetEditWritesValueLabelAndLimit)
 {
     EditWindow dialog;

@@ -325,8 +325,9 @@ TEST_F(MagiDropExport, AHoodIsMadeOfItsPartsCollarsAndBody)
          {"EWAPART_EXTRACT 12 100.0", "EWAPART_EXTRACT 12 100.0", "EWAPART_SUPPLY 11 100.0", "EWAPART_SUPPLY 11 100.0",
           "EWAPART_SUPPLY 11 " + kCaptureCollar, "EWAPART_SUPPLY 11 " + kCaptureCollar}},
         // Below the range of the hood's collars: OK is refused with the
-        // range, the dialog keeps the value and takes the one typed next.
-        {"exhaust airflow out of range, then typed anew", "0", "3", 30.0f, L"100 ... 300 l/s", {"QUN"},
+        // field's name and range, the dialog keeps the value and takes the
+        // one typed next.
+        {"exhaust airflow out of range, then typed anew", "0", "3", 30.0f, L"Exhaust air flow rate: 100 ... 300 l/s", {"QUN"},
          {"EWAPART_EXTRACT 12 100.0", "EWAPART_EXTRACT 12 100.0"}},
     };
     for (const auto& c : cases) {

@@ -461,9 +461,12 @@ int qsel320_read_criteria(HWND dlg)
         float hi = f.hi;
         if (i == QSEL320_VMIN && qsel320_st.flags[QSEL320_VMAX])
             hi = dsg_ceil_80pct(qsel320_st.values[QSEL320_VMAX]);
+        // A refusal names the criterion by its check box.
+        char name[100] = "";
+        gwdlg_get_text(dlg, 100 + i, name, sizeof name);
         const int failed = f.property != 0
-                               ? unit_get_edit(dlg, 110 + i, f.property, &qsel320_st.values[i], f.lo, hi, 2)
-                               : gwdlg_get_float(dlg, 110 + i, &qsel320_st.values[i], f.lo, hi, 1);
+                               ? unit_get_edit_named(dlg, 110 + i, name, f.property, &qsel320_st.values[i], f.lo, hi)
+                               : gwdlg_get_float_named(dlg, 110 + i, name, &qsel320_st.values[i], f.lo, hi);
         if (failed != 0)
             return 110 + i;
     }

@@ -41,19 +41,27 @@ void designdata_init(HWND dlg)
     designdata_show_mode(dlg);
 }
 
+// A field read within its range; a refusal names it by its label.
+bool designdata_field(HWND dlg, int id, int label, int property, float* out, float lowest, float highest)
+{
+    char name[100] = "";
+    gwdlg_get_text(dlg, label, name, sizeof name);
+    return unit_get_edit_named(dlg, id, name, property, out, lowest, highest) == 0;
+}
+
 // The fields in their order; false with the dialog kept open at the first
 // that is out of its range.
 bool designdata_read(HWND dlg)
 {
     float troom = 0.0f, tsupply = 0.0f, tinlet = 0.0f, toutlet = work.toutlet, massflow = work.massflow;
-    if (unit_get_edit(dlg, 101, 20, &troom, 0.0f, 50.0f, 2) != 0 ||
-        unit_get_edit(dlg, 102, 20, &tsupply, 8.0f, troom, 2) != 0 ||
-        unit_get_edit(dlg, 103, 20, &tinlet, 10.0f, 60.0f, 2) != 0)
+    if (!designdata_field(dlg, 101, 120, 20, &troom, 0.0f, 50.0f) ||
+        !designdata_field(dlg, 102, 72, 20, &tsupply, 8.0f, troom) ||
+        !designdata_field(dlg, 103, 74, 20, &tinlet, 10.0f, 60.0f))
         return false;
     if (work.watermode == 1) {
-        if (unit_get_edit(dlg, 105, 13, &massflow, 0.01f, 0.1f, 2) != 0)
+        if (!designdata_field(dlg, 105, 322, 13, &massflow, 0.01f, 0.1f))
             return false;
-    } else if (unit_get_edit(dlg, 104, 20, &toutlet, tinlet, 100.0f, 2) != 0) {
+    } else if (!designdata_field(dlg, 104, 321, 20, &toutlet, tinlet, 100.0f)) {
         return false;
     }
     work.troom = troom;

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <string>
 
 #include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/qsel_search.h"
@@ -46,30 +47,48 @@ void repaint(void)
     }
 }
 
-// The criteria fields in their order; the id of the first that fails, else 0.
+// A field's name in a refusal: its label, and for a tolerance the
+// tolerance column's title after it.
+std::string field_name(HWND dlg, int label, bool tolerance)
+{
+    char text[100] = "";
+    gwdlg_get_text(dlg, label, text, sizeof text);
+    std::string name = text;
+    if (tolerance) {
+        gwdlg_get_text(dlg, 74, text, sizeof text);
+        name = name + ' ' + text;
+    }
+    return name;
+}
+
+// The criteria fields in their order; the id of the first that fails (its
+// name and range told), else 0.
 int read_fields(HWND dlg)
 {
     qsel_criteriatype& c = qsel_st.crit;
     const bool nej = std::strcmp(dsg_st.tdclass, "NEJ") == 0;
-    if (unit_get_edit(dlg, 110, 12, &c.airflow, 1.0f, 99999.0f, 2) != 0)
-        return 110;
-    if (c.dpst) {
-        if (unit_get_edit(dlg, 115, 10, &c.dpstvalue, 1.0f, 99999.0f, 2) != 0)
-            return 115;
-        if (unit_get_edit(dlg, 142, 10, &c.dpsttol, 0.0f, 99999.0f, 2) != 0)
-            return 142;
-    }
-    if (c.dp) {
-        if (unit_get_edit(dlg, 111, 10, &c.dpvalue, 1.0f, 99999.0f, 2) != 0)
-            return 111;
-        if (unit_get_edit(dlg, 141, 10, &c.dptol, 0.0f, 99999.0f, 2) != 0)
-            return 141;
-    }
-    if (c.lpa && unit_get_edit(dlg, 112, 29, &c.lpamax, 1.0f, 99999.0f, 2) != 0)
-        return 112;
-    if (nej && c.capacity && unit_get_edit(dlg, 113, 22, &c.capmin, 1.0f, 99999.0f, 2) != 0)
-        return 113;
-    if (nej && qsel_st.adjustable && c.voj && gwdlg_get_float(dlg, 114, &c.vojopening, 0.0f, 38.0f, 1) != 0)
+    const struct {
+        bool read;
+        int id, label;
+        bool tolerance;
+        int property;
+        float* out;
+        float lowest;
+    } fields[] = {
+        {true, 110, 73, false, 12, &c.airflow, 1.0f},
+        {c.dpst != 0, 115, 135, false, 10, &c.dpstvalue, 1.0f},
+        {c.dpst != 0, 142, 135, true, 10, &c.dpsttol, 0.0f},
+        {c.dp != 0, 111, 131, false, 10, &c.dpvalue, 1.0f},
+        {c.dp != 0, 141, 131, true, 10, &c.dptol, 0.0f},
+        {c.lpa != 0, 112, 132, false, 29, &c.lpamax, 1.0f},
+        {nej && c.capacity, 113, 133, false, 22, &c.capmin, 1.0f},
+    };
+    for (const auto& f : fields)
+        if (f.read && unit_get_edit_named(dlg, f.id, field_name(dlg, f.label, f.tolerance).c_str(), f.property, f.out,
+                                          f.lowest, 99999.0f) != 0)
+            return f.id;
+    if (nej && qsel_st.adjustable && c.voj &&
+        gwdlg_get_float_named(dlg, 114, field_name(dlg, 134, false).c_str(), &c.vojopening, 0.0f, 38.0f) != 0)
         return 114;
     return 0;
 }

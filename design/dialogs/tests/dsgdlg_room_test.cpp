@@ -79,23 +79,29 @@ TEST_F(DsgDlgRoom, ShowsTheRoomAndTakesItBackAtOk)
     EXPECT_EQ(copied(state_.casedata.sin), 7);
 }
 
-TEST_F(DsgDlgRoom, RefusedValuesKeepTheDialogOpenWithTheFocusOnThem)
+// A refused value keeps the dialog open with the focus on it and is told
+// by its labels (the case's column for the temperatures, humidities and
+// powers) with its range.
+TEST_F(DsgDlgRoom, RefusedValuesKeepTheDialogOpenWithTheFocusOnThemAndAreTold)
 {
     const struct {
         int id;
-        const wchar_t *refused, *accepted;
+        const wchar_t *refused, *accepted, *told;
     } cases[] = {
         // At most height - 0.1 m.
-        {106, L"2.95", L"2.9"},
+        {106, L"2.95", L"2.9", L"OCCUPIED ZONE Height: 1.0 ... 2.9 m"},
         // The unit reader allows 0.1 %: 100.2 m passes as 100.1 m would.
-        {101, L"100.3", L"100.2"},
+        {101, L"100.3", L"100.2", L"Length: 1.0 ... 100.1 m"},
         // A room lower than 1.1 m leaves no occupied zone.
-        {103, L"1.09", L"30.1"},
-        {107, L"0.05", L"1"},
-        {110, L"51", L"0"},
-        {109, L"4", L"100"},
-        {113, L"-1", L"99999.9"},
-        {102, L"wide", L"1"},
+        {103, L"1.09", L"30.1", L"Height: 1.1 ... 30.1 m"},
+        {107, L"0.05", L"1", L"Distance from walls: 0.1 ... 1.0 m"},
+        {110, L"51", L"0", L"Heating Temperature: 0.0 ... 50.0 \u00b0C"},
+        {109, L"4", L"100", L"Cooling Relative humidity: 5.00 ... 100.00 !"},
+        {113, L"-1", L"99999.9", L"Heating Required power: 0 ... 100000 W"},
+        {102, L"wide", L"1", L"Width: 1.0 ... 100.1 m"},
+        // Two numbers run together are no value, not the first of them.
+        {102, L"10.08.0", L"1", L"Width: 1.0 ... 100.1 m"},
+        {108, L"21 C", L"24", L"Cooling Temperature: 0.0 ... 50.0 \u00b0C"},
     };
     for (const auto& c : cases) {
         dsgdlg_statetype kept = state_;
@@ -109,6 +115,8 @@ TEST_F(DsgDlgRoom, RefusedValuesKeepTheDialogOpenWithTheFocusOnThem)
         });
         EXPECT_EQ(dsgdlg_room_dlg(nullptr, &state_), -1) << c.refused;
         EXPECT_EQ(std::memcmp(&kept.room, &state_.room, sizeof kept.room), 0) << c.refused;
+        ASSERT_EQ(driver.seen().size(), 2u) << "the message, then the dialog";
+        EXPECT_EQ(driver.seen()[0].text, c.told) << c.refused;
         DialogDriver again;
         again.then([&](DialogDriver& d) {
             d.set(c.id, c.accepted);
@@ -123,9 +131,10 @@ TEST_F(DsgDlgRoom, RefusedValuesKeepTheDialogOpenWithTheFocusOnThem)
     EXPECT_NEAR(copied(state_.room.rle), 100.2f, 1e-4f);
 }
 
-// A length of 0 is refused at OK: the dialog stays, and the length field is
-// marked as the one to correct, with the focus and its whole text selected.
-TEST_F(DsgDlgRoom, ARefusedLengthIsMarkedWithItsTextSelected)
+// A length of 0 is refused at OK: the dialog stays, the length is told with
+// its name and range, and the length field is marked as the one to correct,
+// with the focus and its whole text selected.
+TEST_F(DsgDlgRoom, ARefusedLengthIsToldAndMarkedWithItsTextSelected)
 {
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
@@ -142,7 +151,8 @@ TEST_F(DsgDlgRoom, ARefusedLengthIsMarkedWithItsTextSelected)
         d.cancel();
     });
     EXPECT_EQ(dsgdlg_room_dlg(nullptr, &state_), -1);
-    EXPECT_EQ(driver.seen().size(), 1u) << "the dialog only, no message: the field's mark says it";
+    ASSERT_EQ(driver.seen().size(), 2u) << "the message, then the dialog";
+    EXPECT_EQ(driver.seen()[0].text, L"Length: 1.0 ... 100.1 m");
 }
 
 TEST_F(DsgDlgRoom, CancelAfterRestoringTheDefaultLeavesTheRoom)

@@ -72,16 +72,17 @@ TEST(EngViewDialog, ValueOutOfRangeOrNotANumberKeepsTheDialogOpen)
     EXPECT_FLOAT_EQ(fd.value, 62.5f);
 }
 
-// A value refused on OK is told with the field's range, in the field's unit
-// where it has one, and the dialog stays open on the value typed.
-TEST(EngViewDialog, ARefusedValueIsToldWithItsRange)
+// A value refused on OK is told with the field's name and range, in the
+// field's unit where it has one, and the dialog stays open on the value
+// typed; a number followed by more is refused as a whole.
+TEST(EngViewDialog, ARefusedValueIsToldWithItsNameAndRange)
 {
     struct Case {
         int unit;
         const wchar_t* range;
     };
-    const Case cases[] = {{0, L"0.0 ... 100.0"}, {20, L"0.0 ... 100.0 \u00b0C"}};
-    const wchar_t* refused[] = {L"120", L"abc", L"", L"-5"};
+    const Case cases[] = {{0, L"Damper position: 0.0 ... 100.0"}, {20, L"Damper position: 0.0 ... 100.0 \u00b0C"}};
+    const wchar_t* refused[] = {L"120", L"abc", L"", L"-5", L"16.017.0", L"5 0"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         engview_fieldtype fd = percentField();
@@ -95,7 +96,7 @@ TEST(EngViewDialog, ARefusedValueIsToldWithItsRange)
                 d.ok();
                 stillOpen += d.open() ? 1 : 0;
             }
-            d.set(IDC_ENGVIEW_VALUE, L"50");
+            d.set(IDC_ENGVIEW_VALUE, L"50 ");
             d.ok();
         });
         ASSERT_EQ(engview_edit_dialog(nullptr, &fd), 0);
@@ -142,6 +143,10 @@ TEST(EngViewDialog, TextsAndBothChambers)
     ASSERT_EQ(engview_edit_dialog(nullptr, &two), 0);
     EXPECT_FLOAT_EQ(two.value, 50.0f);
     EXPECT_FLOAT_EQ(two.value2, 25.0f);
+    int told = 0;
+    for (const tavtest::ModalSeen& seen : chambers.seen())
+        told += seen.text == L"Damper position Chamber 2: 10.0 ... 30.0" ? 1 : 0;
+    EXPECT_EQ(told, 1) << "the refusal names the chamber too";
 }
 
 TEST(EngViewDialog, NearCeilingTemperatureFollowsTheTimerAndTheMode)

@@ -213,6 +213,7 @@ TEST(IdaExport, ValuesOutOfRangeKeepTheSettingsDialogOpenWithTheirRange)
             {IDC_IDA_T2, L"100", L"24"},
             {IDC_IDA_QMW, L"0.0001", L"0.05"},
             {IDC_IDA_QMW, L"1.5", L"0.05"},
+            {IDC_IDA_T1, L"21.5.0", L"21"},
         };
         for (const auto& f : fields) {
             const std::wstring kept = dd.text(f.id);
@@ -226,11 +227,13 @@ TEST(IdaExport, ValuesOutOfRangeKeepTheSettingsDialogOpenWithTheirRange)
     });
     ASSERT_EQ(ida_information_to_clipboard(block.get()), 0);
     const auto& seen = d.seen();
-    ASSERT_EQ(seen.size(), 8u) << "six range boxes, the dialog and the success box";
-    const wchar_t* ranges[] = {L"1 ... 9999 Pa", L"1 ... 9999 Pa", L"0.0 ... 99.0", L"0.0 ... 99.0",
-                               L"0.001 ... 1.000 kg/s", L"0.001 ... 1.000 kg/s"};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_NE(seen[i].text.find(ranges[i]), std::wstring::npos) << i << ": " << std::wstring(seen[i].text);
+    ASSERT_EQ(seen.size(), 9u) << "seven range boxes, the dialog and the success box";
+    // Each names its field before the range.
+    const wchar_t* ranges[] = {L"dp1: 1 ... 9999 Pa", L"dp3: 1 ... 9999 Pa",     L"T1: 0.0 ... 99.0",
+                               L"T2: 0.0 ... 99.0",   L"Qmw: 0.001 ... 1.000 kg/s", L"Qmw: 0.001 ... 1.000 kg/s",
+                               L"T1: 0.0 ... 99.0"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(seen[i].text.find(ranges[i]), 0u) << i << ": " << std::wstring(seen[i].text);
     const ida_settingstype& s = *ida_settings();
     EXPECT_FLOAT_EQ(s.dp[0], 60.0f);
     EXPECT_FLOAT_EQ(s.dp[1], 150.0f) << "a value typed before a refusal is kept";

@@ -187,17 +187,27 @@ TEST_F(SilencerDialogs, ShapeAndAcceptOnlyDecideTheStoredSizes)
     }
 }
 
-TEST_F(SilencerDialogs, NumericChecksMoveTheFocusInOrderWithoutMessage)
+TEST_F(SilencerDialogs, NumericChecksNameTheRefusedFieldAndItsRange)
 {
     struct Case {
         int field;
         const wchar_t* value;
+        const wchar_t* told;
     };
     const Case cases[] = {
-        {IDC_SIL_SIZE, L"0"}, {IDC_SIL_HEIGHT, L"10000"}, {IDC_SIL_LENGTH, L"-1"},
-        {IDC_SIL_BAND0 + 3, L"1000"}, {IDC_SIL_RANGE0 + 2, L"0"},
+        {IDC_SIL_SIZE, L"0", L"Connection Width x Height: 1 ... 9999 !"},
+        {IDC_SIL_HEIGHT, L"10000", L"Connection Width x Height: 1 ... 9999 !"},
+        {IDC_SIL_LENGTH, L"-1", L"Length: 1 ... 9999 !"},
+        {IDC_SIL_BAND0 + 3, L"1000", L"Attenuation 500 Hz: 0 ... 255 !"},
+        {IDC_SIL_RANGE0 + 2, L"0", L"Height range: 1 ... 9999 !"},
         // The silencer file keeps a band in whole decibels, at most 255.
-        {IDC_SIL_BAND0 + 1, L"12.5"}, {IDC_SIL_BAND0 + 6, L"256"},
+        {IDC_SIL_BAND0 + 1, L"12.5", L"Attenuation 125 Hz: 0 ... 255 !"},
+        {IDC_SIL_BAND0 + 6, L"256", L"Attenuation 4k Hz: 0 ... 255 !"},
+        {IDC_SIL_BAND0, L"300", L"Attenuation 63 Hz: 0 ... 255 !"},
+        // A number followed by more is no number, not its leading part.
+        {IDC_SIL_LENGTH, L"60.5", L"Length: 1 ... 9999 !"},
+        {IDC_SIL_SIZE, L"5 0", L"Connection Width x Height: 1 ... 9999 !"},
+        {IDC_SIL_BAND0 + 2, L"12.0.1", L"Attenuation 250 Hz: 0 ... 255 !"},
     };
     for (const Case& c : cases) {
         qpsi_silencertype s = makeSilencer(L"N1", 500, 300);
@@ -211,7 +221,8 @@ TEST_F(SilencerDialogs, NumericChecksMoveTheFocusInOrderWithoutMessage)
         });
         EXPECT_EQ(silencer_dlg(nullptr, &s, -1, nullptr), -1);
         EXPECT_TRUE(focusOnField) << c.field;
-        EXPECT_EQ(d.seen().size(), 1u) << "no message for " << c.field;
+        ASSERT_EQ(d.seen().size(), 2u) << "one message for " << c.field;
+        EXPECT_EQ(d.seen().front().text, c.told) << c.field;
     }
 }
 

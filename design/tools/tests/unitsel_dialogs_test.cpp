@@ -105,7 +105,7 @@ TEST_F(UnitSelection, AreaDialogOffersTheSizesOfTheUnit)
     }
 }
 
-TEST_F(UnitSelection, AreaVelocityOutOfRangeMovesTheFocusSilently)
+TEST_F(UnitSelection, AreaVelocityOutOfRangeIsToldWithItsNameAndTakesTheFocus)
 {
     dsgdlgtest::DialogDriver d;
     bool focusOnInner = false;
@@ -118,7 +118,8 @@ TEST_F(UnitSelection, AreaVelocityOutOfRangeMovesTheFocusSilently)
     });
     EXPECT_EQ(unitsel_dialog_open(nullptr, "MAK"), 0);
     EXPECT_TRUE(focusOnInner);
-    EXPECT_EQ(d.seen().size(), 1u);
+    ASSERT_EQ(d.seen().size(), 2u) << "the message, then the dialog";
+    EXPECT_EQ(d.seen()[0].text, L"Face velocity: Inner zone 0.00 ... 999.90 m/s");
 }
 
 TEST_F(UnitSelection, Pictures)

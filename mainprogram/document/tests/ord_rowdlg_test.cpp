@@ -464,11 +464,12 @@ TEST_F(OrdRowDialogTest, AParametersValueDialogStartsFromTheRowsValue)
     }
 }
 
-// A value the dialog cannot take is refused with the range as the dialog
-// shows it; the value given stays.
-TEST(OrdParamValueDialog, ARefusalNamesTheRangeTheDialogShows)
+// A value the dialog cannot take, or a number followed by more, is refused
+// with the field's name and the range as the dialog shows it; the value
+// given stays.
+TEST(OrdParamValueDialog, ARefusalNamesTheFieldAndTheRangeTheDialogShows)
 {
-    const wchar_t* refused[] = {L"abc", L"", L"-5", L"150", L"1300", L"99999"};
+    const wchar_t* refused[] = {L"abc", L"", L"-5", L"150", L"1300", L"99999", L"600.0.5", L"600 7"};
     std::vector<int> answers(std::size(refused), IDOK);
     answers.push_back(IDCANCEL);
     tavtest::ModalUiHarness harness(answers);
@@ -489,7 +490,8 @@ TEST(OrdParamValueDialog, ARefusalNamesTheRangeTheDialogShows)
     const std::vector<tavtest::ModalSeen>& seen = harness.seen();
     ASSERT_EQ(seen.size(), std::size(refused) + 1);
     for (size_t i = 0; i < std::size(refused); ++i)
-        EXPECT_EQ(seen[i].text, L"200 ... 1200 !") << "typed " << std::string(refused[i], refused[i] + wcslen(refused[i]));
+        EXPECT_EQ(seen[i].text, L"Value: 200 ... 1200 !")
+            << "typed " << std::string(refused[i], refused[i] + wcslen(refused[i]));
 }
 
 } // namespace

@@ -28,8 +28,13 @@ class EngviewViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_[0] = app_regget_engview_columns(0);
-        saved_[1] = app_regget_engview_columns(1);
+        // No count of the user's: a count given makes room for itself as
+        // the lists are created.
+        for (int kind = 0; kind < 2; ++kind) {
+            saved_[kind] = app_regget_engview_columns(kind);
+            app_regset_engview_columns(kind, 0);
+        }
+        engview().set_kind(ENGVIEW_BEAMS);
     }
     void TearDown() override
     {
@@ -296,29 +301,32 @@ TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
     ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
     engview().set_kind(ENGVIEW_BEAMS);
     std::wstring shown;
-    bool refusedStayed = false;
+    int refusedStayed = 0;
     {
-        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
         harness.setOnShow([&](HWND dlg) {
             if (GetDlgItem(dlg, 101) == nullptr)
                 return;
             wchar_t text[16] = L"";
             GetDlgItemTextW(dlg, 101, text, 16);
             shown = text;
-            SetDlgItemTextW(dlg, 101, L"1");
-            SendMessageW(dlg, WM_COMMAND, IDOK, 0);
-            refusedStayed = IsWindow(dlg) != FALSE;
+            // One is too few; a count followed by more is no count.
+            for (const wchar_t* refused : {L"1", L"3x"}) {
+                SetDlgItemTextW(dlg, 101, refused);
+                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+                refusedStayed += IsWindow(dlg) != FALSE ? 1 : 0;
+            }
             SetDlgItemTextW(dlg, 101, L"2");
         });
         EXPECT_EQ(engview_settings_dialog(nullptr), 0);
-        ASSERT_EQ(harness.seen().size(), 2u) << "the dialog and its refusal of 1";
-        int dialogs = 0;
-        for (const tavtest::ModalSeen& seen : harness.seen())
-            dialogs += seen.text.find(L"Right list visible column count:") != std::wstring::npos ? 1 : 0;
-        EXPECT_EQ(dialogs, 1);
+        ASSERT_EQ(harness.seen().size(), 3u) << "the refusals of 1 and 3x, then the dialog";
+        const std::wstring most = std::to_wstring(engview_list_columns(&engview().columns(), 1));
+        for (int i : {0, 1})
+            EXPECT_EQ(harness.seen()[i].text, L"Right list visible column count: 2 ... " + most + L" !")
+                << "the refusal names its field";
     }
     EXPECT_NE(shown.find(L"8"), std::wstring::npos) << "the count the view shows";
-    EXPECT_TRUE(refusedStayed);
+    EXPECT_EQ(refusedStayed, 2);
     EXPECT_EQ(engview().visible_columns(), 2);
     EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2) << "stored in the registry";
 
@@ -327,6 +335,50 @@ TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
     EXPECT_EQ(engview_settings_dialog(nullptr), -1);
     EXPECT_EQ(engview().visible_columns(), 2);
     EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2);
+}
+
+// The count given in the view settings is the count the right list shows,
+// also when the view opens again: where its columns do not fit whole, the
+// splitter goes left for them as a user's drag would; a count no width
+// holds takes the left list to its least width and shows what fits there.
+TEST_F(EngviewViewTest, TheVisibleColumnCountGivenIsShown)
+{
+    HWND parent = makeParent();
+    ASSERT_NE(parent, nullptr);
+    CEngView& v = engview();
+    addRow("JEN/A-125-2400", 111);
+    ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
+    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1000, 600}));
+    const int startShown = v.shown_columns();
+    const int startWidth = v.left_width();
+    ASSERT_LT(startShown, 6) << "the case the count must act in: fewer fit at the starting width";
+    auto asked = [](int n) {
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([n](HWND dlg) { SetDlgItemTextW(dlg, 101, std::to_wstring(n).c_str()); });
+        return engview_settings_dialog(nullptr);
+    };
+    ASSERT_EQ(asked(6), 0);
+    EXPECT_EQ(v.visible_columns(), 6);
+    EXPECT_EQ(v.shown_columns(), 6) << "six columns, as asked";
+    EXPECT_LT(v.left_width(), startWidth) << "the room taken from the left list";
+    EXPECT_GE(v.left_width(), CEngView::kLeastLeftWidth);
+    v.redraw();
+    EXPECT_EQ(v.shown_columns(), 6) << "kept at a redraw";
+    v.close();
+    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1000, 600}));
+    EXPECT_EQ(v.shown_columns(), 6) << "kept when the view opens again (as on coming back to its tab)";
+
+    ASSERT_EQ(asked(2), 0);
+    EXPECT_EQ(v.shown_columns(), 2) << "fewer need no more room";
+    EXPECT_EQ(v.left_width(), startWidth) << "the left list's width given back";
+
+    const int most = engview_list_columns(&v.columns(), 1);
+    ASSERT_EQ(asked(most), 0);
+    EXPECT_EQ(v.left_width(), CEngView::kLeastLeftWidth) << "as far as the splitter goes";
+    EXPECT_GT(v.shown_columns(), 6);
+    EXPECT_LT(v.shown_columns(), most) << "not all of them: they do not fit whole";
+    ASSERT_TRUE(v.move_splitter(ENGVIEW_LEFT_WIDTH));
+    DestroyWindow(parent);
 }
 
 TEST_F(EngviewViewTest, OnlyAnAcceptedCountRefreshesTheStatusBar)
