@@ -471,7 +471,12 @@ std::string repeated(const std::string& piece, int times)
 // picture sizes, cells, words and lists), each through the control as a
 // user meets it: shown with its text and the note, zoomed, scrolled to its
 // end, selected and copied; no message box opens and the control goes on
-// working.
+// working. Among them the pages that held the window for seconds to minutes:
+// odd characters in tag names and before a closing tag's '>' (where wx and
+// the bounds read a tag apart, so that blocks nested), long runs of
+// preformatted blocks and maps, a long picture address, many missing
+// pictures. Where the page's text is marked ("ab"), no more of it shows
+// than was written.
 TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
 {
     tavtest::TempDir dir;
@@ -482,10 +487,15 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
     exactly16.replace(0, 12, "<p>mark</p>\n");
     for (size_t at = 100; at + 10 < exactly16.size(); at += 7)
         exactly16.replace(at, 5, "word\n");
+    const std::string nul(1, '\0');
+    std::string missing;
+    for (int i = 0; i < 5000; ++i)
+        missing += "<img src=\"missing" + std::to_string(i) + ".png\">\n";
     struct Case {
         const char* name;
         std::string page;
         bool simplified = true;
+        size_t written = 0;  // marks written, when counted
     };
     const Case cases[] = {
         {"colspan 1e9", "<table><tr><td colspan=1000000000>mark</td></tr></table>"},
@@ -495,7 +505,8 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
         {"5,000 unclosed cells", "<table><tr>" + repeated("<td>x", 5000) + "mark"},
         {"5,000 unclosed cells in a sample page", sample},
         {"p x10,000", repeated("<p>", 10000) + "mark" + repeated("</p>", 10000)},
-        {"br and /br", repeated("<br>", 10000) + "mark" + repeated("</br>", 10000)},
+        // A line break holds nothing: its closing tags close nothing.
+        {"br and /br", repeated("<br>", 10000) + "mark" + repeated("</br>", 10000), false},
         {"odd names", repeated("<_>", 10000) + "mark" + repeated("</_>", 10000)},
         {"self-closed div", repeated("<div />", 10000) + "mark" + repeated("</div>", 10000)},
         {"open comment before deep tags", "<!-- " + repeated("<b>", 10000) + "mark"},
@@ -513,6 +524,18 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
         {"lists nested 10,000", repeated("<ol><li>x", 10000) + "mark"},
         {"preformatted x2,000", repeated("<pre>x\n", 2000) + "mark"},
         {"exactly 16 MB", exactly16},
+        {"NUL in a preformatted block's name x20", "mark" + repeated("<pre>ab<pre" + nul + "z></pre>", 20), false, 20},
+        {"NUL in a table's name x3000", "mark" + repeated("<table>ab<table" + nul + "z></table>", 3000), false, 3000},
+        {"form feed before '>' x20000", "mark" + repeated("<pre>ab</pre\f>", 20000), true, 20000},
+        {"no-break space before '>' x20000", "mark" + repeated("<pre>ab</pre\xc2\xa0>", 20000), true, 20000},
+        {"ideographic space before '>' x20000", "mark" + repeated("<pre>ab</pre\xe3\x80\x80>", 20000), true, 20000},
+        {"line separator before '>' x20000", "mark" + repeated("<pre>ab</pre\xe2\x80\xa8>", 20000), true, 20000},
+        {"next line as a separator", "mark" + repeated("<b\xc2\x85id=1>ab</b\xc2\x85>", 20000), false, 20000},
+        {"file separator as a separator", "mark" + repeated("<b\x1cid=1>ab</b\x1c>", 20000), false, 20000},
+        {"preformatted x20,000", "mark" + repeated("<pre>ab</pre>", 20000), true, 20000},
+        {"maps x20,000", "mark" + repeated("<map name=m>ab</map>", 20000), true, 20000},
+        {"picture address of 100,000 characters", "<p>mark<img src=\"" + std::string(100000, 'a') + "\"></p>"},
+        {"5,000 missing pictures", missing + "mark"},
     };
     tavtest::ModalUiHarness boxes;
     const std::wstring file = dir.file(L"hostile.html");
@@ -522,6 +545,10 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
         const std::wstring text = pageText();
         EXPECT_NE(text.find(L"mark"), std::wstring::npos) << c.name;
         EXPECT_EQ(text.find(L"shown simplified") != std::wstring::npos, c.simplified) << c.name << ": the note";
+        size_t marks = 0;
+        for (size_t at = text.find(L"ab"); at != std::wstring::npos; at = text.find(L"ab", at + 2))
+            ++marks;
+        EXPECT_LE(marks, c.written) << c.name;
         ASSERT_EQ(WebBCtrl_zoom(control_, 400), 0);
         EXPECT_FALSE(shot().empty()) << c.name << " at 400 %";
         HWND v = view();
