@@ -847,7 +847,9 @@ private:
                 edits.bounded = true;
             }
         const TagAttribute* source = attribute_named(attributes, L"SRC");
-        if (name == L"IMG" && source && !edits.of(static_cast<int>(source - attributes.data()))) {
+        if (source && edits.of(static_cast<int>(source - attributes.data())))
+            source = nullptr;
+        if (name == L"IMG" && source) {
             // Each picture costs wx a file opened (or fetched), decoded and
             // scaled.
             if (pictures_ >= bounds_.maxPictures) {
@@ -867,13 +869,15 @@ private:
         long width = -1;
         bound_width(html_, attributes, maxSide_, &plain, &width);
         if (name == L"IMG")
-            boundPicture(attributes, width, &plain);
+            boundPicture(attributes, source, width, &plain);
         else if (cell)
             addCell(attributes, &plain, &edits.drop);
         return edits;
     }
 
-    void boundPicture(const std::vector<TagAttribute>& attributes, long width, AttributeEdits* edits)
+    // source: the picture's address, nullptr for none (or one left out).
+    void boundPicture(const std::vector<TagAttribute>& attributes, const TagAttribute* source, long width,
+                      AttributeEdits* edits)
     {
         const TagAttribute* given = attribute_named(attributes, L"HEIGHT");
         long height = -1;
@@ -887,7 +891,6 @@ private:
                 given = nullptr;
             }
         }
-        const TagAttribute* source = attribute_named(attributes, L"SRC");
         int ownWidth = 0, ownHeight = 0;
         if (width < 0 && !given && source && bounds_.pictureSize &&
             bounds_.pictureSize(value_of(html_, *source), &ownWidth, &ownHeight) &&

@@ -164,13 +164,21 @@ bool PageView::pictureSizeOf(const std::wstring& address, int* width, int* heigh
 bool PageView::load(const wxString& location)
 {
     namespace s = zorbrowser_source;
-    if (parsing_ || (s::schemeOf(location.ToStdWstring()) == L"file" &&
-                     !zorbrowser_local::isPlainFile(zorbrowser_local::LocalFileHandler::pathOf(location))))
+    if (parsing_)
         return false;
     // The page and its pictures arrive together within the deadline.
     const zorbrowser_web::FetchDeadline deadline(zorbrowser_web::kPageFetchMs);
     const zorbrowser_web::TransferOwner owner(GetAncestor(GetHWND(), GA_ROOT));
-    std::unique_ptr<wxFSFile> file(m_FS->OpenFile(location));
+    std::unique_ptr<wxFSFile> file;
+    if (s::schemeOf(location.ToStdWstring()) == L"file") {
+        // Read from the plain path the caller decided on, never through
+        // another reading of the address.
+        const std::wstring path = zorbrowser_local::plainLocalPath(location.ToStdWstring(), std::wstring());
+        if (!path.empty())
+            file.reset(zorbrowser_local::openPlainFile(path, location));
+    } else {
+        file.reset(m_FS->OpenFile(location));
+    }
     if (!file || !file->GetStream())
         return false;
     const wxString mime = file->GetMimeType().Lower();

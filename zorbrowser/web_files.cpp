@@ -149,8 +149,10 @@ FetchDeadline::~FetchDeadline()
 
 bool WebFileHandler::CanOpen(const wxString& location)
 {
-    const wxString scheme = GetProtocol(location).Lower();
-    return scheme == wxS("http") || scheme == wxS("https");
+    // The scheme an address starts with: wx's own reading takes the last
+    // one in it.
+    const std::wstring scheme = zorbrowser_source::schemeOf(location.ToStdWstring());
+    return scheme == L"http" || scheme == L"https";
 }
 
 wxFSFile* WebFileHandler::OpenFile(wxFileSystem&, const wxString& location)

@@ -50,8 +50,11 @@ bool startWx()
         zorbrowser_image::startGdiplus();
         wxImage::AddHandler(new zorbrowser_image::GdiplusImageHandler);
         wxArtProvider::Push(new zorbrowser_image::MissingPictureArt);
+        // wx's own handler of local files would open what the control's
+        // refuses (and reads an address its own way): only the control's
+        // handlers open anything.
+        wxFileSystem::CleanUpHandlers();
         wxFileSystem::AddHandler(new zorbrowser_web::WebFileHandler);
-        // Added last, asked first: before wx's own file: handler.
         wxFileSystem::AddHandler(new zorbrowser_local::LocalFileHandler);
         return true;
     }();

@@ -675,6 +675,96 @@ TEST_F(ControlTest, ClickedLinksFollowTheirRules)
     }
 }
 
+// One rule for every address a page names: a link through an image map or
+// inside <noframes>, or one with a blank before its file: address, opens
+// nothing outside the page's folder; pictures show only from inside it (the
+// green picture outside is never drawn, by any spelling of its address), and
+// a page from the web shows no local picture at all.
+TEST_F(ControlTest, EveryAddressOfAPageFollowsTheRules)
+{
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    CreateDirectoryW(dir.file(L"outside").c_str(), nullptr);
+    const std::string red = tavtest::readFileBytes(data_path(L"radiator.png"));
+    const std::string green = tavtest::readFileBytes(data_path(L"mark.gif"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\inside.png"), red));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\inside.gif"), green));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\mark.gif"), green));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\outside.html"), "<p>Outside reached.</p>"));
+    const std::string outsidePage = " " + narrow(L"file:///" + dir.file(L"outside\\outside.html"));
+    const uint32_t kGreen = 0x008000;
+    const uint32_t kRed = 0xC83C28;
+
+    struct Picture {
+        std::string source;
+        bool shown;
+    };
+    const std::string outsideGif = narrow(dir.file(L"outside\\mark.gif"));
+    const Picture pictures[] = {
+        {"inside.gif", true},
+        {"../outside/mark.gif", false},
+        {"%2e%2e/outside/mark.gif", false},
+        {"..%5coutside%5cmark.gif", false},
+        {"sub/../../outside/mark.gif", false},
+        {outsideGif, false},
+        {"file:///" + outsideGif, false},
+        {" file:///" + outsideGif, false},
+        {"file://127.0.0.1/" + outsideGif.substr(0, 1) + "$" + outsideGif.substr(2), false},
+    };
+    const std::wstring page = dir.file(L"site\\page.html");
+    for (const Picture& p : pictures) {
+        ASSERT_TRUE(tavtest::writeFileBytes(page, "<p>Start page <img src=\"" + p.source + "\"></p>"));
+        open(page);
+        EXPECT_EQ(find(shot(), kGreen, 8).x >= 0, p.shown) << p.source;
+    }
+
+    // Links through an image map and inside <noframes>.
+    tavtest::ModalUiHarness boxes;
+    const std::string links[] = {
+        "<p>Start page</p><img src=\"inside.png\" usemap=\"#m\" width=200 height=100><map name=\"m\"><area "
+        "shape=\"rect\" coords=\"0,0,200,100\" href=\"" + outsidePage + "\"></map>",
+        "<p>Start page</p><noframes><a href=\"" + outsidePage + "\">link</a></noframes>",
+    };
+    for (const std::string& link : links) {
+        ASSERT_TRUE(tavtest::writeFileBytes(page, link));
+        open(page);
+        POINT at = find(shot(), 0x0000FF);
+        if (at.x < 0)
+            at = find(shot(), kRed);
+        ASSERT_GE(at.x, 0) << link;
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, at.x + 2, at.y + 2);
+        mouse(WM_LBUTTONUP, 0, at.x + 2, at.y + 2);
+        pump();
+        const std::wstring text = pageText();
+        EXPECT_NE(text.find(L"Start page"), std::wstring::npos) << link;
+        EXPECT_EQ(text.find(L"Outside reached."), std::wstring::npos) << link;
+    }
+    EXPECT_TRUE(boxes.seen().empty());
+
+    // A page from the web: its pictures come from the web only.
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    server.addFile("/site/page.html", "<p>web page <img src=\"file:///" + narrow(dir.file(L"site\\inside.gif")) +
+                                          "\"><img src=\"" + narrow(dir.file(L"site\\inside.png")) + "\"></p>",
+                   "text/html");
+    ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/site/page.html").c_str()), 0);
+    pump();
+    ASSERT_NE(pageText().find(L"web page"), std::wstring::npos);
+    const tavtest::Image web = shot();
+    EXPECT_LT(find(web, kGreen, 8).x, 0);
+    EXPECT_LT(find(web, kRed).x, 0);
+}
+
+// A picture that cannot be had shows the control's own mark (an opaque one:
+// wx's own is blended at every paint, slowly under Wine).
+TEST_F(ControlTest, AMissingPictureShowsTheControlsMark)
+{
+    tavtest::TempDir dir;
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"page.html"), "<p>x<img src=\"missing.png\">y</p>"));
+    open(dir.file(L"page.html"));
+    EXPECT_GE(find(shot(), 0xC82828, 8).x, 0) << "the mark's red cross";
+}
+
 // A web page over the size a page may have, and one that does not arrive
 // by the deadline, are not shown; reading stops there.
 TEST_F(ControlTest, WebPagesOverTheirBoundsAreRefused)
