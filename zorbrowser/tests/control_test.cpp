@@ -7,7 +7,9 @@
 
 #include <stdint.h>
 #include <stdlib.h>
+#include <wchar.h>
 
+#include <atomic>
 #include <random>
 #include <string>
 #include <vector>
@@ -808,6 +810,112 @@ TEST_F(ControlTest, ASlowWebPageCanBeCancelled)
     pump();
     EXPECT_NE(pageText().find(L"quick page"), std::wstring::npos);
     EXPECT_TRUE(none.seen().empty());
+}
+
+// Presses Cancel in the control's transfer box if a wait is still going on
+// after a generous time: only a wait that would hang until the user gave
+// up meets it.
+class CancelWatchdog {
+public:
+    explicit CancelWatchdog(DWORD ms)
+        : ms_(ms), thread_(GetCurrentThreadId()), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          watcher_(CreateThread(nullptr, 0, watch, this, 0, nullptr))
+    {
+    }
+    ~CancelWatchdog()
+    {
+        SetEvent(done_);
+        WaitForSingleObject(watcher_, INFINITE);
+        CloseHandle(watcher_);
+        CloseHandle(done_);
+    }
+    CancelWatchdog(const CancelWatchdog&) = delete;
+    CancelWatchdog& operator=(const CancelWatchdog&) = delete;
+
+    bool fired() const { return fired_; }
+
+private:
+    static DWORD WINAPI watch(LPVOID parameter)
+    {
+        auto* self = static_cast<CancelWatchdog*>(parameter);
+        while (WaitForSingleObject(self->done_, self->ms_) == WAIT_TIMEOUT) {
+            self->fired_ = true;
+            EnumThreadWindows(self->thread_, cancel_box, 0);
+        }
+        return 0;
+    }
+    static BOOL CALLBACK cancel_box(HWND window, LPARAM)
+    {
+        wchar_t name[16] = L"";
+        GetClassNameW(window, name, 16);
+        if (wcscmp(name, L"#32770") == 0 && IsWindowVisible(window))
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+
+    DWORD ms_;
+    DWORD thread_;
+    HANDLE done_;
+    HANDLE watcher_;
+    std::atomic<bool> fired_{false};
+};
+
+// Web answers that never end, each ended by the control's own deadline with
+// nobody pressing Cancel in its box: a byte every two seconds, no head at
+// all, an endless chunked body, a redirect to itself. The error text shows
+// and the window takes input again.
+TEST_F(ControlTest, SlowWebAnswersEndByTheirDeadlineWithoutCancel)
+{
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    server.addTrickle("/drip.html", "<p>drip</p>" + std::string(400, ' '), 1, 2000);
+    server.addSilent("/silent.html");
+    server.addEndless("/endless.html", 64 * 1024, 1);
+    server.addRedirect("/self.html", "/self.html");
+    for (const char* path : {"/drip.html", "/silent.html", "/endless.html", "/self.html"}) {
+        tavtest::ModalUiHarness boxes(std::vector<int>(8, tavtest::ModalUiHarness::kWatchOnly));
+        const CancelWatchdog watchdog(120000);
+        ASSERT_EQ(WebBCtrl_openUrl(control_, server.url(path).c_str()), 0) << path;
+        pump();
+        EXPECT_FALSE(watchdog.fired()) << path << ": ended only by Cancel";
+        EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos) << path;
+        EXPECT_LE(boxes.seen().size(), 1u) << path;
+        EXPECT_TRUE(IsWindowEnabled(top_)) << path;
+    }
+    size_t selfAsked = 0;
+    for (const tavtest::HttpRequestSeen& r : server.requests())
+        selfAsked += r.target == "/self.html";
+    EXPECT_EQ(selfAsked, 6u) << "the address and five redirects";
+}
+
+// A page whose forty pictures come late waits in one box for all of them;
+// one Cancel ends the page: the pictures not yet asked for are not asked
+// for, and the page shows without them.
+TEST_F(ControlTest, OneBoxAndOneCancelEndAPageWithAllItsPictures)
+{
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    const std::string picture = tavtest::readFileBytes(data_path(L"radiator.png"));
+    std::string page = "<p>web page</p>";
+    for (int i = 0; i < 40; ++i) {
+        const std::string path = "/late" + std::to_string(i) + ".png";
+        server.addSlow(path, 3000, picture);
+        page += "<img src=\"" + path.substr(1) + "\" width=20 height=20>";
+    }
+    server.addFile("/page.html", page, "text/html");
+    tavtest::ModalUiHarness boxes({IDCANCEL});
+    const CancelWatchdog watchdog(120000);
+    ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/page.html").c_str()), 0);
+    pump();
+    EXPECT_FALSE(watchdog.fired());
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].pressed, IDCANCEL);
+    EXPECT_NE(pageText().find(L"web page"), std::wstring::npos);
+    size_t asked = 0;
+    for (const tavtest::HttpRequestSeen& r : server.requests())
+        asked += r.target.compare(0, 5, "/late") == 0;
+    EXPECT_LE(asked, 2u);
+    EXPECT_TRUE(IsWindowEnabled(top_));
 }
 
 // Generated hostile pages (fixed seed): deep structures of every spelling,
