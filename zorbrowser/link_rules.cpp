@@ -24,23 +24,7 @@ std::wstring folder_of(const std::wstring& path)
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-// The address without blanks and control characters at its ends and
-// without tabs and line ends, as a browser reads one.
-std::wstring trimmed(const std::wstring& address)
-{
-    size_t from = 0, to = address.size();
-    while (from < to && address[from] <= L' ')
-        ++from;
-    while (to > from && address[to - 1] <= L' ')
-        --to;
-    std::wstring out;
-    for (size_t i = from; i < to; ++i)
-        if (address[i] != L'\t' && address[i] != L'\n' && address[i] != L'\r')
-            out += address[i];
-    return out;
-}
-
-bool is_web(const std::wstring& scheme)
+bool is_web_scheme(const std::wstring& scheme)
 {
     return scheme == L"http" || scheme == L"https";
 }
@@ -123,15 +107,15 @@ LinkAction linkAction(const std::wstring& link, const std::wstring& pageLocation
 {
     namespace s = zorbrowser_source;
     target->clear();
-    const std::wstring href = trimmed(link);
+    const std::wstring href = s::trimmedAddress(link);
     if (!href.empty() && href[0] == L'#')
         return LinkAction::Anchor;
     const std::wstring scheme = s::schemeOf(href);
-    const bool fromWeb = is_web(s::schemeOf(pageLocation));
+    const bool fromWeb = is_web_scheme(s::schemeOf(pageLocation));
     // A path of this machine (a drive, a share) is never a web page's.
     const bool localPath = href.compare(0, 1, L"\\") == 0 ||
                            (href.size() >= 2 && iswalpha(href[0]) && (href[1] == L':' || href[1] == L'|'));
-    if (is_web(scheme) || (scheme.empty() && fromWeb && !localPath)) {
+    if (is_web_scheme(scheme) || (scheme.empty() && fromWeb && !localPath)) {
         // wx makes a relative one absolute against the page's own address.
         *target = href;
         return LinkAction::Load;

@@ -69,7 +69,7 @@ bool isPlainFile(const std::wstring& path)
 
 namespace {
 
-bool is_control(wchar_t c)
+bool is_control_char(wchar_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
@@ -146,15 +146,8 @@ bool is_plain_path(const std::wstring& path)
 
 std::wstring plainLocalPath(const std::wstring& address, const std::wstring& folder)
 {
-    size_t from = 0, to = address.size();
-    while (from < to && address[from] <= L' ')
-        ++from;
-    while (to > from && address[to - 1] <= L' ')
-        --to;
-    std::wstring text;
-    for (size_t i = from; i < to; ++i)
-        if (address[i] != L'\t' && address[i] != L'\n' && address[i] != L'\r')
-            text += address[i] == L'\\' ? L'/' : address[i];
+    std::wstring text = zorbrowser_source::trimmedAddress(address);
+    std::replace(text.begin(), text.end(), L'\\', L'/');
     // "\\?\C:\..." is the drive path itself, before '?' starts a query.
     if (text.compare(0, 4, L"//?/") == 0)
         text.erase(0, 4);
@@ -179,7 +172,7 @@ std::wstring plainLocalPath(const std::wstring& address, const std::wstring& fol
         return std::wstring();
     }
     text = percent_decoded(text);
-    if (std::any_of(text.begin(), text.end(), is_control))
+    if (std::any_of(text.begin(), text.end(), is_control_char))
         return std::wstring();
     std::replace(text.begin(), text.end(), L'/', L'\\');
     if (text.compare(0, 4, L"\\\\?\\") == 0)

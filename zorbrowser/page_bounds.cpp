@@ -284,7 +284,7 @@ bool breaks_line(const std::wstring& name)
 }
 
 // One attribute of a tag: its name and its value's characters in the page.
-struct TagAttribute {
+struct AttributeInPage {
     std::wstring name;  // upper case, to find it by
     size_t nameFrom = 0;
     size_t nameTo = 0;
@@ -308,7 +308,7 @@ bool separates_attributes(wchar_t c)
 
 // A tag's attributes, read from after its name to its '>'; false when a
 // quoted value is not closed before it (wx would read on past the tag).
-bool tag_attributes(const std::wstring& html, size_t from, size_t gt, std::vector<TagAttribute>* found)
+bool tag_attributes(const std::wstring& html, size_t from, size_t gt, std::vector<AttributeInPage>* found)
 {
     size_t i = from;
     while (true) {
@@ -316,7 +316,7 @@ bool tag_attributes(const std::wstring& html, size_t from, size_t gt, std::vecto
             ++i;
         if (i >= gt)
             return true;
-        TagAttribute a;
+        AttributeInPage a;
         a.nameFrom = i;
         // A name may begin with '=', as wx reads it.
         if (html[i] == L'=')
@@ -354,9 +354,9 @@ bool tag_attributes(const std::wstring& html, size_t from, size_t gt, std::vecto
     }
 }
 
-const TagAttribute* attribute_named(const std::vector<TagAttribute>& attributes, const wchar_t* name)
+const AttributeInPage* attribute_named(const std::vector<AttributeInPage>& attributes, const wchar_t* name)
 {
-    for (const TagAttribute& a : attributes)
+    for (const AttributeInPage& a : attributes)
         if (a.name == name)
             return &a;
     return nullptr;
@@ -451,7 +451,7 @@ struct TagEdits {
 };
 
 // The value a page gives an attribute, entities decoded.
-std::wstring value_of(const std::wstring& html, const TagAttribute& a)
+std::wstring value_of(const std::wstring& html, const AttributeInPage& a)
 {
     return decodeEntities(html.substr(a.valueFrom, a.valueTo - a.valueFrom));
 }
@@ -462,12 +462,12 @@ std::wstring value_of(const std::wstring& html, const TagAttribute& a)
 // a style, and left out when the pass cannot read it.
 class AttributeEdits {
 public:
-    AttributeEdits(const std::wstring& html, const std::vector<TagAttribute>& attributes, TagEdits* edits)
+    AttributeEdits(const std::wstring& html, const std::vector<AttributeInPage>& attributes, TagEdits* edits)
         : html_(html), attributes_(attributes), edits_(edits)
     {
     }
 
-    void set(const TagAttribute* given, const wchar_t* name, const std::wstring& value)
+    void set(const AttributeInPage* given, const wchar_t* name, const std::wstring& value)
     {
         const int index = given ? static_cast<int>(given - attributes_.data()) : -1;
         if (given && html_.compare(given->valueFrom, given->valueTo - given->valueFrom, value) == 0 &&
@@ -478,12 +478,12 @@ public:
         forget(index, name);
         edits_->edits.push_back({index, name, value, false});
     }
-    void setNumber(const TagAttribute* given, const wchar_t* name, long value, long pageValue)
+    void setNumber(const AttributeInPage* given, const wchar_t* name, long value, long pageValue)
     {
         set(given, name, std::to_wstring(value));
         edits_->bounded = edits_->bounded || value != pageValue;
     }
-    void drop(const TagAttribute* given)
+    void drop(const AttributeInPage* given)
     {
         const int index = static_cast<int>(given - attributes_.data());
         forget(index, L"");
@@ -500,20 +500,20 @@ private:
     }
 
     const std::wstring& html_;
-    const std::vector<TagAttribute>& attributes_;
+    const std::vector<AttributeInPage>& attributes_;
     TagEdits* edits_;
 };
 
 // The WIDTH wx reads for a tag, held to the longest side allowed (-1 when
 // none in pixels).
-void bound_width(const std::wstring& html, const std::vector<TagAttribute>& attributes, long maxSide,
+void bound_width(const std::wstring& html, const std::vector<AttributeInPage>& attributes, long maxSide,
                  AttributeEdits* edits, long* width)
 {
-    const TagAttribute* given = attribute_named(attributes, L"WIDTH");
+    const AttributeInPage* given = attribute_named(attributes, L"WIDTH");
     std::wstring text;
     if (given) {
         text = value_of(html, *given);
-    } else if (const TagAttribute* style = attribute_named(attributes, L"STYLE")) {
+    } else if (const AttributeInPage* style = attribute_named(attributes, L"STYLE")) {
         // wx takes a width from a style only when the tag gives none.
         if (!style_width(value_of(html, *style), &text)) {
             edits->set(nullptr, L"WIDTH", std::wstring());
@@ -769,7 +769,7 @@ private:
         out += L'<';
         out.append(html_, tag.from + 1, tag.nameChars);
         for (size_t k = 0; k < attributes_.size(); ++k) {
-            const TagAttribute& a = attributes_[k];
+            const AttributeInPage& a = attributes_[k];
             const Edit* e = edits.of(static_cast<int>(k));
             if (e && e->drop)
                 continue;
@@ -828,7 +828,7 @@ private:
     TagEdits boundAttributes(const std::wstring& name, const Item& tag)
     {
         TagEdits edits;
-        std::vector<TagAttribute>& attributes = attributes_;
+        std::vector<AttributeInPage>& attributes = attributes_;
         attributes.clear();
         // wx would read such a tag on past its end, over what the pass took
         // for text and tags.
@@ -840,13 +840,13 @@ private:
         // An address longer than any a page needs is no address: wx would
         // take it apart, look it up and open it at a cost that grows with
         // its length.
-        for (const TagAttribute& a : attributes)
+        for (const AttributeInPage& a : attributes)
             if (a.valueTo - a.valueFrom > kMaxAddressChars &&
                 (a.name == L"SRC" || a.name == L"HREF" || a.name == L"BACKGROUND" || a.name == L"USEMAP")) {
                 plain.drop(&a);
                 edits.bounded = true;
             }
-        const TagAttribute* source = attribute_named(attributes, L"SRC");
+        const AttributeInPage* source = attribute_named(attributes, L"SRC");
         if (source && edits.of(static_cast<int>(source - attributes.data())))
             source = nullptr;
         if (name == L"IMG" && source) {
@@ -876,10 +876,10 @@ private:
     }
 
     // source: the picture's address, nullptr for none (or one left out).
-    void boundPicture(const std::vector<TagAttribute>& attributes, const TagAttribute* source, long width,
+    void boundPicture(const std::vector<AttributeInPage>& attributes, const AttributeInPage* source, long width,
                       AttributeEdits* edits)
     {
-        const TagAttribute* given = attribute_named(attributes, L"HEIGHT");
+        const AttributeInPage* given = attribute_named(attributes, L"HEIGHT");
         long height = -1;
         if (given) {
             long value = 0;
@@ -916,11 +916,12 @@ private:
     // wx's placing of a cell in its table, with the spans held so the table
     // stays within its rows, columns and cells; drop when the table has no
     // room for the cell.
-    void addCell(const std::vector<TagAttribute>& attributes, AttributeEdits* edits, bool* drop)
+    void addCell(const std::vector<AttributeInPage>& attributes, AttributeEdits* edits, bool* drop)
     {
         TableState* t = currentTable();
         const wchar_t* names[2] = {L"COLSPAN", L"ROWSPAN"};
-        const TagAttribute* given[2] = {attribute_named(attributes, names[0]), attribute_named(attributes, names[1])};
+        const AttributeInPage* given[2] = {attribute_named(attributes, names[0]),
+                                           attribute_named(attributes, names[1])};
         long spans[2] = {1, 1};  // columns, rows
         for (int k = 0; k < 2; ++k) {
             if (!given[k])
@@ -978,7 +979,7 @@ private:
     size_t pictures_ = 0;
     std::vector<Level> levels_;
     std::vector<TableState> tables_;
-    std::vector<TagAttribute> attributes_;
+    std::vector<AttributeInPage> attributes_;
     std::wstring name_;
     long maxSide_ = 1;
     double maxPixels_ = 1;

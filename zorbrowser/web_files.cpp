@@ -51,7 +51,7 @@ void limit_waits(HINTERNET handle, DWORD ms)
         InternetSetOptionW(handle, option, &ms, sizeof ms);
 }
 
-bool is_web(const std::wstring& url)
+bool is_web_address(const std::wstring& url)
 {
     const std::wstring scheme = zorbrowser_source::schemeOf(url);
     return scheme == L"http" || scheme == L"https";
@@ -177,7 +177,7 @@ private:
             return false;
         wchar_t next[2048 + 64] = L"";
         DWORD length = sizeof next / sizeof next[0];
-        if (!InternetCombineUrlW(at->c_str(), location, next, &length, 0) || !is_web(next))
+        if (!InternetCombineUrlW(at->c_str(), location, next, &length, 0) || !is_web_address(next))
             return false;
         *at = next;
         return true;
@@ -243,7 +243,7 @@ bool WebFileHandler::CanOpen(const wxString& location)
 {
     // The scheme an address starts with: wx's own reading takes the last
     // one in it.
-    return is_web(location.ToStdWstring());
+    return is_web_address(location.ToStdWstring());
 }
 
 wxFSFile* WebFileHandler::OpenFile(wxFileSystem&, const wxString& location)
