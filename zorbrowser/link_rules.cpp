@@ -1,4 +1,4 @@
-// The link rules.
+// The address rules.
 #include "link_rules.h"
 
 #include <windows.h>
@@ -18,32 +18,41 @@ std::wstring full_path(const std::wstring& path)
     return n > 0 && n < sizeof full / sizeof full[0] ? std::wstring(full) : std::wstring();
 }
 
-// A relative link's path characters as a local path: escapes decoded,
-// anchor and query left out, forward slashes turned.
-std::wstring local_part(const std::wstring& href)
-{
-    std::wstring path = href.substr(0, href.find_first_of(L"#?"));
-    std::wstring out;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == L'%' && i + 2 < path.size() && iswxdigit(path[i + 1]) && iswxdigit(path[i + 2])) {
-            out += static_cast<wchar_t>(wcstol(path.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            out += path[i] == L'/' ? L'\\' : path[i];
-        }
-    }
-    return out;
-}
-
-bool is_absolute(const std::wstring& path)
-{
-    return (path.size() >= 2 && path[1] == L':') || path.compare(0, 2, L"\\\\") == 0;
-}
-
 std::wstring folder_of(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+bool is_web_scheme(const std::wstring& scheme)
+{
+    return scheme == L"http" || scheme == L"https";
+}
+
+// Inside the page's folder or one of the program's.
+bool allowed_folder(const std::wstring& path, const std::wstring& pageFolder,
+                    const std::vector<std::wstring>& trustedFolders)
+{
+    if (isInside(path, pageFolder))
+        return true;
+    for (const std::wstring& folder : trustedFolders)
+        if (!folder.empty() && isInside(path, folder))
+            return true;
+    return false;
+}
+
+bool is_picture_type(const std::wstring& path)
+{
+    const size_t dot = path.find_last_of(L".\\");
+    if (dot == std::wstring::npos || path[dot] != L'.')
+        return false;
+    std::wstring extension = path.substr(dot + 1);
+    for (wchar_t& c : extension)
+        c = static_cast<wchar_t>(towlower(c));
+    for (const wchar_t* picture : {L"bmp", L"dib", L"png", L"jpg", L"jpeg", L"jpe", L"gif"})
+        if (extension == picture)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -62,8 +71,9 @@ bool refusedScheme(const std::wstring& scheme)
 
 bool isInside(const std::wstring& path, const std::wstring& folder)
 {
-    const std::wstring p = full_path(path);
-    std::wstring f = full_path(folder);
+    namespace local = zorbrowser_local;
+    const std::wstring p = local::plainLocalPath(path, std::wstring());
+    std::wstring f = local::plainLocalPath(folder, std::wstring());
     if (p.empty() || f.empty())
         return false;
     if (f.back() != L'\\')
@@ -80,17 +90,32 @@ std::vector<std::wstring> programFolders()
     return {full_path(parent + L"Offline"), full_path(parent + L"Data")};
 }
 
-LinkAction linkAction(const std::wstring& href, const std::wstring& pageLocation,
+std::wstring picturePath(const std::wstring& address, const std::wstring& pageFolder,
+                         const std::vector<std::wstring>& trustedFolders)
+{
+    namespace s = zorbrowser_source;
+    if (s::schemeOf(pageFolder) != L"file")
+        return std::wstring();
+    const std::wstring path = zorbrowser_local::plainLocalPath(address, std::wstring());
+    if (path.empty() || !is_picture_type(path) || !allowed_folder(path, pageFolder, trustedFolders))
+        return std::wstring();
+    return path;
+}
+
+LinkAction linkAction(const std::wstring& link, const std::wstring& pageLocation,
                       const std::vector<std::wstring>& trustedFolders, std::wstring* target)
 {
     namespace s = zorbrowser_source;
     target->clear();
+    const std::wstring href = s::trimmedAddress(link);
     if (!href.empty() && href[0] == L'#')
         return LinkAction::Anchor;
     const std::wstring scheme = s::schemeOf(href);
-    const std::wstring pageScheme = s::schemeOf(pageLocation);
-    const bool fromWeb = pageScheme == L"http" || pageScheme == L"https";
-    if (scheme == L"http" || scheme == L"https" || (scheme.empty() && fromWeb && !is_absolute(local_part(href)))) {
+    const bool fromWeb = is_web_scheme(s::schemeOf(pageLocation));
+    // A path of this machine (a drive, a share) is never a web page's.
+    const bool localPath = href.compare(0, 1, L"\\") == 0 ||
+                           (href.size() >= 2 && iswalpha(href[0]) && (href[1] == L':' || href[1] == L'|'));
+    if (is_web_scheme(scheme) || (scheme.empty() && fromWeb && !localPath)) {
         // wx makes a relative one absolute against the page's own address.
         *target = href;
         return LinkAction::Load;
@@ -102,19 +127,11 @@ LinkAction linkAction(const std::wstring& href, const std::wstring& pageLocation
         return LinkAction::AskShell;
     }
     // A local file: never from a page that came over the network.
-    if (fromWeb || pageScheme != L"file")
+    if (fromWeb || s::schemeOf(pageLocation) != L"file")
         return LinkAction::Refuse;
-    const std::wstring pageFolder = folder_of(zorbrowser_local::LocalFileHandler::pathOf(pageLocation));
-    std::wstring path;
-    if (scheme == L"file")
-        path = zorbrowser_local::LocalFileHandler::pathOf(href.substr(0, href.find_first_of(L"#?")));
-    else
-        path = is_absolute(local_part(href)) ? local_part(href) : pageFolder + local_part(href);
-    path = full_path(path);
-    bool inside = !path.empty() && isInside(path, pageFolder);
-    for (const std::wstring& folder : trustedFolders)
-        inside = inside || (!folder.empty() && isInside(path, folder));
-    if (!inside)
+    const std::wstring pageFolder = folder_of(zorbrowser_local::plainLocalPath(pageLocation, std::wstring()));
+    const std::wstring path = zorbrowser_local::plainLocalPath(href, pageFolder);
+    if (path.empty() || !allowed_folder(path, pageFolder, trustedFolders))
         return LinkAction::Refuse;
     const size_t anchor = href.find(L'#');
     *target = s::locationOf(path) + (anchor == std::wstring::npos ? std::wstring() : href.substr(anchor));

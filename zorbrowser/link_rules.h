@@ -1,9 +1,12 @@
-// What a click on a link of a page does. Web pages (http, https) open in the
-// control. Local files open only from a local page, and only inside the
-// folder that page came from or the program's own data and offline folders.
-// Script-like and system schemes are refused; any other scheme (mailto: and
-// the like) goes to the program the user chose for it, after the user
-// agreed to it.
+// The rules for every address a page names, decided on the address made
+// plain (zorbrowser_local::plainLocalPath). A click on a link: web pages
+// (http, https) open in the control; local files open only from a local
+// page, and only inside the folder that page came from or the program's own
+// data and offline folders; script-like and system schemes are refused; any
+// other scheme (mailto: and the like) goes to the program the user chose for
+// it, after the user agreed to it. A picture: from the web, or for a local
+// page a plain file of a picture type in the same folders. Frames, refreshes
+// and a page's base address are not followed at all.
 #pragma once
 
 #include <string>
@@ -28,7 +31,14 @@ LinkAction linkAction(const std::wstring& href, const std::wstring& pageLocation
 // (shell:, ms-*, search-ms:, mk:, its:, res:, ...).
 bool refusedScheme(const std::wstring& scheme);
 
-// True when the path lies inside the folder (both made full first).
+// The local file a picture's address (as wx asks for it) names when the page
+// in pageFolder (a file: or web location, as wx's file system keeps it) may
+// show it; empty when it may not (the page came from the web, the file lies
+// elsewhere, is no picture, or the address is no plain local path).
+std::wstring picturePath(const std::wstring& address, const std::wstring& pageFolder,
+                         const std::vector<std::wstring>& trustedFolders);
+
+// True when the path lies inside the folder (both made plain first).
 bool isInside(const std::wstring& path, const std::wstring& folder);
 
 // The program's data and offline folders beside its own folder.

@@ -1,12 +1,18 @@
-// The plain-file check and the file: handler that keeps to it.
+// The plain-file check, addresses made plain, and the handler of pictures'
+// local addresses.
 #include "local_files.h"
 
-#include <wx/filename.h>
-#include <wx/mstream.h>
 #include <wx/wfstream.h>
 
 #include <windows.h>
 #include <wctype.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "link_rules.h"
+#include "page_source.h"
 
 namespace zorbrowser_local {
 
@@ -61,33 +67,168 @@ bool isPlainFile(const std::wstring& path)
     return disk;
 }
 
+namespace {
+
+bool is_control_char(wchar_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+int hex_digit(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}
+
+// Percent-escapes decoded once; a run of them is read as UTF-8 (as single
+// bytes where it is not).
+std::wstring percent_decoded(const std::wstring& text)
+{
+    std::wstring out;
+    std::string bytes;
+    const auto flush = [&] {
+        if (bytes.empty())
+            return;
+        const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                          nullptr, 0);
+        if (n > 0) {
+            std::wstring wide(static_cast<size_t>(n), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], n);
+            out += wide;
+        } else {
+            for (char b : bytes)
+                out += static_cast<wchar_t>(static_cast<unsigned char>(b));
+        }
+        bytes.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == L'%' && i + 2 < text.size() ? hex_digit(text[i + 1]) : -1;
+        const int low = high >= 0 ? hex_digit(text[i + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            flush();
+            out += text[i];
+        }
+    }
+    flush();
+    return out;
+}
+
+bool is_drive_path(const std::wstring& text)
+{
+    return text.size() >= 3 && iswalpha(text[0]) && text[0] < 0x80 && text[1] == L':' && text[2] == L'\\';
+}
+
+// A path the system reads as a plain one: no stream, share, device or
+// wildcard.
+bool is_plain_path(const std::wstring& path)
+{
+    if (!is_drive_path(path) || path.find(L':', 2) != std::wstring::npos ||
+        path.find_first_of(L"*?\"<>|", 2) != std::wstring::npos)
+        return false;
+    for (size_t from = 3; from < path.size();) {
+        const size_t to = std::min(path.find(L'\\', from), path.size());
+        if (namesDevice(path.substr(from, to - from)))
+            return false;
+        from = to + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::wstring plainLocalPath(const std::wstring& address, const std::wstring& folder)
+{
+    std::wstring text = zorbrowser_source::trimmedAddress(address);
+    std::replace(text.begin(), text.end(), L'\\', L'/');
+    // "\\?\C:\..." is the drive path itself, before '?' starts a query.
+    if (text.compare(0, 4, L"//?/") == 0)
+        text.erase(0, 4);
+    text.resize(std::min(text.find_first_of(L"#?"), text.size()));
+    if (text.empty() || text.size() > zorbrowser_source::kMaxAddressChars)
+        return std::wstring();
+    const std::wstring scheme = zorbrowser_source::schemeOf(text);
+    if (scheme == L"file") {
+        text.erase(0, 5);
+        if (text.compare(0, 2, L"//") == 0) {
+            const size_t slash = std::min(text.find(L'/', 2), text.size());
+            const std::wstring host = text.substr(2, slash - 2);
+            if (!host.empty() && CompareStringOrdinal(host.c_str(), -1, L"localhost", -1, TRUE) != CSTR_EQUAL)
+                return std::wstring();
+            text.erase(0, slash);
+        }
+        if (text.size() >= 3 && text[0] == L'/' && iswalpha(text[1]) && (text[2] == L':' || text[2] == L'|'))
+            text.erase(0, 1);
+        if (text.size() >= 2 && text[1] == L'|')
+            text[1] = L':';
+    } else if (!scheme.empty()) {
+        return std::wstring();
+    }
+    text = percent_decoded(text);
+    if (std::any_of(text.begin(), text.end(), is_control_char))
+        return std::wstring();
+    std::replace(text.begin(), text.end(), L'/', L'\\');
+    if (text.compare(0, 4, L"\\\\?\\") == 0)
+        text.erase(0, 4);
+    if (!text.empty() && text[0] == L'\\')
+        return std::wstring();
+    if (text.size() >= 2 && text[1] == L':' && !is_drive_path(text))
+        return std::wstring();
+    if (!is_drive_path(text)) {
+        const std::wstring base = folder.empty() ? std::wstring() : plainLocalPath(folder, std::wstring());
+        if (base.empty())
+            return std::wstring();
+        text = base + (base.back() == L'\\' ? L"" : L"\\") + text;
+    }
+    std::vector<wchar_t> full(text.size() + MAX_PATH);
+    DWORD n = GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0 || n >= full.size())
+        return std::wstring();
+    std::wstring path(full.data(), n);
+    if (!is_plain_path(path))
+        return std::wstring();
+    // Only a name with a '~' can be a short one (and the look-up walks every
+    // folder of the path).
+    if (path.find(L'~') == std::wstring::npos)
+        return path;
+    n = GetLongPathNameW(path.c_str(), full.data(), static_cast<DWORD>(full.size()));
+    if (n > 0 && n < full.size() && is_plain_path(std::wstring(full.data(), n)))
+        path.assign(full.data(), n);
+    return path;
+}
+
+wxFSFile* openPlainFile(const std::wstring& path, const wxString& location)
+{
+    if (!isPlainFile(path))
+        return nullptr;
+    auto file = std::make_unique<wxFFileInputStream>(path);
+    if (!file->IsOk())
+        return nullptr;
+    const wxString anchor = location.Contains(wxS("#")) ? location.AfterLast(wxS('#')) : wxString();
+    return new wxFSFile(file.release(), location, wxFileSystemHandler::GetMimeTypeFromExt(path), anchor,
+                        wxDateTime());
+}
+
 bool LocalFileHandler::CanOpen(const wxString& location)
 {
-    return GetProtocol(location) == wxS("file");
+    const std::wstring scheme = zorbrowser_source::schemeOf(location.ToStdWstring());
+    return scheme != L"http" && scheme != L"https";
 }
 
-std::wstring LocalFileHandler::pathOf(const wxString& location)
+wxFSFile* LocalFileHandler::OpenFile(wxFileSystem& fs, const wxString& location)
 {
-    return wxFileName::URLToFileName(GetRightLocation(location)).GetFullPath().ToStdWstring();
-}
-
-wxFSFile* LocalFileHandler::OpenFile(wxFileSystem&, const wxString& location)
-{
-    const std::wstring path = pathOf(location);
-    // A missing file is left to wx, which gives the page its missing-picture mark.
-    if (!names_device_or_space(path) && GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return nullptr;
-    wxInputStream* in = nullptr;
-    if (isPlainFile(path)) {
-        auto* file = new wxFFileInputStream(path);
-        if (file->IsOk())
-            in = file;
-        else
-            delete file;
-    }
-    if (!in)
-        in = new wxMemoryInputStream(nullptr, 0);
-    return new wxFSFile(in, location, wxEmptyString, GetAnchor(location), wxDateTime());
+    // wx asks with the page's folder before the address and then with the
+    // address alone: a relative one alone is nothing of the page's.
+    const std::wstring path = zorbrowser_links::picturePath(location.ToStdWstring(), fs.GetPath().ToStdWstring(),
+                                                            zorbrowser_links::programFolders());
+    return path.empty() ? nullptr : openPlainFile(path, location);
 }
 
 } // namespace zorbrowser_local

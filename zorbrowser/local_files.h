@@ -1,6 +1,8 @@
-// Local files the control reads for pages and pictures: only plain files.
-// A device name (CON, AUX, COM1, ...) opens the device, which a read may wait
-// on for ever; folders, pipes and the like are no pages either.
+// Local files the control reads for pages and pictures: only plain files,
+// named by addresses made plain before any rule decides on them. A device
+// name (CON, AUX, COM1, ...) opens the device, which a read may wait on for
+// ever; a share (\\server\share) makes the machine connect to it and offer
+// the user's credentials; folders, pipes and streams are no pages either.
 #pragma once
 
 #include <wx/filesys.h>
@@ -14,14 +16,30 @@ namespace zorbrowser_local {
 bool namesDevice(const std::wstring& path);
 // True for an existing plain file on a disk.
 bool isPlainFile(const std::wstring& path);
-// wx's file: handler with the check first: anything else than a plain file
-// opens as an empty file (wx tries the next handler when one gives nothing).
+
+// The full local path an address names, made plain: blanks and control
+// characters trimmed from its ends, tabs and line ends taken out, its anchor
+// and query left out, a "file:" address read (a host other than localhost
+// is a share), percent-escapes decoded once, slashes turned, "\\?\" taken
+// off a drive path, a relative path made full in the folder given (a local
+// path or file: location; none for no folder), short names made long.
+// Empty when it names no plain local path: a share, a device or the device
+// name space, a file's stream, a drive without its root, a path rooted on no
+// drive, another scheme, a control or wildcard character.
+std::wstring plainLocalPath(const std::wstring& address, const std::wstring& folder);
+
+// Opens a plain file the caller has decided on (nullptr when it cannot):
+// location names it to wx (its folder is the page's, its anchor kept).
+wxFSFile* openPlainFile(const std::wstring& path, const wxString& location);
+
+// wx's handler of every address that is not a web one: pictures of a page
+// (and of its printout), which the rules of zorbrowser_links decide on with
+// the folder of the page asking (the file system's current path). Nothing
+// else opens local files for wx: its own local handler goes.
 class LocalFileHandler : public wxFileSystemHandler {
 public:
     bool CanOpen(const wxString& location) override;
     wxFSFile* OpenFile(wxFileSystem& fs, const wxString& location) override;
-    // The path a file: location names, as wx reads it (anchor left out).
-    static std::wstring pathOf(const wxString& location);
 };
 
 } // namespace zorbrowser_local

@@ -1,5 +1,6 @@
-// The bounding pass over a page's text: read as wx's tag cache reads it,
-// then written out again within the bounds.
+// The bounding pass over a page's text: read into tags and text, then
+// written out again within the bounds and in a plain form wx's parser reads
+// exactly as the pass wrote it.
 #include "page_bounds.h"
 
 #include <errno.h>
@@ -19,19 +20,19 @@ namespace zorbrowser_source {
 
 namespace {
 
-// wx's tag cache keeps at most this many characters of a tag's name.
-constexpr size_t kCacheNameChars = 255;
+// A tag's name is at most this long (the longest HTML name is 10).
+constexpr size_t kMaxNameChars = 64;
 
 enum class ItemKind : uint8_t { Comment, Drop, Tag };
 
-// A comment, a part left out, or one "<...>" as wx's tag cache takes it;
+// A comment, a part left out, or one "<...>" (from a '<' to the next '>');
 // the text between items is the page's text. Sixteen bytes (positions fit
 // 32 bits: pages are far smaller) keep a page of millions of tags in memory.
 struct Item {
     uint32_t from;
     uint32_t to;        // one past the end (a tag's '>' + 1)
-    int32_t pair;       // the item of the tag the cache pairs it with, or -1
-    uint16_t nameChars; // a tag's name as the cache pairs tags by it, from '<' + 1
+    int32_t pair;       // the item of the tag paired with it, or -1
+    uint16_t nameChars; // a tag's name, after its '<' or '</'
     ItemKind kind;
     bool closing;
 };
@@ -65,28 +66,44 @@ size_t comment_end(const std::wstring& html, size_t lt)
     return std::wstring::npos;
 }
 
-// The name wx's tag object gets (its handler's key): up to white space, '>'
-// or '/', ASCII letters in upper case.
-void handler_name(const std::wstring& html, size_t lt, size_t gt, std::wstring* name)
+// A tag's name is made of ASCII letters and digits, '-', '_', ':' and '.',
+// and ends at white space, '/' or '>'. A tag whose name holds anything else
+// (a control character, a NUL, another script's space) is no tag to the
+// page: wx's cache and its tag reader would each read it another way.
+bool is_name_char(wchar_t c)
 {
-    name->clear();
-    for (size_t i = lt + 1; i < gt; ++i) {
-        const wchar_t c = html[i];
-        if (is_wx_white(c) || c == L'/')
-            break;
-        *name += c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-    }
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
+           c == L'_' || c == L':' || c == L'.';
 }
 
-// Where "</name" starts at or after from, in any case; npos for nowhere.
+bool ends_name(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f' || c == L'/' || c == L'>';
+}
+
+wchar_t upper_ascii(wchar_t c)
+{
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+// The tag's name in upper case (the name wx's handlers go by).
+void name_of(const std::wstring& html, const Item& tag, std::wstring* name)
+{
+    const size_t from = tag.from + (tag.closing ? 2 : 1);
+    name->resize(tag.nameChars);
+    for (size_t k = 0; k < tag.nameChars; ++k)
+        (*name)[k] = upper_ascii(html[from + k]);
+}
+
+// Where "</name" follows by the end of a name starts at or after from, in
+// any case; npos for nowhere.
 size_t find_closing(const std::wstring& html, const std::wstring& upperName, size_t from)
 {
     for (size_t at = html.find(L"</", from); at != std::wstring::npos; at = html.find(L"</", at + 2)) {
         size_t k = 0;
-        while (k < upperName.size() && at + 2 + k < html.size() &&
-               static_cast<wchar_t>(towupper(html[at + 2 + k])) == upperName[k])
+        while (k < upperName.size() && at + 2 + k < html.size() && upper_ascii(html[at + 2 + k]) == upperName[k])
             ++k;
-        if (k == upperName.size())
+        if (k == upperName.size() && (at + 2 + k == html.size() || !is_name_char(html[at + 2 + k])))
             return at;
     }
     return std::wstring::npos;
@@ -138,7 +155,7 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
         textStart = to;
     };
     page.items.reserve(static_cast<size_t>(std::count(html.begin(), html.begin() + size, L'<')));
-    std::wstring name, key;  // reused: no allocation a tag
+    std::wstring key;  // reused: no allocation a tag
     size_t i = 0;
     while (true) {
         const size_t lt = html.find(L'<', i);
@@ -163,27 +180,32 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
             break;
         if (!textFits(lt))
             return page;
-        handler_name(html, lt, gt, &name);
         const bool closing = html[lt + 1] == L'/';
-        if (!closing && (name == L"SCRIPT" || name == L"STYLE")) {
+        const size_t nameFrom = lt + (closing ? 2 : 1);
+        size_t nameEnd = nameFrom;
+        while (nameEnd < gt && is_name_char(html[nameEnd]))
+            ++nameEnd;
+        if (nameEnd == nameFrom || nameEnd - nameFrom > kMaxNameChars || !ends_name(html[nameEnd])) {
+            add(ItemKind::Drop, lt, gt + 1);
+            i = textStart;
+            continue;
+        }
+        key.resize(nameEnd - nameFrom);
+        for (size_t k = nameFrom; k < nameEnd; ++k)
+            key[k - nameFrom] = upper_ascii(html[k]);
+        if (!closing && (key == L"SCRIPT" || key == L"STYLE")) {
             // Scripts are not run and style sheets not read: their text is
             // no part of the page.
-            const size_t end = find_closing(html, name, gt + 1);
+            const size_t end = find_closing(html, key, gt + 1);
             const size_t endGt = end == std::wstring::npos ? std::wstring::npos : html.find(L'>', end);
             add(ItemKind::Drop, lt, endGt == std::wstring::npos || endGt >= size ? size : endGt + 1);
             i = textStart;
             continue;
         }
-        size_t nameEnd = lt + 1;
-        while (nameEnd < gt && nameEnd - lt - 1 < kCacheNameChars && !iswspace(html[nameEnd]))
-            ++nameEnd;
-        key.clear();
-        for (size_t k = lt + (closing ? 2 : 1); k < nameEnd; ++k)
-            key += static_cast<wchar_t>(towupper(html[k]));
         const int32_t index = static_cast<int32_t>(page.items.size());
         add(ItemKind::Tag, lt, gt + 1);
         Item& tag = page.items.back();
-        tag.nameChars = static_cast<uint16_t>(nameEnd - lt - 1);
+        tag.nameChars = static_cast<uint16_t>(nameEnd - nameFrom);
         tag.closing = closing;
         if (closing) {
             // The latest opening tag of the name not yet paired.
@@ -214,6 +236,15 @@ bool parses_on(const std::wstring& name)
     return names.count(name) != 0;
 }
 
+// Elements that hold nothing: a closing tag of one closes nothing.
+bool is_void(const std::wstring& name)
+{
+    static const std::unordered_set<std::wstring> names = {
+        L"BR", L"HR", L"IMG", L"AREA", L"META", L"LINK", L"BASE", L"INPUT", L"COL", L"PARAM", L"WBR", L"EMBED",
+        L"SOURCE", L"TRACK", L"KEYGEN"};
+    return names.count(name) != 0;
+}
+
 // wx handlers that change the type's font (and change it back at the end).
 bool changes_font(const std::wstring& name)
 {
@@ -221,6 +252,25 @@ bool changes_font(const std::wstring& name)
         L"FONT", L"U", L"STRIKE", L"DEL", L"B", L"STRONG", L"I", L"EM", L"CITE", L"ADDRESS", L"TT", L"CODE",
         L"KBD", L"SAMP", L"H1", L"H2", L"H3", L"H4", L"H5", L"H6", L"BIG", L"SMALL", L"SUB", L"SUP", L"A"};
     return names.count(name) != 0;
+}
+
+// What a tag costs wx, in the units of the tag budget (about three words):
+// an element twice as much as a tag that holds nothing; one whose handler
+// makes fonts (which every later paint sets again) or lays out a list or a
+// table three times that; a preformatted block (parsed twice, in three
+// containers), a division, a link and a map (parsed twice) more still.
+size_t tag_cost(const std::wstring& name, bool opensLevel)
+{
+    size_t factor = 1;
+    if (name == L"MAP")
+        factor = 6;
+    else if (name == L"A" || name == L"DIV")
+        factor = 5;
+    else if (name == L"PRE")
+        factor = 4;
+    else if (changes_font(name) || name == L"UL" || name == L"OL" || name == L"DL" || name == L"TABLE")
+        factor = 3;
+    return (opensLevel ? 2 : 1) * factor;
 }
 
 // wx handlers that end the line and go on in a new container: a run of
@@ -233,83 +283,80 @@ bool breaks_line(const std::wstring& name)
     return names.count(name) != 0;
 }
 
-// One attribute as wx reads it: the value's characters in the page.
-struct WxAttribute {
-    std::wstring name;  // upper case
+// One attribute of a tag: its name and its value's characters in the page.
+struct AttributeInPage {
+    std::wstring name;  // upper case, to find it by
+    size_t nameFrom = 0;
+    size_t nameTo = 0;
     size_t valueFrom = 0;
     size_t valueTo = 0;
+    wchar_t quote = 0;  // the value's quote, 0 for none
+    bool hasValue = false;
 };
 
-// A tag's attributes as wx's tag reads them; false when a quoted value runs
-// past the '>' the cache ends the tag at (wx would read on past it).
-bool wx_attributes(const std::wstring& html, size_t lt, size_t gt, std::vector<WxAttribute>* found)
+// Control characters and blanks: they end an unquoted value, and they and
+// '/' separate attributes.
+bool ends_value(wchar_t c)
 {
-    size_t i = lt + 1;
-    while (i < gt) {
-        const wchar_t c = html[i++];
-        if (is_wx_white(c) || c == L'/')
-            break;
-    }
-    enum { BeforeName, Name, BeforeEq, BeforeValue, Value } state = BeforeName;
-    wchar_t quote = 0;
-    WxAttribute a;
-    const auto add = [&](size_t from, size_t to) {
-        a.valueFrom = from;
-        a.valueTo = to;
-        found->push_back(a);
-        a = WxAttribute();
-    };
-    for (; i < gt; ++i) {
-        const wchar_t c = html[i];
-        switch (state) {
-        case BeforeName:
-            if (!is_wx_white(c)) {
-                a.name.assign(1, static_cast<wchar_t>(towupper(c)));
-                state = Name;
-            }
-            break;
-        case Name:
-            if (is_wx_white(c))
-                state = BeforeEq;
-            else if (c == L'=')
-                state = BeforeValue;
-            else
-                a.name += static_cast<wchar_t>(towupper(c));
-            break;
-        case BeforeEq:
-            if (c == L'=') {
-                state = BeforeValue;
-            } else if (!is_wx_white(c)) {
-                add(i, i);
-                a.name.assign(1, static_cast<wchar_t>(towupper(c)));
-                state = Name;
-            }
-            break;
-        case BeforeValue:
-            if (!is_wx_white(c)) {
-                quote = c == L'"' || c == L'\'' ? c : 0;
-                a.valueFrom = quote ? i + 1 : i;
-                state = Value;
-            }
-            break;
-        case Value:
-            if ((quote && c == quote) || (!quote && is_wx_white(c))) {
-                add(a.valueFrom, i);
-                state = BeforeName;
-            }
-            break;
-        }
-    }
-    if (state == Name || state == BeforeEq)
-        add(gt, gt);
-    else if (state == Value && !quote)
-        add(a.valueFrom, gt);
-    return !(state == Value && quote);
+    return c <= L' ' || (c >= 0x7F && c <= 0x9F);
 }
 
-const WxAttribute* wx_attribute(const std::vector<WxAttribute>& attributes, const wchar_t* name)
+bool separates_attributes(wchar_t c)
 {
-    for (const WxAttribute& a : attributes)
+    return ends_value(c) || c == L'/';
+}
+
+// A tag's attributes, read from after its name to its '>'; false when a
+// quoted value is not closed before it (wx would read on past the tag).
+bool tag_attributes(const std::wstring& html, size_t from, size_t gt, std::vector<AttributeInPage>* found)
+{
+    size_t i = from;
+    while (true) {
+        while (i < gt && separates_attributes(html[i]))
+            ++i;
+        if (i >= gt)
+            return true;
+        AttributeInPage a;
+        a.nameFrom = i;
+        // A name may begin with '=', as wx reads it.
+        if (html[i] == L'=')
+            ++i;
+        while (i < gt && !separates_attributes(html[i]) && html[i] != L'=')
+            ++i;
+        a.nameTo = i;
+        for (size_t k = a.nameFrom; k < a.nameTo; ++k)
+            a.name += upper_ascii(html[k]);
+        size_t j = i;
+        while (j < gt && separates_attributes(html[j]))
+            ++j;
+        if (j < gt && html[j] == L'=') {
+            ++j;
+            while (j < gt && ends_value(html[j]))
+                ++j;
+            a.hasValue = true;
+            if (j < gt && (html[j] == L'"' || html[j] == L'\'')) {
+                a.quote = html[j];
+                const size_t close = html.find(a.quote, j + 1);
+                if (close == std::wstring::npos || close > gt)
+                    return false;
+                a.valueFrom = j + 1;
+                a.valueTo = close;
+                i = close + 1;
+            } else {
+                a.valueFrom = j;
+                while (j < gt && !ends_value(html[j]))
+                    ++j;
+                a.valueTo = j;
+                i = j;
+            }
+        }
+        found->push_back(std::move(a));
+    }
+}
+
+const AttributeInPage* attribute_named(const std::vector<AttributeInPage>& attributes, const wchar_t* name)
+{
+    for (const AttributeInPage& a : attributes)
         if (a.name == name)
             return &a;
     return nullptr;
@@ -369,62 +416,127 @@ bool wx_long(const std::wstring& text, long* value)
 }
 
 // A length as wx reads WIDTH: a number of pixels, optionally followed by
-// "px"; false for none or a percentage (which wx keeps within 100).
-bool wx_pixels(const std::wstring& text, long* value)
+// "px", or a percentage.
+bool wx_length(const std::wstring& text, long* value, bool* percent)
 {
-    if (text.empty() || text.back() == L'%')
-        return false;
+    *percent = !text.empty() && text.back() == L'%';
+    if (*percent)
+        return wx_long(text.substr(0, text.size() - 1), value);
     const bool px = text.size() >= 2 && text.compare(text.size() - 2, 2, L"px") == 0;
     return wx_long(px ? text.substr(0, text.size() - 2) : text, value);
 }
 
+// One attribute written anew, left out, or added at the tag's end.
 struct Edit {
-    size_t from;
-    size_t to;
-    std::wstring text;
+    int attribute;  // in the tag's attributes; -1 for one added
+    std::wstring name;
+    std::wstring value;
+    bool drop;
 };
 
 // What one tag's attributes become: edits, or the tag dropped.
 struct TagEdits {
     std::vector<Edit> edits;
     bool drop = false;
+    // A value was written down to a bound (not only in its plain form).
+    bool bounded = false;
+
+    const Edit* of(int attribute) const
+    {
+        for (const Edit& e : edits)
+            if (e.attribute == attribute)
+                return &e;
+        return nullptr;
+    }
 };
 
-// The value a page gives an attribute (entities decoded as wx decodes them).
-std::wstring value_of(const std::wstring& html, const WxAttribute& a)
+// The value a page gives an attribute, entities decoded.
+std::wstring value_of(const std::wstring& html, const AttributeInPage& a)
 {
     return decodeEntities(html.substr(a.valueFrom, a.valueTo - a.valueFrom));
 }
 
-// Writes a number over an attribute's value, or adds the attribute when the
-// page gave it only through a style.
-void set_number(TagEdits* edits, const WxAttribute* given, const wchar_t* name, size_t gt, long value)
-{
-    if (given)
-        edits->edits.push_back({given->valueFrom, given->valueTo, std::to_wstring(value)});
-    else
-        edits->edits.push_back({gt, gt, std::wstring(L" ") + name + L"=\"" + std::to_wstring(value) + L"\""});
-}
+// Attributes the bounds read are written in one plain form (a number, or a
+// number and '%'), so that wx reads the number the pass read: an attribute
+// given another way is set to that form, added when the tag only had it in
+// a style, and left out when the pass cannot read it.
+class AttributeEdits {
+public:
+    AttributeEdits(const std::wstring& html, const std::vector<AttributeInPage>& attributes, TagEdits* edits)
+        : html_(html), attributes_(attributes), edits_(edits)
+    {
+    }
 
-// The WIDTH wx reads for a tag, held to the longest side allowed; a width
-// given only in a style is given as an attribute.
-void bound_width(const std::wstring& html, const std::vector<WxAttribute>& attributes, size_t gt, long maxSide,
-                 TagEdits* edits, long* width)
+    void set(const AttributeInPage* given, const wchar_t* name, const std::wstring& value)
+    {
+        const int index = given ? static_cast<int>(given - attributes_.data()) : -1;
+        if (given && html_.compare(given->valueFrom, given->valueTo - given->valueFrom, value) == 0 &&
+            given->hasValue) {
+            forget(index, name);
+            return;
+        }
+        forget(index, name);
+        edits_->edits.push_back({index, name, value, false});
+    }
+    void setNumber(const AttributeInPage* given, const wchar_t* name, long value, long pageValue)
+    {
+        set(given, name, std::to_wstring(value));
+        edits_->bounded = edits_->bounded || value != pageValue;
+    }
+    void drop(const AttributeInPage* given)
+    {
+        const int index = static_cast<int>(given - attributes_.data());
+        forget(index, L"");
+        edits_->edits.push_back({index, std::wstring(), std::wstring(), true});
+    }
+
+private:
+    void forget(int index, const wchar_t* name)
+    {
+        auto& e = edits_->edits;
+        e.erase(std::remove_if(e.begin(), e.end(),
+                               [&](const Edit& x) { return x.attribute == index && (index >= 0 || x.name == name); }),
+                e.end());
+    }
+
+    const std::wstring& html_;
+    const std::vector<AttributeInPage>& attributes_;
+    TagEdits* edits_;
+};
+
+// The WIDTH wx reads for a tag, held to the longest side allowed (-1 when
+// none in pixels).
+void bound_width(const std::wstring& html, const std::vector<AttributeInPage>& attributes, long maxSide,
+                 AttributeEdits* edits, long* width)
 {
-    const WxAttribute* given = wx_attribute(attributes, L"WIDTH");
+    const AttributeInPage* given = attribute_named(attributes, L"WIDTH");
     std::wstring text;
     if (given) {
         text = value_of(html, *given);
-    } else if (const WxAttribute* style = wx_attribute(attributes, L"STYLE")) {
-        if (!style_width(value_of(html, *style), &text))
+    } else if (const AttributeInPage* style = attribute_named(attributes, L"STYLE")) {
+        // wx takes a width from a style only when the tag gives none.
+        if (!style_width(value_of(html, *style), &text)) {
+            edits->set(nullptr, L"WIDTH", std::wstring());
             return;
+        }
+    } else {
+        return;
     }
     long value = 0;
-    if (!wx_pixels(text, &value))
+    bool percent = false;
+    if (!wx_length(text, &value, &percent)) {
+        if (given)
+            edits->drop(given);
+        else
+            edits->set(nullptr, L"WIDTH", std::wstring());
         return;
+    }
+    if (percent) {
+        edits->set(given, L"WIDTH", std::to_wstring(value) + L"%");
+        return;
+    }
     *width = std::min(std::max(value, 0L), maxSide);
-    if (*width != value)
-        set_number(edits, given, L"WIDTH", gt, *width);
+    edits->setNumber(given, L"WIDTH", *width, value);
 }
 
 struct TableState {
@@ -457,11 +569,17 @@ struct Level {
     size_t preformatted;  // preformatted blocks open here, itself included
     size_t lists;         // lists open here, itself included
     bool breaksLine;      // its closing tag ends the line
+    bool textOnly;        // wx reads its inside as text (a title)
+    size_t maps;          // maps open here, itself included
+    size_t written;       // the page written up to its opening tag's end
 };
 
 // Writes the page out as a tree wx nests exactly as read here: every tag
 // that opens a level in wx gets its closing tag where wx's parsing of it
-// ends, and nothing else comes between text and tags. wx's parsing loop
+// ends, and nothing else comes between text and tags. Each tag is written
+// plain: its name as the page spelled it followed by a blank or '>', its
+// attributes one blank apart without control characters, a closing tag with
+// its opening tag's name; a '<' of the text is written as an entity. wx's parsing loop
 // takes the next item after its range when its range ends in anything else
 // than text or a tag (a comment, a closing tag that pairs with nothing, the
 // end of an element it parsed on to the end), which chains into any depth.
@@ -484,7 +602,8 @@ public:
         for (size_t k = 0; k < page_.items.size(); ++k) {
             const Item& item = page_.items[k];
             glueText(text, item.from);
-            out.append(html_, text, item.from - text);
+            noteText(text, item.from);
+            appendText(text, item.from, out);
             text = item.to;
             // Comments and closing tags go: levels close where they end.
             closeLevels(item.from, out);
@@ -495,10 +614,12 @@ public:
         }
         if (text < page_.end) {
             glueText(text, page_.end);
-            out.append(html_, text, page_.end - text);
+            noteText(text, page_.end);
+            appendText(text, page_.end, out);
         }
         closeLevels(std::wstring::npos, out);
         result.simplified = simplified_ || cut_ || page_.cut;
+        result.tree = std::move(tree_);
         return result;
     }
 
@@ -516,14 +637,75 @@ private:
             ++glued_;
     }
 
+    void appendText(size_t from, size_t to, std::wstring& out) const
+    {
+        for (size_t lt = html_.find(L'<', from); lt < to; lt = html_.find(L'<', from)) {
+            out.append(html_, from, lt - from);
+            out += L"&lt;";
+            from = lt + 1;
+        }
+        out.append(html_, from, to - from);
+    }
+
+    // The tree the page is written as (with keepTree): text runs; inside a
+    // preformatted block wx makes every line end a line break, so a run of
+    // line ends alone is no text there.
+    void noteText(size_t from, size_t to)
+    {
+        if (!bounds_.keepTree || to <= from || (!levels_.empty() && levels_.back().textOnly))
+            return;
+        if (!levels_.empty() && levels_.back().preformatted > 0 &&
+            std::all_of(html_.begin() + from, html_.begin() + to, [](wchar_t c) { return c == L'\r' || c == L'\n'; }))
+            return;
+        if (tree_.empty() || tree_.back() != L'~')
+            tree_ += L'~';
+    }
+    void noteTag(const std::wstring& name, bool opensLevel)
+    {
+        if (!bounds_.keepTree || (name == L"BR" && !opensLevel))
+            return;
+        tree_ += L'<';
+        tree_ += name;
+        if (!opensLevel)
+            tree_ += L'>';
+    }
+
     void closeLevels(size_t at, std::wstring& out)
     {
         while (!levels_.empty() && levels_.back().end <= at) {
-            glued_ = levels_.back().breaksLine ? 0 : glued_ + 1;
-            const Item& opening = page_.items[levels_.back().opening];
+            const Level& level = levels_.back();
+            const bool hasInside = out.size() > level.written;
+            glued_ = level.breaksLine ? 0 : glued_ + 1;
+            const Item& opening = page_.items[level.opening];
             out += L"</";
             out.append(html_, opening.from + 1, opening.nameChars);
             out += L'>';
+            if (bounds_.keepTree)
+                tree_ += L'>';
+            // wx parses a map's inside twice, the second time taking the
+            // item after its end too, and the element around it then takes
+            // the item after that one, though outside its range: a blank, an
+            // empty element and a blank follow the map, for the two to take
+            // inside the map's parent.
+            const bool map = level.maps > (levels_.size() > 1 ? levels_[levels_.size() - 2].maps : 0);
+            if (map) {
+                out += L" <wbr> ";
+                if (bounds_.keepTree) {
+                    if (!hasInside && tree_.back() != L'~')
+                        tree_ += L'~';
+                    else if (hasInside && tree_[tree_.size() - 2] != L'~')
+                        tree_.insert(tree_.size() - 1, 1, L'~');
+                    tree_ += L"<WBR>~";
+                }
+            } else if (level.maps > 0 && level.preformatted > (levels_.size() > 1 ? levels_[levels_.size() - 2].preformatted : 0)) {
+                // wx parses a preformatted block's inside apart and leaves
+                // its place in the page at the block's first tag, where the
+                // second parse of a map around it would begin: an element
+                // after the block moves it on.
+                out += L"<wbr>";
+                if (bounds_.keepTree)
+                    tree_ += L"<WBR>";
+            }
             levels_.pop_back();
         }
     }
@@ -536,23 +718,25 @@ private:
             cut_ = true;
             return false;
         }
+        // wx reads a title's inside as its text.
+        if (!levels_.empty() && levels_.back().textOnly)
+            return true;
         std::wstring& name = name_;
-        handler_name(html_, tag.from, tag.to - 1, &name);
+        name_of(html_, tag, &name);
         const size_t parentEnd = levels_.empty() ? std::wstring::npos : levels_.back().end;
         const bool paired = tag.pair >= 0;
-        const bool opensLevel = paired || parses_on(name);
+        const bool opensLevel = !is_void(name) && (paired || parses_on(name));
         const bool preformatted = name == L"PRE";
         const size_t preformattedOpen = levels_.empty() ? 0 : levels_.back().preformatted;
         const bool list = name == L"OL" || name == L"UL";
         const size_t listsOpen = levels_.empty() ? 0 : levels_.back().lists;
         const bool breaksLine = breaks_line(name);
-        // At the nesting bound the page is flattened: no tag opens there.
-        // A name the cache cuts short could not be paired with its closing
-        // tag. A tag that would lengthen a run of glued cells past its bound
-        // goes too.
+        const size_t mapsOpen = levels_.empty() ? 0 : levels_.back().maps;
+        // At the nesting bound the page is flattened: no tag opens there. A
+        // tag that would lengthen a run of glued cells past its bound goes
+        // too.
         if (levels_.size() >= bounds_.maxNesting || (preformatted && preformattedOpen >= bounds_.maxPreformatted) ||
-            (list && listsOpen >= bounds_.maxListNesting) || (opensLevel && tag.nameChars >= kCacheNameChars) ||
-            (!breaksLine && glued_ >= bounds_.maxGluedCells)) {
+            (list && listsOpen >= bounds_.maxListNesting) || (!breaksLine && glued_ >= bounds_.maxGluedCells)) {
             simplified_ = true;
             return true;
         }
@@ -561,18 +745,11 @@ private:
             simplified_ = true;
             return true;
         }
-        size_t at = tag.from;
-        for (const Edit& e : edits.edits) {
-            out.append(html_, at, e.from - at);
-            out += e.text;
-            at = e.to;
-        }
-        out.append(html_, at, tag.to - at);
-        simplified_ = simplified_ || !edits.edits.empty();
-        // wx makes a font for each change of type, at several times the
-        // cost of other tags.
-        written_ += (opensLevel ? 2 : 1) * (changes_font(name) ? 2 : 1);
+        writePlain(tag, edits, out);
+        simplified_ = simplified_ || edits.bounded;
+        written_ += tag_cost(name, opensLevel);
         glued_ = breaksLine ? 0 : glued_ + 1;
+        noteTag(name, opensLevel);
         if (opensLevel) {
             const size_t end = paired ? std::min<size_t>(page_.items[tag.pair].from, parentEnd) : parentEnd;
             long table = -1;
@@ -581,9 +758,63 @@ private:
                 tables_.emplace_back();
             }
             levels_.push_back({end, index, table, preformattedOpen + (preformatted ? 1 : 0), listsOpen + (list ? 1 : 0),
-                               breaksLine});
+                               breaksLine, name == L"TITLE", mapsOpen + (name == L"MAP" ? 1 : 0), out.size()});
         }
         return true;
+    }
+
+    // The tag in its plain form, with the edits of its attributes.
+    void writePlain(const Item& tag, const TagEdits& edits, std::wstring& out) const
+    {
+        out += L'<';
+        out.append(html_, tag.from + 1, tag.nameChars);
+        for (size_t k = 0; k < attributes_.size(); ++k) {
+            const AttributeInPage& a = attributes_[k];
+            const Edit* e = edits.of(static_cast<int>(k));
+            if (e && e->drop)
+                continue;
+            out += L' ';
+            out.append(html_, a.nameFrom, a.nameTo - a.nameFrom);
+            if (e) {
+                out += L'=';
+                writeValue(e->value, a.quote, out);
+            } else if (a.hasValue) {
+                out += L'=';
+                if (a.quote)
+                    out += a.quote;
+                for (size_t i = a.valueFrom; i < a.valueTo; ++i) {
+                    const wchar_t c = html_[i];
+                    if (c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f')
+                        out += L' ';
+                    else if (!ends_value(c) || c == L' ')
+                        out += c;
+                }
+                if (a.quote)
+                    out += a.quote;
+                else if (a.valueTo == a.valueFrom)
+                    out += L"\"\"";
+            }
+        }
+        for (const Edit& e : edits.edits)
+            if (e.attribute < 0) {
+                out += L' ';
+                out += e.name;
+                out += L'=';
+                writeValue(e.value, L'"', out);
+            }
+        out += L'>';
+    }
+
+    // A value the pass wrote: numbers, '%' or nothing.
+    static void writeValue(const std::wstring& value, wchar_t quote, std::wstring& out)
+    {
+        if (value.empty() && !quote)
+            quote = L'"';
+        if (quote)
+            out += quote;
+        out += value;
+        if (quote)
+            out += quote;
     }
 
     TableState* currentTable()
@@ -597,13 +828,35 @@ private:
     TagEdits boundAttributes(const std::wstring& name, const Item& tag)
     {
         TagEdits edits;
-        std::vector<WxAttribute>& attributes = attributes_;
+        std::vector<AttributeInPage>& attributes = attributes_;
         attributes.clear();
-        // wx would read such a tag on past its end, over what the cache
-        // took for text and tags.
-        if (!wx_attributes(html_, tag.from, tag.to - 1, &attributes)) {
+        // wx would read such a tag on past its end, over what the pass took
+        // for text and tags.
+        if (!tag_attributes(html_, tag.from + 1 + tag.nameChars, tag.to - 1, &attributes)) {
             edits.drop = true;
             return edits;
+        }
+        AttributeEdits plain(html_, attributes, &edits);
+        // An address longer than any a page needs is no address: wx would
+        // take it apart, look it up and open it at a cost that grows with
+        // its length.
+        for (const AttributeInPage& a : attributes)
+            if (a.valueTo - a.valueFrom > kMaxAddressChars &&
+                (a.name == L"SRC" || a.name == L"HREF" || a.name == L"BACKGROUND" || a.name == L"USEMAP")) {
+                plain.drop(&a);
+                edits.bounded = true;
+            }
+        const AttributeInPage* source = attribute_named(attributes, L"SRC");
+        if (source && edits.of(static_cast<int>(source - attributes.data())))
+            source = nullptr;
+        if (name == L"IMG" && source) {
+            // Each picture costs wx a file opened (or fetched), decoded and
+            // scaled.
+            if (pictures_ >= bounds_.maxPictures) {
+                edits.drop = true;
+                return edits;
+            }
+            ++pictures_;
         }
         if (name == L"TR") {
             if (TableState* table = currentTable())
@@ -614,31 +867,30 @@ private:
         if (!cell && name != L"IMG" && name != L"TABLE")
             return edits;
         long width = -1;
-        bound_width(html_, attributes, tag.to - 1, maxSide_, &edits, &width);
+        bound_width(html_, attributes, maxSide_, &plain, &width);
         if (name == L"IMG")
-            boundPicture(attributes, tag.to - 1, width, &edits);
+            boundPicture(attributes, source, width, &plain);
         else if (cell)
-            addCell(attributes, &edits);
-        // A value written inside the name the cache pairs tags by would
-        // change the pairing: such a tag goes.
-        for (const Edit& e : edits.edits)
-            if (e.from < tag.from + 1 + tag.nameChars)
-                edits.drop = true;
-        std::sort(edits.edits.begin(), edits.edits.end(), [](const Edit& a, const Edit& b) { return a.from < b.from; });
+            addCell(attributes, &plain, &edits.drop);
         return edits;
     }
 
-    void boundPicture(const std::vector<WxAttribute>& attributes, size_t gt, long width, TagEdits* edits)
+    // source: the picture's address, nullptr for none (or one left out).
+    void boundPicture(const std::vector<AttributeInPage>& attributes, const AttributeInPage* source, long width,
+                      AttributeEdits* edits)
     {
-        const WxAttribute* given = wx_attribute(attributes, L"HEIGHT");
+        const AttributeInPage* given = attribute_named(attributes, L"HEIGHT");
         long height = -1;
-        if (given && wx_long(value_of(html_, *given), &height)) {
-            const long bounded = std::min(std::max(height, 0L), maxSide_);
-            if (bounded != height)
-                set_number(edits, given, L"HEIGHT", gt, bounded);
-            height = bounded;
+        if (given) {
+            long value = 0;
+            if (wx_long(value_of(html_, *given), &value)) {
+                height = std::min(std::max(value, 0L), maxSide_);
+                edits->setNumber(given, L"HEIGHT", height, value);
+            } else {
+                edits->drop(given);
+                given = nullptr;
+            }
         }
-        const WxAttribute* source = wx_attribute(attributes, L"SRC");
         int ownWidth = 0, ownHeight = 0;
         if (width < 0 && !given && source && bounds_.pictureSize &&
             bounds_.pictureSize(value_of(html_, *source), &ownWidth, &ownHeight) &&
@@ -648,8 +900,8 @@ private:
             const double f = std::min(1.0, static_cast<double>(maxSide_) / std::max(ownWidth, ownHeight));
             width = std::max(1L, static_cast<long>(ownWidth * f));
             height = std::max(1L, static_cast<long>(ownHeight * f));
-            set_number(edits, nullptr, L"WIDTH", gt, width);
-            set_number(edits, nullptr, L"HEIGHT", gt, height);
+            edits->setNumber(attribute_named(attributes, L"WIDTH"), L"WIDTH", width, ownWidth);
+            edits->setNumber(nullptr, L"HEIGHT", height, ownHeight);
         }
         if (width <= 0 || height <= 0 || static_cast<double>(width) * height <= maxPixels_)
             return;
@@ -657,18 +909,36 @@ private:
         const double f = sqrt(maxPixels_ / (static_cast<double>(width) * height));
         const long w = std::max(1L, static_cast<long>(width * f));
         const long h = std::max(1L, static_cast<long>(height * f));
-        edits->edits.clear();
-        set_number(edits, wx_attribute(attributes, L"WIDTH"), L"WIDTH", gt, w);
-        set_number(edits, given, L"HEIGHT", gt, h);
+        edits->setNumber(attribute_named(attributes, L"WIDTH"), L"WIDTH", w, width);
+        edits->setNumber(given, L"HEIGHT", h, height);
     }
 
     // wx's placing of a cell in its table, with the spans held so the table
-    // stays within its rows, columns and cells.
-    void addCell(const std::vector<WxAttribute>& attributes, TagEdits* edits)
+    // stays within its rows, columns and cells; drop when the table has no
+    // room for the cell.
+    void addCell(const std::vector<AttributeInPage>& attributes, AttributeEdits* edits, bool* drop)
     {
         TableState* t = currentTable();
-        if (!t)
+        const wchar_t* names[2] = {L"COLSPAN", L"ROWSPAN"};
+        const AttributeInPage* given[2] = {attribute_named(attributes, names[0]),
+                                           attribute_named(attributes, names[1])};
+        long spans[2] = {1, 1};  // columns, rows
+        for (int k = 0; k < 2; ++k) {
+            if (!given[k])
+                continue;
+            if (!wx_long(value_of(html_, *given[k]), &spans[k])) {
+                edits->drop(given[k]);
+                given[k] = nullptr;
+            } else if (spans[k] < 1) {
+                spans[k] = 1;
+            }
+        }
+        if (!t) {
+            for (int k = 0; k < 2; ++k)
+                if (given[k])
+                    edits->set(given[k], names[k], std::to_wstring(spans[k]));
             return;
+        }
         const long r = t->col == -1 ? t->row + 1 : t->row;
         long c = t->col == -1 ? -1 : t->col;
         do
@@ -678,15 +948,9 @@ private:
         const long colsNeeded = std::max(t->cols, c + 1);
         if (rowsNeeded > bounds_.maxRows || colsNeeded > bounds_.maxColumns ||
             static_cast<long long>(rowsNeeded) * colsNeeded > bounds_.maxTableCells) {
-            edits->drop = true;
+            *drop = true;
             return;
         }
-        long spans[2] = {1, 1};  // columns, rows
-        const wchar_t* names[2] = {L"COLSPAN", L"ROWSPAN"};
-        const WxAttribute* given[2] = {wx_attribute(attributes, names[0]), wx_attribute(attributes, names[1])};
-        for (int k = 0; k < 2; ++k)
-            if (given[k] && wx_long(value_of(html_, *given[k]), &spans[k]) && spans[k] < 1)
-                spans[k] = 1;
         const long allowedCols = std::min<long>(bounds_.maxColumns, bounds_.maxTableCells / rowsNeeded);
         long colspan = std::min(spans[0], allowedCols - c);
         const long cols = std::max(colsNeeded, c + colspan);
@@ -699,8 +963,8 @@ private:
         }
         const long bounded[2] = {colspan, rowspan};
         for (int k = 0; k < 2; ++k)
-            if (bounded[k] != spans[k] && given[k])
-                edits->edits.push_back({given[k]->valueFrom, given[k]->valueTo, std::to_wstring(bounded[k])});
+            if (given[k])
+                edits->setNumber(given[k], names[k], bounded[k], spans[k]);
         t->row = r;
         t->col = c;
         t->rows = std::max(rowsNeeded, r + rowspan);
@@ -712,14 +976,16 @@ private:
     const PageBounds& bounds_;
     const ReadPage& page_;
     size_t written_ = 0;  // tags written, closing ones counted with their opening ones
+    size_t pictures_ = 0;
     std::vector<Level> levels_;
     std::vector<TableState> tables_;
-    std::vector<WxAttribute> attributes_;
+    std::vector<AttributeInPage> attributes_;
     std::wstring name_;
     long maxSide_ = 1;
     double maxPixels_ = 1;
     unsigned long long spannedCells_ = 0;
     size_t glued_ = 0;  // cells since the last place wx may break the line
+    std::wstring tree_;
     bool simplified_ = false;
     bool cut_ = false;
 };

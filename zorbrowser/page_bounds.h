@@ -4,11 +4,15 @@
 // element (b, font, div, table, td, ...); its table code allocates rows and
 // columns as the spans ask; its picture cells scale a bitmap to any size the
 // page gives; and its layout cost grows with the words and tags. The pass
-// here reads the page as wx's tag cache does (every "<...>" is a tag, whatever
-// its name, comments as wx ends them) and keeps each of those within a bound:
-// tags over the nesting, list or glued-run bounds are dropped with their
-// closing tags (their text stays), spans and picture sizes are written down
-// to the bounds, and a page over the word or tag budget is cut.
+// here reads the page into tags (every "<...>"; a tag whose name is not
+// plain goes) and text, keeps each of those within a bound (tags over the
+// nesting, list or glued-run bounds are dropped with their closing tags,
+// their text stays; spans and picture sizes are written down to the bounds;
+// a page over the word or tag budget is cut), and writes the page again in
+// a plain form: plain names, attributes without control characters, every
+// element closed where the pass ends it, the numbers the bounds read in one
+// spelling, so that wx's cache, its tag reader and its handlers take the
+// page as the pass wrote it.
 #pragma once
 
 #include <stddef.h>
@@ -21,6 +25,8 @@ namespace zorbrowser_source {
 // Deeper nesting than this is flattened: the tags below it are dropped,
 // their text stays.
 constexpr size_t kMaxNesting = 96;
+// A picture's or a link's address longer than this is left out.
+constexpr size_t kMaxAddressChars = 2048;
 
 // The size in pixels of the picture a page names (its src attribute's value,
 // entities decoded); false when it cannot be told.
@@ -38,10 +44,14 @@ struct PageBounds {
     // and tags to each other): wx measures the rest of such a run at every
     // cell of it, so its cost grows with the square of its length.
     size_t maxGluedCells = 64;
-    // Tags (those that change the font count twice) and text lines, and
-    // words, of the page shown.
-    size_t maxTags = 100000;
+    // Tags (weighed by what each costs wx: an element twice a tag that holds
+    // nothing, one that changes the font three times that, a preformatted
+    // block, a division, a link or a map more) and text lines, and words,
+    // of the page shown.
+    size_t maxTags = 60000;
     size_t maxWords = 200000;
+    // Pictures named (each opened or fetched, decoded and scaled).
+    size_t maxPictures = 256;
     // Characters of text: wx measures each word's every character.
     size_t maxTextChars = 4u << 20;
     // A table's rows and columns as wx counts them, their product, and the
@@ -60,12 +70,19 @@ struct PageBounds {
     // A picture given no size is drawn at its own: when this tells it, one
     // too large is given a size within the bounds.
     PictureSizeOf pictureSize;
+    // Fill BoundedPage::tree (for the tests).
+    bool keepTree = false;
 };
 
 struct BoundedPage {
     std::wstring html;
     // True when anything was dropped, written down or cut.
     bool simplified = false;
+    // With keepTree: the elements as the page was written, as wx is to parse
+    // them: "<NAME" opens an element, ">" ends it, "~" is a run of text
+    // (runs next to each other are one); line breaks are left out, and so
+    // is what wx does not parse (a title's inside).
+    std::wstring tree;
 };
 
 BoundedPage boundPage(const std::wstring& html, const PageBounds& bounds = PageBounds());

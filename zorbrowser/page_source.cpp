@@ -50,6 +50,20 @@ bool host_not_found(const std::wstring& address, std::wstring* asked)
 
 } // namespace
 
+std::wstring trimmedAddress(const std::wstring& address)
+{
+    size_t from = 0, to = address.size();
+    while (from < to && address[from] <= L' ')
+        ++from;
+    while (to > from && address[to - 1] <= L' ')
+        --to;
+    std::wstring out;
+    for (size_t i = from; i < to; ++i)
+        if (address[i] != L'\t' && address[i] != L'\n' && address[i] != L'\r')
+            out += address[i];
+    return out;
+}
+
 std::wstring schemeOf(const std::wstring& address)
 {
     size_t i = 0;

@@ -17,6 +17,9 @@ constexpr size_t kMaxPageBytes = 16u << 20;
 // The location for an address: a local path (absolute or relative to the
 // current folder) becomes a file: URL; an address with a scheme stays.
 std::wstring locationOf(const std::wstring& address);
+// The address without blanks and control characters at its ends and
+// without tabs and line ends, as a browser reads one.
+std::wstring trimmedAddress(const std::wstring& address);
 // The scheme of an address in lower case ("" for none or a drive letter).
 std::wstring schemeOf(const std::wstring& address);
 // True for the schemes the control loads itself (file, http, https).

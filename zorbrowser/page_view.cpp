@@ -21,7 +21,6 @@
 #include "local_files.h"
 #include "page_source.h"
 #include "picture_size.h"
-#include "transfer_progress.h"
 #include "web_files.h"
 
 namespace zorbrowser_view {
@@ -90,6 +89,9 @@ bool PageView::SetPage(const wxString& source)
 bool PageView::showBounded()
 {
     namespace s = zorbrowser_source;
+    // The pictures measured here and drawn by wx are the page's transfers
+    // (those of the page itself when it is being loaded).
+    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
     struct Measured {
         bool known;
         int width;
@@ -124,7 +126,6 @@ bool PageView::showBounded()
     }
     // What wx throws while it reads the page (memory it cannot have) ends
     // here: the error text is shown instead.
-    const zorbrowser_web::TransferOwner owner(GetAncestor(GetHWND(), GA_ROOT));
     parsing_ = true;
     try {
         const bool shown = wxHtmlWindow::SetPage(html);
@@ -164,13 +165,20 @@ bool PageView::pictureSizeOf(const std::wstring& address, int* width, int* heigh
 bool PageView::load(const wxString& location)
 {
     namespace s = zorbrowser_source;
-    if (parsing_ || (s::schemeOf(location.ToStdWstring()) == L"file" &&
-                     !zorbrowser_local::isPlainFile(zorbrowser_local::LocalFileHandler::pathOf(location))))
+    if (parsing_)
         return false;
-    // The page and its pictures arrive together within the deadline.
-    const zorbrowser_web::FetchDeadline deadline(zorbrowser_web::kPageFetchMs);
-    const zorbrowser_web::TransferOwner owner(GetAncestor(GetHWND(), GA_ROOT));
-    std::unique_ptr<wxFSFile> file(m_FS->OpenFile(location));
+    // The page and its pictures are one page's transfers.
+    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
+    std::unique_ptr<wxFSFile> file;
+    if (s::schemeOf(location.ToStdWstring()) == L"file") {
+        // Read from the plain path the caller decided on, never through
+        // another reading of the address.
+        const std::wstring path = zorbrowser_local::plainLocalPath(location.ToStdWstring(), std::wstring());
+        if (!path.empty())
+            file.reset(zorbrowser_local::openPlainFile(path, location));
+    } else {
+        file.reset(m_FS->OpenFile(location));
+    }
     if (!file || !file->GetStream())
         return false;
     const wxString mime = file->GetMimeType().Lower();
@@ -284,6 +292,9 @@ bool PageView::printPage(bool withDialog)
     GetDefaultPrinterW(nullptr, &length);
     if (length == 0)
         return false;
+    // The printout fetches the page's pictures again (their time runs from
+    // the first, after the print dialog).
+    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
     wxHtmlPrintout printout(GetOpenedPageTitle().empty() ? wxString(wxS("Page")) : GetOpenedPageTitle());
     printout.SetHtmlText(*GetParser()->GetSource(), GetOpenedPage(), false);
     wxPrintDialogData data;

@@ -1,9 +1,11 @@
-// The transfer's box: a dialog made in memory, so the control needs no
-// resources of its own.
+// The wait and its box: a dialog made in memory, so the control needs no
+// resources of its own, shown without a modal loop of its own so that it
+// stays up over all the transfers of a page.
 #include "transfer_progress.h"
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "language_texts.h"
@@ -12,11 +14,8 @@ namespace zorbrowser_web {
 
 namespace {
 
-HWND g_owner = nullptr;
-
 constexpr int kTextId = 100;
-constexpr UINT_PTR kPollTimer = 1;
-constexpr UINT kPollMs = 100;
+constexpr unsigned kPollMs = 100;
 
 // A dialog template in memory: its words, each item on a DWORD boundary.
 class DialogTemplate {
@@ -65,67 +64,53 @@ private:
     std::vector<WORD> words_;
 };
 
-struct Waiting {
-    HANDLE thread;
-    const std::wstring* address;
-    TransferProgress* progress;
-};
-
-void show_progress(HWND dialog, const Waiting& w)
+INT_PTR CALLBACK box_proc(HWND dialog, UINT message, WPARAM wp, LPARAM lp)
 {
-    namespace t = zorbrowser_texts;
-    const std::wstring text = t::text(t::kTransferLoading, L"Loading from the web:") + L"\r\n" + *w.address +
-                              L"\r\n\r\n" + std::to_wstring(w.progress->received.load() / 1024) + L" " +
-                              t::text(t::kTransferReceived, L"KB received");
-    SetDlgItemTextW(dialog, kTextId, text.c_str());
-}
-
-INT_PTR CALLBACK progress_proc(HWND dialog, UINT message, WPARAM wp, LPARAM lp)
-{
-    Waiting* w = reinterpret_cast<Waiting*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
         SetWindowLongPtrW(dialog, DWLP_USER, lp);
-        show_progress(dialog, *reinterpret_cast<Waiting*>(lp));
-        SetTimer(dialog, kPollTimer, kPollMs, nullptr);
-        return TRUE;
-    case WM_TIMER:
-        if (w && wp == kPollTimer) {
-            if (WaitForSingleObject(w->thread, 0) == WAIT_OBJECT_0)
-                EndDialog(dialog, IDOK);
-            else
-                show_progress(dialog, *w);
-        }
         return TRUE;
     case WM_COMMAND:
-        if (w && LOWORD(wp) == IDCANCEL) {
-            w->progress->cancelled = true;
-            EndDialog(dialog, IDCANCEL);
+        if (LOWORD(wp) == IDCANCEL) {
+            if (auto* wait = reinterpret_cast<TransferWait*>(GetWindowLongPtrW(dialog, DWLP_USER)))
+                wait->cancel();
+            EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
         }
         return TRUE;
-    case WM_DESTROY:
-        KillTimer(dialog, kPollTimer);
-        return FALSE;
     }
     return FALSE;
 }
 
 } // namespace
 
-TransferOwner::TransferOwner(HWND owner) : previous_(g_owner)
+TransferWait::TransferWait(HWND owner, unsigned ms) : owner_(owner && IsWindow(owner) ? owner : nullptr), ms_(ms) {}
+
+TransferWait::~TransferWait()
 {
-    g_owner = owner;
+    if (!box_)
+        return;
+    // The owner first, so that it is the window activated when the box goes.
+    if (ownerEnabled_)
+        EnableWindow(owner_, TRUE);
+    DestroyWindow(box_);
 }
 
-TransferOwner::~TransferOwner()
+bool TransferWait::over() const
 {
-    g_owner = previous_;
+    return cancelled_ || (start_ && GetTickCount64() >= deadline_);
 }
 
-bool waitForTransfer(HANDLE thread, const std::wstring& address, TransferProgress& progress)
+unsigned long long TransferWait::deadline()
 {
-    if (WaitForSingleObject(thread, kQuietWaitMs) == WAIT_OBJECT_0)
-        return true;
+    if (!start_) {
+        start_ = GetTickCount64();
+        deadline_ = start_ + ms_;
+    }
+    return deadline_;
+}
+
+void TransferWait::showBox()
+{
     namespace t = zorbrowser_texts;
     DialogTemplate dialog;
     dialog.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_VISIBLE, 2, 240, 86,
@@ -133,15 +118,66 @@ bool waitForTransfer(HANDLE thread, const std::wstring& address, TransferProgres
     dialog.item(SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 8, 8, 224, 48, kTextId, 0x0082, L"");
     const std::wstring cancel = t::text(t::kTransferCancel, L"Cancel");
     dialog.item(BS_DEFPUSHBUTTON | WS_TABSTOP, 95, 62, 50, 14, IDCANCEL, 0x0080, cancel.c_str());
-    Waiting waiting = {thread, &address, &progress};
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(),
-                                                   g_owner && IsWindow(g_owner) ? g_owner : nullptr, progress_proc,
-                                                   reinterpret_cast<LPARAM>(&waiting));
-    if (result == IDCANCEL)
-        return false;
-    // Without a box (none could be made) the wait goes on to the end.
-    if (result != IDOK)
-        WaitForSingleObject(thread, INFINITE);
+    box_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner_, box_proc,
+                                      reinterpret_cast<LPARAM>(this));
+    // While the box shows, the window behind it takes no input, as under a
+    // modal box.
+    if (box_ && owner_)
+        ownerEnabled_ = !EnableWindow(owner_, FALSE);
+}
+
+void TransferWait::showProgress(const std::wstring& address, const TransferProgress& progress)
+{
+    namespace t = zorbrowser_texts;
+    const std::wstring text = t::text(t::kTransferLoading, L"Loading from the web:") + L"\r\n" + address +
+                              L"\r\n\r\n" + std::to_wstring((done_ + progress.received.load()) / 1024) + L" " +
+                              t::text(t::kTransferReceived, L"KB received");
+    SetDlgItemTextW(box_, kTextId, text.c_str());
+}
+
+bool TransferWait::wait(HANDLE thread, const std::wstring& address, TransferProgress& progress,
+                        unsigned long long firstByteBy)
+{
+    deadline();
+    unsigned long long shown = 0;
+    while (true) {
+        const unsigned long long now = GetTickCount64();
+        if (cancelled_ || now >= deadline_ || (!progress.answered && now >= firstByteBy)) {
+            progress.stop();
+            return false;
+        }
+        const unsigned long long until = progress.answered ? deadline_ : std::min(deadline_, firstByteBy);
+        if (!box_ && now >= start_ + kQuietWaitMs)
+            showBox();
+        if (!box_) {
+            // Quiet: the window goes on only when the wait ends.
+            const unsigned long long quietEnd = std::min(until, start_ + kQuietWaitMs);
+            if (WaitForSingleObject(thread, static_cast<DWORD>(quietEnd - now)) == WAIT_OBJECT_0)
+                break;
+            continue;
+        }
+        if (now >= shown + kPollMs) {
+            showProgress(address, progress);
+            shown = now;
+        }
+        const DWORD ms = static_cast<DWORD>(std::min<unsigned long long>(until - now, kPollMs));
+        if (MsgWaitForMultipleObjects(1, &thread, FALSE, ms, QS_ALLINPUT) == WAIT_OBJECT_0)
+            break;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The program ends: so does the page.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                cancelled_ = true;
+                break;
+            }
+            if (!IsDialogMessageW(box_, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+    done_ += progress.received;
     return true;
 }
 

@@ -1,6 +1,8 @@
-// The wait for a transfer that runs on a thread of its own: quiet at first,
-// then a box that names the address, counts what has arrived and offers
-// Cancel, so the window is never held by a slow server.
+// The wait for a page's transfers, each running on a thread of its own:
+// quiet at first, then one box for the page and all its pictures that names
+// the address, counts what has arrived and offers Cancel, so the window is
+// never held by a slow server. The waiting side ends a transfer by its
+// deadline, whatever the transfer's thread is doing.
 #pragma once
 
 #include <windows.h>
@@ -10,31 +12,59 @@
 
 namespace zorbrowser_web {
 
-// A transfer that ends this soon is waited for without a box.
+// Transfers of a page that end this soon are waited for without a box.
 constexpr unsigned kQuietWaitMs = 400;
 
-// What the transfer's thread tells the waiting one, and back.
-struct TransferProgress {
-    std::atomic<unsigned long long> received{0};  // bytes so far
-    std::atomic<bool> cancelled{false};           // the user gave up: stop
+// One transfer, as the thread that runs it and the waiting one share it.
+class TransferProgress {
+public:
+    virtual ~TransferProgress() = default;
+    // Ends the transfer from the waiting side; its thread then ends by
+    // itself, as soon as what it waits for returns.
+    virtual void stop() { cancelled = true; }
+
+    std::atomic<unsigned long long> received{0};  // bytes of the body so far
+    std::atomic<bool> answered{false};            // the answer's head has come
+    std::atomic<bool> cancelled{false};           // the wait gave up: stop
 };
 
-// While one lives, the box of a transfer belongs to that window (disabled
-// meanwhile, as under any modal box); the latest one counts.
-class TransferOwner {
+// The waits of one page: one deadline for all of them, one box, one Cancel.
+class TransferWait {
 public:
-    explicit TransferOwner(HWND owner);
-    ~TransferOwner();
-    TransferOwner(const TransferOwner&) = delete;
-    TransferOwner& operator=(const TransferOwner&) = delete;
+    // owner: the window the box belongs to (disabled while the box shows);
+    // ms: the time every transfer of the page has, from the first one on.
+    TransferWait(HWND owner, unsigned ms);
+    ~TransferWait();
+    TransferWait(const TransferWait&) = delete;
+    TransferWait& operator=(const TransferWait&) = delete;
+
+    // Waits for the transfer's thread: true when it ended. False, the
+    // transfer stopped, when the page's deadline passes, when the answer's
+    // head has not come by firstByteBy, or when the user cancelled; after a
+    // Cancel or the deadline every later wait of the page is false at once.
+    bool wait(HANDLE thread, const std::wstring& address, TransferProgress& progress,
+              unsigned long long firstByteBy);
+    // True once the user cancelled or the deadline passed.
+    bool over() const;
+    // The tick count by which the page's transfers end; the time starts
+    // running at the first call.
+    unsigned long long deadline();
+
+    // For the box's window procedure.
+    void cancel() { cancelled_ = true; }
 
 private:
-    HWND previous_;
-};
+    void showBox();
+    void showProgress(const std::wstring& address, const TransferProgress& progress);
 
-// Waits for the transfer's thread to end: true when it did, false when the
-// user cancelled (progress.cancelled is then set; the thread ends by
-// itself).
-bool waitForTransfer(HANDLE thread, const std::wstring& address, TransferProgress& progress);
+    HWND owner_;
+    unsigned ms_;
+    unsigned long long start_ = 0;  // 0 until the first transfer
+    unsigned long long deadline_ = 0;
+    unsigned long long done_ = 0;  // bytes of the page's transfers that ended
+    HWND box_ = nullptr;
+    bool ownerEnabled_ = false;
+    bool cancelled_ = false;
+};
 
 } // namespace zorbrowser_web

@@ -2,6 +2,7 @@
 #include "wx_runtime.h"
 
 #include <wx/app.h>
+#include <wx/artprov.h>
 #include <wx/filesys.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -10,6 +11,7 @@
 
 #include "gdiplus_image.h"
 #include "local_files.h"
+#include "missing_picture.h"
 #include "web_files.h"
 
 namespace zorbrowser_runtime {
@@ -47,8 +49,12 @@ bool startWx()
             return false;
         zorbrowser_image::startGdiplus();
         wxImage::AddHandler(new zorbrowser_image::GdiplusImageHandler);
+        wxArtProvider::Push(new zorbrowser_image::MissingPictureArt);
+        // wx's own handler of local files would open what the control's
+        // refuses (and reads an address its own way): only the control's
+        // handlers open anything.
+        wxFileSystem::CleanUpHandlers();
         wxFileSystem::AddHandler(new zorbrowser_web::WebFileHandler);
-        // Added last, asked first: before wx's own file: handler.
         wxFileSystem::AddHandler(new zorbrowser_local::LocalFileHandler);
         return true;
     }();

@@ -1,6 +1,6 @@
 // The tests' stand-in HTTP server: a Winsock listener on 127.0.0.1 that
-// serves registered files, Basic-protected paths, redirects, a slow path and
-// an echo, and keeps the requests it received in memory.
+// serves registered files, Basic-protected paths, redirects, slow, silent and
+// endless paths and an echo, and keeps the requests it received in memory.
 #include "http_standin.h"
 
 #include <winsock2.h>
@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -161,7 +162,7 @@ bool HttpRequestSeen::hasHeader(const std::string& name) const
 }
 
 struct HttpStandin::Impl {
-    enum class Kind { file, redirect, slow, echo, raw, trickle };
+    enum class Kind { file, redirect, slow, echo, raw, trickle, silent, endless };
     struct Route {
         Kind kind = Kind::file;
         std::string body;
@@ -192,6 +193,8 @@ struct HttpStandin::Impl {
 
     void acceptLoop();
     void serve(SOCKET s);
+    bool holdsOn(SOCKET s, const HttpRequestSeen& request);
+    bool clientGone(SOCKET s);
     std::string answer(const HttpRequestSeen& request);
     unsigned slowDelayMs(const HttpRequestSeen& request);
     size_t tricklePiece(const HttpRequestSeen& request);
@@ -250,6 +253,11 @@ void HttpStandin::Impl::serve(SOCKET s)
             std::lock_guard<std::mutex> lock(mutex);
             seen.push_back(request);
         }
+        if (holdsOn(s, request)) {
+            shutdown(s, SD_SEND);
+            closesocket(s);
+            return;
+        }
         std::string reply = answer(request);
         unsigned delayMs = slowDelayMs(request);
         const size_t piece = tricklePiece(request);
@@ -271,6 +279,45 @@ void HttpStandin::Impl::serve(SOCKET s)
     }
     shutdown(s, SD_SEND);
     closesocket(s);
+}
+
+// True when the client closed its side (or the socket failed).
+bool HttpStandin::Impl::clientGone(SOCKET s)
+{
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval now{0, 0};
+    if (select(0, &readable, nullptr, nullptr, &now) != 1)
+        return false;
+    char byte;
+    return recv(s, &byte, 1, MSG_PEEK) <= 0;
+}
+
+// The silent and the endless paths: served here until the client goes or
+// the stand-in stops; false for the others.
+bool HttpStandin::Impl::holdsOn(SOCKET s, const HttpRequestSeen& request)
+{
+    Route route;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = routes.find(request.target.substr(0, request.target.find('?')));
+        if (found == routes.end() || (found->second.kind != Kind::silent && found->second.kind != Kind::endless))
+            return false;
+        route = found->second;
+    }
+    if (route.kind == Kind::endless &&
+        !sendAll(s, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Type: " + route.contentType +
+                        "\r\nConnection: close\r\n\r\n"))
+        return true;
+    char size[16];
+    snprintf(size, sizeof size, "%lx\r\n", static_cast<unsigned long>(route.pieceBytes));
+    const std::string chunk = size + std::string(route.pieceBytes, 'x') + "\r\n";
+    const unsigned wait = route.kind == Kind::endless ? route.delayMs : 50;
+    while (!clientGone(s) && WaitForSingleObject(stopEvent, wait) == WAIT_TIMEOUT)
+        if (route.kind == Kind::endless && !sendAll(s, chunk))
+            break;
+    return true;
 }
 
 std::string HttpStandin::Impl::answer(const HttpRequestSeen& request)
@@ -298,6 +345,8 @@ std::string HttpStandin::Impl::answer(const HttpRequestSeen& request)
     case Kind::trickle:
     case Kind::slow:
     case Kind::file:
+    case Kind::silent:
+    case Kind::endless:
         break;
     }
     return response(200, route.body, route.contentType);
@@ -391,6 +440,16 @@ void HttpStandin::addTrickle(const std::string& path, const std::string& bytes, 
 void HttpStandin::addSlow(const std::string& path, unsigned delayMs, const std::string& bytes)
 {
     impl_->addRoute(path, {Impl::Kind::slow, bytes, "application/octet-stream", {}, 200, delayMs});
+}
+
+void HttpStandin::addSilent(const std::string& path)
+{
+    impl_->addRoute(path, {Impl::Kind::silent, {}, {}, {}, 200, 0});
+}
+
+void HttpStandin::addEndless(const std::string& path, size_t pieceBytes, unsigned pieceMs)
+{
+    impl_->addRoute(path, {Impl::Kind::endless, {}, "text/html", {}, 200, pieceMs, pieceBytes > 0 ? pieceBytes : 1});
 }
 
 void HttpStandin::addEcho(const std::string& path)

@@ -62,6 +62,12 @@ public:
     // pieceBytes, one every pieceMs (cut short when the client goes or the
     // stand-in stops).
     void addTrickle(const std::string& path, const std::string& bytes, size_t pieceBytes, unsigned pieceMs);
+    // path reads the request and answers nothing, not even a head, until
+    // the client goes or the stand-in stops.
+    void addSilent(const std::string& path);
+    // path answers 200 at once with a chunked body that never ends: a chunk
+    // of pieceBytes every pieceMs until the client goes or the stand-in stops.
+    void addEndless(const std::string& path, size_t pieceBytes, unsigned pieceMs);
     // Any other path answers 404.
 
     // Every complete request received so far, in order.

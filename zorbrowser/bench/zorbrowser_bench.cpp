@@ -1,17 +1,21 @@
 // Times the browser control: loading, layout and painting of the largest
 // page of the sample offline folder (bin/../Offline, or the folder given), a
 // generated product page, and generated table pages of 625 to 5,000 rows
-// (x1, x2, x4, x8), each the best of nine runs, and the worst pages the
-// control accepts whole (at its word, tag, nesting, list, glued-run, table
-// and picture bounds) with the memory the process took at most. Aims: a sample page
-// under 50 ms, 5,000 rows under 1 s, the table times growing linearly with
-// the rows; any page within 2 s and 200 MB.
+// (x1, x2, x4, x8), each the best of nine runs; the worst pages the control
+// accepts whole (at its word, tag, nesting, list, glued-run, table, text and
+// picture bounds, and several at once) and hostile pages it shows
+// simplified, each with whether the control showed it whole and the memory
+// the process took at most, and the slowest page accepted whole. Aims: a
+// sample page under 50 ms, 5,000 rows under 1 s, the table times growing
+// linearly with the rows; any page within 2 s and 200 MB.
 #include <windows.h>
 #include <psapi.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zorbrowser.h"
@@ -35,6 +39,20 @@ bool write_file(const std::wstring& path, const std::string& bytes)
                     written == bytes.size();
     CloseHandle(f);
     return ok;
+}
+
+std::string read_file(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return bytes;
+    char block[64 * 1024];
+    DWORD got = 0;
+    while (ReadFile(f, block, sizeof block, &got, nullptr) && got > 0)
+        bytes.append(block, got);
+    CloseHandle(f);
+    return bytes;
 }
 
 // A product page of the kind the program shows: a title band, text, and
@@ -80,28 +98,64 @@ std::string repeated(const std::string& piece, int times)
 }
 
 // Pages at the bounds the control keeps (zorbrowser/page_bounds.h): just
-// within them, so they are shown whole.
+// within them, so they are shown whole. The tag budget is 60,000 units: an
+// element 2, one that changes the font 6, a preformatted block 8, a link or
+// a division 10, a map 12.
 struct WorstPage {
     const char* name;
     std::string bytes;
 };
 
-// picture: a picture file the pages name.
-std::vector<WorstPage> worst_pages(const std::string& picture)
+std::string numbered(const std::string& before, const std::string& after, int times)
 {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += before + std::to_string(i) + after;
+    return out;
+}
+
+// local: a picture beside the pages, named by its name (pictures come only
+// from a page's folder and the program's).
+std::vector<WorstPage> worst_pages(const std::string& local)
+{
+    const std::string words = repeated("word ", 190000);
     return {
         {"200,000 words", "<p>" + repeated("word ", 199990) + "</p>"},
-        {"50,000 table cells", "<table border=1>" + repeated("<tr>" + repeated("<td>12.5</td>", 100) + "</tr>", 499) +
+        {"29,600 table cells", "<table border=1>" + repeated("<tr>" + repeated("<td>12.5</td>", 100) + "</tr>", 296) +
                                    "</table>"},
-        {"nesting 95 deep, 400 times", repeated(repeated("<div><b>", 47) + "deep" + repeated("</b></div>", 47), 400)},
-        {"spans of 1,000 x 250", "<table border=1><tr><td colspan=1000 rowspan=250>span</td></tr>" +
-                                     repeated("<tr><td>x</td></tr>", 249) + "</table>"},
+        {"nesting 95 deep, 79 times", repeated(repeated("<div><b> ", 47) + "deep" + repeated("</b></div> ", 47), 79)},
+        {"spans of 999 x 250", "<table border=1><tr><td colspan=999 rowspan=250>span</td></tr>" +
+                                   repeated("<tr><td>x</td></tr>", 249) + "</table>"},
         {"lists 4 deep, 200,000 words",
          repeated("<ol><li>", 4) + repeated("<li>" + repeated("word ", 10), 19990)},
-        {"25,000 font changes in glued runs", repeated(repeated("<b>x</b>", 21) + " ", 1190)},
-        {"pictures of 2 million pixels", repeated("<img src=\"" + picture + "\" width=1448 height=1448>", 4)},
-        {"16 MB of text, 2 long words a line",
-         repeated(std::string(80, 'w') + " " + std::string(80, 'v') + "\n", 99990)},
+        {"10,000 font changes in glued runs", repeated(repeated("<b>x</b>", 21) + " ", 476)},
+        {"7,500 preformatted blocks", repeated("<pre>x</pre>\n", 7499)},
+        {"6,000 links", repeated("<a href=x>x</a>\n", 5999)},
+        {"5,000 maps", repeated("<map name=m>x</map>\n", 4999)},
+        {"pictures of 2 million pixels", repeated("<img src=\"" + local + "\" width=1448 height=1448>", 4)},
+        {"256 pictures", repeated("<img src=\"" + local + "\">\n", 256)},
+        {"256 missing pictures", numbered("<img src=\"missing", ".png\">\n", 256)},
+        {"4 MB of text, 2 long words a line",
+         repeated(std::string(80, 'w') + " " + std::string(80, 'v') + "\n", 25800)},
+        {"bounds at once: words, blocks, pictures",
+         "<p>" + words + "</p>" + repeated("<pre>x</pre>\n", 7400) + repeated("<img src=\"" + local + "\">\n", 256)},
+    };
+}
+
+// Pages beyond the bounds, or read two ways before: shown simplified, or
+// whole without the tags whose names are not plain.
+std::vector<WorstPage> hostile_pages()
+{
+    const std::string nul(1, '\0');
+    return {
+        {"NUL in a block's name x20", repeated("<pre>x<pre" + nul + "z></pre>", 20)},
+        {"NUL in a table's name x3,000", repeated("<table>x<table" + nul + "z></table>", 3000)},
+        {"form feed before '>' x20,000", repeated("<pre>x</pre\f>", 20000)},
+        {"no-break space before '>' x20,000", repeated("<pre>x</pre\xc2\xa0>", 20000)},
+        {"preformatted blocks x20,000", repeated("<pre>x</pre>", 20000)},
+        {"maps x20,000", repeated("<map name=m>x</map>", 20000)},
+        {"picture address of 100,000 chars", "<p>a<img src=\"" + std::string(100000, 'a') + "\">b</p>"},
+        {"5,000 missing pictures", numbered("<img src=\"missing", ".png\">\n", 5000)},
     };
 }
 
@@ -142,6 +196,28 @@ Timing time_page(HWND control, const std::wstring& path, int runs = 9)
         best.paint = std::min(best.paint, elapsed_ms(b, c));
     }
     return best;
+}
+
+// True when the control shows its page without the note that it was
+// simplified, read from the control's text as a user copies it.
+bool shown_whole(HWND control)
+{
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    if (WebBCtrl_selectAll(control) != 0 || WebBCtrl_copy(control) != 0 || !OpenClipboard(nullptr))
+        return false;
+    // A page without text leaves the clipboard empty: it has no note either.
+    bool whole = true;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            whole = wcsstr(text, L"shown simplified") == nullptr;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return whole;
 }
 
 // The largest page of the offline folder (the sample installation's).
@@ -231,26 +307,44 @@ int main(int argc, char** argv)
                     all / first / times, rows == 5000 ? "  (aim 1 s)" : "");
         DeleteFileW(path.c_str());
     }
-    std::printf("%-34s %10s %10s %10s %12s\n", "worst accepted page", "KB", "load ms", "paint ms", "peak MB");
-    // A picture of the offline folder, drawn at the largest size allowed.
-    const std::wstring pictures = folder;
+    // A picture of the offline folder, copied beside the pages and drawn at
+    // the largest size allowed.
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((pictures + L"\\*.png").c_str(), &found);
-    std::string picture;
+    HANDLE search = FindFirstFileW((folder + L"\\*.png").c_str(), &found);
+    std::string pictureBytes;
     if (search != INVALID_HANDLE_VALUE) {
-        const std::wstring path = pictures + L"\\" + found.cFileName;
-        picture = std::string(path.begin(), path.end());
+        pictureBytes = read_file(folder + L"\\" + found.cFileName);
         FindClose(search);
     }
-    for (const WorstPage& worst : worst_pages(picture)) {
-        const std::wstring path = temp_file(L"zorbrowser_bench_worst.html");
-        if (!write_file(path, worst.bytes))
-            return 1;
-        const Timing t = time_page(control, path, 3);
-        std::printf("%-34s %10zu %10.1f %10.1f %12.1f%s\n", worst.name, worst.bytes.size() / 1024, t.load, t.paint,
-                    peak_mb(), "  (aim 2 s, 200 MB)");
-        DeleteFileW(path.c_str());
+    const std::wstring local = temp_file(L"zorbrowser_bench_picture.png");
+    if (!write_file(local, pictureBytes))
+        return 1;
+    const std::pair<const char*, std::vector<WorstPage>> tables[] = {
+        {"worst accepted page", worst_pages("zorbrowser_bench_picture.png")},
+        {"hostile page", hostile_pages()},
+    };
+    const char* slowest = nullptr;
+    double slowestMs = 0.0;
+    for (const auto& table : tables) {
+        std::printf("%-44s %10s %10s %10s %12s %11s\n", table.first, "KB", "load ms", "paint ms", "peak MB", "shown");
+        for (const WorstPage& worst : table.second) {
+            const std::wstring path = temp_file(L"zorbrowser_bench_worst.html");
+            if (!write_file(path, worst.bytes))
+                return 1;
+            const Timing t = time_page(control, path, 3);
+            const bool whole = shown_whole(control);
+            std::printf("%-44s %10zu %10.1f %10.1f %12.1f %11s%s\n", worst.name, worst.bytes.size() / 1024, t.load,
+                        t.paint, peak_mb(), whole ? "whole" : "simplified", "  (aim 2 s, 200 MB)");
+            if (whole && t.load + t.paint > slowestMs) {
+                slowest = worst.name;
+                slowestMs = t.load + t.paint;
+            }
+            DeleteFileW(path.c_str());
+        }
     }
+    if (slowest)
+        std::printf("slowest page shown whole: %s, %.1f ms (aim 2 s)\n", slowest, slowestMs);
+    DeleteFileW(local.c_str());
     DestroyWindow(top);
     return 0;
 }

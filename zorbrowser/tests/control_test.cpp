@@ -7,7 +7,9 @@
 
 #include <stdint.h>
 #include <stdlib.h>
+#include <wchar.h>
 
+#include <atomic>
 #include <random>
 #include <string>
 #include <vector>
@@ -471,7 +473,12 @@ std::string repeated(const std::string& piece, int times)
 // picture sizes, cells, words and lists), each through the control as a
 // user meets it: shown with its text and the note, zoomed, scrolled to its
 // end, selected and copied; no message box opens and the control goes on
-// working.
+// working. Among them the pages that held the window for seconds to minutes:
+// odd characters in tag names and before a closing tag's '>' (where wx and
+// the bounds read a tag apart, so that blocks nested), long runs of
+// preformatted blocks and maps, a long picture address, many missing
+// pictures. Where the page's text is marked ("ab"), no more of it shows
+// than was written.
 TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
 {
     tavtest::TempDir dir;
@@ -482,10 +489,15 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
     exactly16.replace(0, 12, "<p>mark</p>\n");
     for (size_t at = 100; at + 10 < exactly16.size(); at += 7)
         exactly16.replace(at, 5, "word\n");
+    const std::string nul(1, '\0');
+    std::string missing;
+    for (int i = 0; i < 5000; ++i)
+        missing += "<img src=\"missing" + std::to_string(i) + ".png\">\n";
     struct Case {
         const char* name;
         std::string page;
         bool simplified = true;
+        size_t written = 0;  // marks written, when counted
     };
     const Case cases[] = {
         {"colspan 1e9", "<table><tr><td colspan=1000000000>mark</td></tr></table>"},
@@ -495,7 +507,8 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
         {"5,000 unclosed cells", "<table><tr>" + repeated("<td>x", 5000) + "mark"},
         {"5,000 unclosed cells in a sample page", sample},
         {"p x10,000", repeated("<p>", 10000) + "mark" + repeated("</p>", 10000)},
-        {"br and /br", repeated("<br>", 10000) + "mark" + repeated("</br>", 10000)},
+        // A line break holds nothing: its closing tags close nothing.
+        {"br and /br", repeated("<br>", 10000) + "mark" + repeated("</br>", 10000), false},
         {"odd names", repeated("<_>", 10000) + "mark" + repeated("</_>", 10000)},
         {"self-closed div", repeated("<div />", 10000) + "mark" + repeated("</div>", 10000)},
         {"open comment before deep tags", "<!-- " + repeated("<b>", 10000) + "mark"},
@@ -513,6 +526,18 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
         {"lists nested 10,000", repeated("<ol><li>x", 10000) + "mark"},
         {"preformatted x2,000", repeated("<pre>x\n", 2000) + "mark"},
         {"exactly 16 MB", exactly16},
+        {"NUL in a preformatted block's name x20", "mark" + repeated("<pre>ab<pre" + nul + "z></pre>", 20), false, 20},
+        {"NUL in a table's name x3000", "mark" + repeated("<table>ab<table" + nul + "z></table>", 3000), false, 3000},
+        {"form feed before '>' x20000", "mark" + repeated("<pre>ab</pre\f>", 20000), true, 20000},
+        {"no-break space before '>' x20000", "mark" + repeated("<pre>ab</pre\xc2\xa0>", 20000), true, 20000},
+        {"ideographic space before '>' x20000", "mark" + repeated("<pre>ab</pre\xe3\x80\x80>", 20000), true, 20000},
+        {"line separator before '>' x20000", "mark" + repeated("<pre>ab</pre\xe2\x80\xa8>", 20000), true, 20000},
+        {"next line as a separator", "mark" + repeated("<b\xc2\x85id=1>ab</b\xc2\x85>", 20000), false, 20000},
+        {"file separator as a separator", "mark" + repeated("<b\x1cid=1>ab</b\x1c>", 20000), false, 20000},
+        {"preformatted x20,000", "mark" + repeated("<pre>ab</pre>", 20000), true, 20000},
+        {"maps x20,000", "mark" + repeated("<map name=m>ab</map>", 20000), true, 20000},
+        {"picture address of 100,000 characters", "<p>mark<img src=\"" + std::string(100000, 'a') + "\"></p>"},
+        {"5,000 missing pictures", missing + "mark"},
     };
     tavtest::ModalUiHarness boxes;
     const std::wstring file = dir.file(L"hostile.html");
@@ -522,6 +547,10 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
         const std::wstring text = pageText();
         EXPECT_NE(text.find(L"mark"), std::wstring::npos) << c.name;
         EXPECT_EQ(text.find(L"shown simplified") != std::wstring::npos, c.simplified) << c.name << ": the note";
+        size_t marks = 0;
+        for (size_t at = text.find(L"ab"); at != std::wstring::npos; at = text.find(L"ab", at + 2))
+            ++marks;
+        EXPECT_LE(marks, c.written) << c.name;
         ASSERT_EQ(WebBCtrl_zoom(control_, 400), 0);
         EXPECT_FALSE(shot().empty()) << c.name << " at 400 %";
         HWND v = view();
@@ -648,6 +677,96 @@ TEST_F(ControlTest, ClickedLinksFollowTheirRules)
     }
 }
 
+// One rule for every address a page names: a link through an image map or
+// inside <noframes>, or one with a blank before its file: address, opens
+// nothing outside the page's folder; pictures show only from inside it (the
+// green picture outside is never drawn, by any spelling of its address), and
+// a page from the web shows no local picture at all.
+TEST_F(ControlTest, EveryAddressOfAPageFollowsTheRules)
+{
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    CreateDirectoryW(dir.file(L"outside").c_str(), nullptr);
+    const std::string red = tavtest::readFileBytes(data_path(L"radiator.png"));
+    const std::string green = tavtest::readFileBytes(data_path(L"mark.gif"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\inside.png"), red));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\inside.gif"), green));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\mark.gif"), green));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\outside.html"), "<p>Outside reached.</p>"));
+    const std::string outsidePage = " " + narrow(L"file:///" + dir.file(L"outside\\outside.html"));
+    const uint32_t kGreen = 0x008000;
+    const uint32_t kRed = 0xC83C28;
+
+    struct Picture {
+        std::string source;
+        bool shown;
+    };
+    const std::string outsideGif = narrow(dir.file(L"outside\\mark.gif"));
+    const Picture pictures[] = {
+        {"inside.gif", true},
+        {"../outside/mark.gif", false},
+        {"%2e%2e/outside/mark.gif", false},
+        {"..%5coutside%5cmark.gif", false},
+        {"sub/../../outside/mark.gif", false},
+        {outsideGif, false},
+        {"file:///" + outsideGif, false},
+        {" file:///" + outsideGif, false},
+        {"file://127.0.0.1/" + outsideGif.substr(0, 1) + "$" + outsideGif.substr(2), false},
+    };
+    const std::wstring page = dir.file(L"site\\page.html");
+    for (const Picture& p : pictures) {
+        ASSERT_TRUE(tavtest::writeFileBytes(page, "<p>Start page <img src=\"" + p.source + "\"></p>"));
+        open(page);
+        EXPECT_EQ(find(shot(), kGreen, 8).x >= 0, p.shown) << p.source;
+    }
+
+    // Links through an image map and inside <noframes>.
+    tavtest::ModalUiHarness boxes;
+    const std::string links[] = {
+        "<p>Start page</p><img src=\"inside.png\" usemap=\"#m\" width=200 height=100><map name=\"m\"><area "
+        "shape=\"rect\" coords=\"0,0,200,100\" href=\"" + outsidePage + "\"></map>",
+        "<p>Start page</p><noframes><a href=\"" + outsidePage + "\">link</a></noframes>",
+    };
+    for (const std::string& link : links) {
+        ASSERT_TRUE(tavtest::writeFileBytes(page, link));
+        open(page);
+        POINT at = find(shot(), 0x0000FF);
+        if (at.x < 0)
+            at = find(shot(), kRed);
+        ASSERT_GE(at.x, 0) << link;
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, at.x + 2, at.y + 2);
+        mouse(WM_LBUTTONUP, 0, at.x + 2, at.y + 2);
+        pump();
+        const std::wstring text = pageText();
+        EXPECT_NE(text.find(L"Start page"), std::wstring::npos) << link;
+        EXPECT_EQ(text.find(L"Outside reached."), std::wstring::npos) << link;
+    }
+    EXPECT_TRUE(boxes.seen().empty());
+
+    // A page from the web: its pictures come from the web only.
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    server.addFile("/site/page.html", "<p>web page <img src=\"file:///" + narrow(dir.file(L"site\\inside.gif")) +
+                                          "\"><img src=\"" + narrow(dir.file(L"site\\inside.png")) + "\"></p>",
+                   "text/html");
+    ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/site/page.html").c_str()), 0);
+    pump();
+    ASSERT_NE(pageText().find(L"web page"), std::wstring::npos);
+    const tavtest::Image web = shot();
+    EXPECT_LT(find(web, kGreen, 8).x, 0);
+    EXPECT_LT(find(web, kRed).x, 0);
+}
+
+// A picture that cannot be had shows the control's own mark (an opaque one:
+// wx's own is blended at every paint, slowly under Wine).
+TEST_F(ControlTest, AMissingPictureShowsTheControlsMark)
+{
+    tavtest::TempDir dir;
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"page.html"), "<p>x<img src=\"missing.png\">y</p>"));
+    open(dir.file(L"page.html"));
+    EXPECT_GE(find(shot(), 0xC82828, 8).x, 0) << "the mark's red cross";
+}
+
 // A web page over the size a page may have, and one that does not arrive
 // by the deadline, are not shown; reading stops there.
 TEST_F(ControlTest, WebPagesOverTheirBoundsAreRefused)
@@ -691,6 +810,112 @@ TEST_F(ControlTest, ASlowWebPageCanBeCancelled)
     pump();
     EXPECT_NE(pageText().find(L"quick page"), std::wstring::npos);
     EXPECT_TRUE(none.seen().empty());
+}
+
+// Presses Cancel in the control's transfer box if a wait is still going on
+// after a generous time: only a wait that would hang until the user gave
+// up meets it.
+class CancelWatchdog {
+public:
+    explicit CancelWatchdog(DWORD ms)
+        : ms_(ms), thread_(GetCurrentThreadId()), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          watcher_(CreateThread(nullptr, 0, watch, this, 0, nullptr))
+    {
+    }
+    ~CancelWatchdog()
+    {
+        SetEvent(done_);
+        WaitForSingleObject(watcher_, INFINITE);
+        CloseHandle(watcher_);
+        CloseHandle(done_);
+    }
+    CancelWatchdog(const CancelWatchdog&) = delete;
+    CancelWatchdog& operator=(const CancelWatchdog&) = delete;
+
+    bool fired() const { return fired_; }
+
+private:
+    static DWORD WINAPI watch(LPVOID parameter)
+    {
+        auto* self = static_cast<CancelWatchdog*>(parameter);
+        while (WaitForSingleObject(self->done_, self->ms_) == WAIT_TIMEOUT) {
+            self->fired_ = true;
+            EnumThreadWindows(self->thread_, cancel_box, 0);
+        }
+        return 0;
+    }
+    static BOOL CALLBACK cancel_box(HWND window, LPARAM)
+    {
+        wchar_t name[16] = L"";
+        GetClassNameW(window, name, 16);
+        if (wcscmp(name, L"#32770") == 0 && IsWindowVisible(window))
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+
+    DWORD ms_;
+    DWORD thread_;
+    HANDLE done_;
+    HANDLE watcher_;
+    std::atomic<bool> fired_{false};
+};
+
+// Web answers that never end, each ended by the control's own deadline with
+// nobody pressing Cancel in its box: a byte every two seconds, no head at
+// all, an endless chunked body, a redirect to itself. The error text shows
+// and the window takes input again.
+TEST_F(ControlTest, SlowWebAnswersEndByTheirDeadlineWithoutCancel)
+{
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    server.addTrickle("/drip.html", "<p>drip</p>" + std::string(400, ' '), 1, 2000);
+    server.addSilent("/silent.html");
+    server.addEndless("/endless.html", 64 * 1024, 1);
+    server.addRedirect("/self.html", "/self.html");
+    for (const char* path : {"/drip.html", "/silent.html", "/endless.html", "/self.html"}) {
+        tavtest::ModalUiHarness boxes(std::vector<int>(8, tavtest::ModalUiHarness::kWatchOnly));
+        const CancelWatchdog watchdog(120000);
+        ASSERT_EQ(WebBCtrl_openUrl(control_, server.url(path).c_str()), 0) << path;
+        pump();
+        EXPECT_FALSE(watchdog.fired()) << path << ": ended only by Cancel";
+        EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos) << path;
+        EXPECT_LE(boxes.seen().size(), 1u) << path;
+        EXPECT_TRUE(IsWindowEnabled(top_)) << path;
+    }
+    size_t selfAsked = 0;
+    for (const tavtest::HttpRequestSeen& r : server.requests())
+        selfAsked += r.target == "/self.html";
+    EXPECT_EQ(selfAsked, 6u) << "the address and five redirects";
+}
+
+// A page whose forty pictures come late waits in one box for all of them;
+// one Cancel ends the page: the pictures not yet asked for are not asked
+// for, and the page shows without them.
+TEST_F(ControlTest, OneBoxAndOneCancelEndAPageWithAllItsPictures)
+{
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    const std::string picture = tavtest::readFileBytes(data_path(L"radiator.png"));
+    std::string page = "<p>web page</p>";
+    for (int i = 0; i < 40; ++i) {
+        const std::string path = "/late" + std::to_string(i) + ".png";
+        server.addSlow(path, 3000, picture);
+        page += "<img src=\"" + path.substr(1) + "\" width=20 height=20>";
+    }
+    server.addFile("/page.html", page, "text/html");
+    tavtest::ModalUiHarness boxes({IDCANCEL});
+    const CancelWatchdog watchdog(120000);
+    ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/page.html").c_str()), 0);
+    pump();
+    EXPECT_FALSE(watchdog.fired());
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].pressed, IDCANCEL);
+    EXPECT_NE(pageText().find(L"web page"), std::wstring::npos);
+    size_t asked = 0;
+    for (const tavtest::HttpRequestSeen& r : server.requests())
+        asked += r.target.compare(0, 5, "/late") == 0;
+    EXPECT_LE(asked, 2u);
+    EXPECT_TRUE(IsWindowEnabled(top_));
 }
 
 // Generated hostile pages (fixed seed): deep structures of every spelling,

@@ -53,10 +53,24 @@ TEST(LinkRules, EachRuleDecidesItsLinks)
         {L"C:\\pages\\product2\\x.html", &local, l::LinkAction::Refuse, nullptr},
         {L"C:\\prog\\Offline\\..\\TavDesign.exe", &local, l::LinkAction::Refuse, nullptr},
         {L"\\\\server\\share\\x.html", &local, l::LinkAction::Refuse, nullptr},
+        // Decided on the address made plain: blanks, escapes, other slashes.
+        {L" file:///C:/windows/win.ini", &local, l::LinkAction::Refuse, nullptr},
+        {L"\tfile:///C:/windows/win.ini\n", &local, l::LinkAction::Refuse, nullptr},
+        {L" second.html ", &local, l::LinkAction::Load, L"file:///C:/pages/product/second.html"},
+        {L"%2e%2e/other.html", &local, l::LinkAction::Refuse, nullptr},
+        {L"..%5cother.html", &local, l::LinkAction::Refuse, nullptr},
+        {L"C%3a/windows/win.ini", &local, l::LinkAction::Refuse, nullptr},
+        {L"file:///C:/pages/product/%20file:/C:/windows/win.ini", &local, l::LinkAction::Refuse, nullptr},
+        {L"file://127.0.0.1/c$/x.html", &local, l::LinkAction::Refuse, nullptr},
+        {L"//127.0.0.1/c$/x.html", &local, l::LinkAction::Refuse, nullptr},
+        {L"file:///C:/pages/product/second.html::$DATA", &local, l::LinkAction::Refuse, nullptr},
+        {L"COM1.html", &local, l::LinkAction::Refuse, nullptr},
         // Never a local file from a page that came over the network.
         {L"file:///C:/pages/product/d.html", &web, l::LinkAction::Refuse, nullptr},
         {L"C:\\prog\\Offline\\JEN_1_UK.html", &web, l::LinkAction::Refuse, nullptr},
         {L"\\\\server\\share\\x.html", &web, l::LinkAction::Refuse, nullptr},
+        {L" file:///C:/windows/win.ini", &web, l::LinkAction::Refuse, nullptr},
+        {L"C:/windows/win.ini", &web, l::LinkAction::Refuse, nullptr},
         // Other schemes go to the shell once the user agrees.
         {L"mailto:sales@example.com", &local, l::LinkAction::AskShell, L"mailto:sales@example.com"},
         {L"calc:", &web, l::LinkAction::AskShell, L"calc:"},
@@ -107,4 +121,129 @@ TEST(LocalFiles, OnlyPlainFilesAreRead)
     for (const std::wstring& path : {dir.path(), dir.file(L"missing.html"), std::wstring(L"NUL"),
                                      std::wstring(L"\\\\.\\COM1"), dir.file(L"AUX.html"), std::wstring()})
         EXPECT_FALSE(zorbrowser_local::isPlainFile(path)) << narrow(path);
+}
+
+// Addresses made plain: what each form of an address names as a local path
+// (empty for none), relative ones in the folder given.
+TEST(LocalFiles, AddressesAreMadePlain)
+{
+    const std::wstring folder = L"C:\\pages\\";
+    struct Case {
+        const wchar_t* address;
+        const wchar_t* folder;
+        const wchar_t* path;
+    };
+    const Case cases[] = {
+        {L"C:\\pages\\a.png", L"", L"C:\\pages\\a.png"},
+        {L"C:/pages/a.png", L"", L"C:\\pages\\a.png"},
+        {L"file:///C:/pages/a.png", L"", L"C:\\pages\\a.png"},
+        {L"FILE:/C:/pages/a.png", L"", L"C:\\pages\\a.png"},
+        {L"file://localhost/C:/pages/a.png", L"", L"C:\\pages\\a.png"},
+        {L"file:///C|/pages/a.png", L"", L"C:\\pages\\a.png"},
+        {L"file:\\\\\\C:\\pages\\a.png", L"", L"C:\\pages\\a.png"},
+        {L" file:///C:/windows/win.ini", L"", L"C:\\windows\\win.ini"},
+        {L"\tfile:///C:/pa\nges/a.png \x01", L"", L"C:\\pages\\a.png"},
+        {L"file:///C:/pages/a.png#part", L"", L"C:\\pages\\a.png"},
+        {L"file:///C:/pages/a.png?x=1", L"", L"C:\\pages\\a.png"},
+        {L"\\\\?\\C:\\pages\\a.png", L"", L"C:\\pages\\a.png"},
+        {L"a.png", L"C:\\pages\\", L"C:\\pages\\a.png"},
+        {L"a.png", L"C:\\pages", L"C:\\pages\\a.png"},
+        {L"a.png", L"file:///C:/pages/", L"C:\\pages\\a.png"},
+        {L"sub/../a.png#x", L"C:\\pages\\", L"C:\\pages\\a.png"},
+        {L"../outside/x.png", L"C:\\pages\\", L"C:\\outside\\x.png"},
+        {L"%2e%2e/outside/x.png", L"C:\\pages\\", L"C:\\outside\\x.png"},
+        {L"..%5coutside%5cx.png", L"C:\\pages\\", L"C:\\outside\\x.png"},
+        {L"file:///C:/pages/%2E%2E/outside/x.png", L"", L"C:\\outside\\x.png"},
+        {L"a%20b.png", L"C:\\pages\\", L"C:\\pages\\a b.png"},
+        {L"%C3%A4.png", L"C:\\pages\\", L"C:\\pages\\\u00e4.png"},
+        {L"a%2523.png", L"C:\\pages\\", L"C:\\pages\\a%23.png"},
+        // No plain local path: relative without a folder, shares, devices,
+        // streams, drives without their root, other schemes, controls.
+        {L"a.png", L"", L""},
+        {L"file://127.0.0.1/c$/x.png", L"", L""},
+        {L"file:////127.0.0.1/c$/x.png", L"", L""},
+        {L"\\\\127.0.0.1\\c$\\x.png", L"", L""},
+        {L"//127.0.0.1/c$/x.png", L"C:\\pages\\", L""},
+        {L"%5c%5c127.0.0.1%5cc$%5cx.png", L"C:\\pages\\", L""},
+        {L"\\\\?\\UNC\\server\\share\\x.png", L"", L""},
+        {L"\\\\.\\C:\\x.png", L"", L""},
+        {L"\\\\.\\COM1", L"", L""},
+        {L"C:\\pages\\COM1.png", L"", L""},
+        {L"C:\\pages\\con\\a.png", L"", L""},
+        {L"lpt1", L"C:\\pages\\", L""},
+        {L"C:\\pages\\a.png:secret", L"", L""},
+        {L"a.png::$DATA", L"C:\\pages\\", L""},
+        {L"C:a.png", L"", L""},
+        {L"\\windows\\win.ini", L"C:\\pages\\", L""},
+        {L"a%00.png", L"C:\\pages\\", L""},
+        {L"a%0a.png", L"C:\\pages\\", L""},
+        {L"a*.png", L"C:\\pages\\", L""},
+        {L"http://example.org/a.png", L"", L""},
+        {L"mk:@MSITStore:C:\\x.chm::/a.png", L"", L""},
+        {L"a.png", L"http://example.org/pages/", L""},
+        {L"", L"C:\\pages\\", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zorbrowser_local::plainLocalPath(c.address, c.folder), c.path) << narrow(c.address);
+    // Longer than any address a page may give.
+    EXPECT_EQ(zorbrowser_local::plainLocalPath(L"C:\\" + std::wstring(100000, L'a') + L".png", L""), L"");
+}
+
+// A short name is read as its long one.
+TEST(LocalFiles, ShortNamesAreMadeLong)
+{
+    tavtest::TempDir dir;
+    const std::wstring folder = dir.file(L"a long folder name");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(tavtest::writeFileBytes(folder + L"\\picture.png", "x"));
+    wchar_t shortName[MAX_PATH] = L"";
+    const DWORD n = GetShortPathNameW((folder + L"\\picture.png").c_str(), shortName, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    const std::wstring longName = zorbrowser_local::plainLocalPath(folder + L"\\picture.png", L"");
+    EXPECT_EQ(zorbrowser_local::plainLocalPath(shortName, L""), longName) << narrow(shortName);
+}
+
+// The pictures a page may show: web pictures, and for a local page plain
+// files of picture types in its folder and the program's folders only. The
+// addresses are as wx asks for them: the page's folder before a relative
+// address, then the address alone.
+TEST(LinkRules, PicturesComeOnlyFromTheirFolders)
+{
+    const std::wstring local = L"file:///C:/pages/product/";
+    const std::wstring web = L"http://127.0.0.1:8080/site/";
+    const std::vector<std::wstring> trusted = {L"C:\\prog\\Offline", L"C:\\prog\\Data"};
+    struct Case {
+        const wchar_t* address;
+        const std::wstring* page;
+        const wchar_t* path;
+    };
+    const Case cases[] = {
+        {L"file:///C:/pages/product/a.png", &local, L"C:\\pages\\product\\a.png"},
+        {L"file:///C:/pages/product/sub/b.JPG", &local, L"C:\\pages\\product\\sub\\b.JPG"},
+        {L"file:///C:/pages/product/c.gif#x", &local, L"C:\\pages\\product\\c.gif"},
+        {L"C:/prog/Offline/pictures/d.bmp", &local, L"C:\\prog\\Offline\\pictures\\d.bmp"},
+        {L"file:///C:/prog/Data/e.jpeg", &local, L"C:\\prog\\Data\\e.jpeg"},
+        // Outside the folders, by any spelling.
+        {L"file:///C:/pages/outside/x.png", &local, L""},
+        {L"file:///C:/pages/product/%2e%2e/x.png", &local, L""},
+        {L"file:///C:/pages/product/..%5cx.png", &local, L""},
+        {L"C:/windows/x.png", &local, L""},
+        {L"file:///C:/windows/x.png", &local, L""},
+        {L"file://127.0.0.1/c$/pages/product/a.png", &local, L""},
+        {L"//127.0.0.1/c$/pages/product/a.png", &local, L""},
+        {L"file:///C:/prog/Offline/../TavDesign.png", &local, L""},
+        // Not pictures, even inside.
+        {L"C:/windows/notepad.exe", &local, L""},
+        {L"file:///C:/pages/product/cmd.exe", &local, L""},
+        {L"file:///C:/pages/product/page.html", &local, L""},
+        {L"file:///C:/pages/product/a.png:stream", &local, L""},
+        {L"file:///C:/pages/product/COM1.png", &local, L""},
+        // A relative address alone (wx's second try) is nothing of the page's.
+        {L"a.png", &local, L""},
+        // Nothing local for a page from the web.
+        {L"file:///C:/pages/product/a.png", &web, L""},
+        {L"C:/prog/Offline/d.bmp", &web, L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(l::picturePath(c.address, *c.page, trusted), c.path) << narrow(c.address);
 }

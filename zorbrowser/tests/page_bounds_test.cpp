@@ -2,6 +2,15 @@
 // parses the page the slow way wx's own parser does.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/html/htmltag.h>
+#include <wx/html/htmlwin.h>
+#include <wx/html/winpars.h>
+#include <wx/log.h>
+
+#include <windows.h>
 #include <wctype.h>
 
 #include <algorithm>
@@ -240,6 +249,62 @@ size_t count_of(const std::wstring& text, wchar_t c)
     return static_cast<size_t>(std::count(text.begin(), text.end(), c));
 }
 
+// wx itself in this test program (the control's own copy lives in its DLL):
+// its html parser with all its tag handlers needs the library started.
+bool wx_for_parse_trees()
+{
+    static const bool started = [] {
+        // wx's tag handlers are linked in with its html window.
+        const wxClassInfo* volatile window = wxCLASSINFO(wxHtmlWindow);
+        if (!window)
+            return false;
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(GetModuleHandleW(nullptr)))
+            return false;
+        wxLog::EnableLogging(false);
+        return true;
+    }();
+    return started;
+}
+
+// wx's own parse of a page: its parser with every tag handler, noting each
+// tag it takes ("<NAME" ... ">" around what the tag's handling parses) and
+// each run of text ("~"), in the form BoundedPage::tree has.
+class WxParseTree : public wxHtmlWinParser {
+public:
+    static std::wstring of(const std::wstring& html)
+    {
+        wxBitmap bitmap(16, 16, 24);
+        wxMemoryDC dc(bitmap);
+        WxParseTree parser;
+        parser.SetDC(&dc);
+        delete parser.Parse(html);
+        std::wstring tree;
+        for (size_t at = parser.tree_.find(L"<BR>"); at != std::wstring::npos; at = parser.tree_.find(L"<BR>"))
+            parser.tree_.erase(at, 4);
+        for (wchar_t c : parser.tree_)
+            if (c != L'~' || tree.empty() || tree.back() != L'~')
+                tree += c;
+        return tree;
+    }
+
+    void AddTag(const wxHtmlTag& tag) override
+    {
+        tree_ += L'<';
+        tree_ += tag.GetName().ToStdWstring();
+        wxHtmlWinParser::AddTag(tag);
+        tree_ += L'>';
+    }
+    void AddText(const wxString& text) override
+    {
+        tree_ += L'~';
+        wxHtmlWinParser::AddText(text);
+    }
+
+private:
+    std::wstring tree_;
+};
+
 } // namespace
 
 // Every spelling that nests in wx: each page nests far deeper than the bound
@@ -261,7 +326,8 @@ TEST(PageBounds, EveryFormWxNestsStaysWithinTheBound)
         {L"<table><tr>" + repeated(L"<td>\u00a7", 2000), true},
         {sample.substr(0, cut) + repeated(L"<td>\u00a7", 2000) + sample.substr(cut), true},
         {repeated(L"<p>\u00a7", 2000) + repeated(L"</p>", 2000), true},
-        {repeated(L"<br>\u00a7", 2000) + repeated(L"</br>", 2000), true},
+        // A line break holds nothing: its closing tags close nothing.
+        {repeated(L"<br>\u00a7", 2000) + repeated(L"</br>", 2000), false},
         {repeated(L"<_>\u00a7", 2000) + repeated(L"</_>", 2000), true},
         {repeated(L"<div />\u00a7", 2000) + repeated(L"</div>", 2000), true},
         {repeated(L"<div/>\u00a7", 2000), true},
@@ -429,6 +495,38 @@ TEST(PageBounds, PictureSizesStayWithinTheirBounds)
     EXPECT_EQ(s::boundPage(L"<img src=\"a>b\" width=99999999>x").html, L"b\" width=99999999>x");
 }
 
+// A page names at most so many pictures (each one opened, decoded and
+// scaled); an address longer than any page needs is left out, and the
+// element stays without it.
+TEST(PageBounds, PicturesAndLongAddressesStayWithinTheirBounds)
+{
+    const s::PageBounds bounds;
+    const s::BoundedPage pictures = s::boundPage(repeated(L"<img src=a.png>\n", 300), bounds);
+    EXPECT_TRUE(pictures.simplified);
+    size_t kept = 0;
+    for (size_t at = pictures.html.find(L"<img"); at != std::wstring::npos; at = pictures.html.find(L"<img", at + 1))
+        ++kept;
+    EXPECT_EQ(kept, bounds.maxPictures);
+    EXPECT_FALSE(s::boundPage(repeated(L"<img src=a.png>\n", 256), bounds).simplified);
+
+    const std::wstring longAddress(s::kMaxAddressChars + 1, L'a');
+    struct Case {
+        std::wstring page;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {L"<img src=\"" + longAddress + L"\" alt=x>", L"<img alt=x>"},
+        {L"<a href='" + longAddress + L"'>link</a>", L"<a>link</a>"},
+        {L"<body background=" + longAddress + L">x", L"<body>x"},
+        {L"<img src=\"" + longAddress.substr(1) + L"\">", L"<img src=\"" + longAddress.substr(1) + L"\">"},
+    };
+    for (const Case& c : cases) {
+        const s::BoundedPage bounded = s::boundPage(c.page, bounds);
+        EXPECT_EQ(bounded.html, c.expected) << c.page.size();
+        EXPECT_EQ(bounded.simplified, c.page.size() > c.expected.size()) << c.page.size();
+    }
+}
+
 // Pages over the word, line, tag or character budget are cut there, marked
 // simplified, every tag open at the cut closed.
 TEST(PageBounds, LargePagesAreCutAtTheirBudgets)
@@ -450,11 +548,24 @@ TEST(PageBounds, LargePagesAreCutAtTheirBudgets)
     EXPECT_TRUE(tags.simplified);
     EXPECT_EQ(count_of(tags.html, L'<'), 500u);
     EXPECT_FALSE(s::boundPage(repeated(L"<br>x", 400), bounds).simplified);
-    // A tag that changes the font costs wx as much as two others.
-    const s::BoundedPage fonts = s::boundPage(repeated(L"<b>x</b> ", 5000), bounds);
-    EXPECT_TRUE(fonts.simplified);
-    EXPECT_EQ(count_of(fonts.html, L'<'), 250u);
-    EXPECT_EQ(count_of(fonts.html, L'x'), 125u);
+    // Each tag weighs what it costs wx (in units of about three words): an
+    // element twice a tag that holds nothing, one that changes the font three
+    // times that, a preformatted block (parsed twice) four, a link or a
+    // division five, a map (parsed twice) six.
+    struct Weighed {
+        const wchar_t* piece;
+        size_t kept;  // of a budget of 600
+    };
+    const Weighed weighed[] = {
+        {L"<p>x</p> ", 300}, {L"<b>x</b> ", 100}, {L"<pre>x</pre> ", 75},
+        {L"<a href=y>x</a> ", 60}, {L"<div align=center>x</div> ", 60}, {L"<map name=m>x</map> ", 50},
+    };
+    bounds.maxTags = 600;
+    for (const Weighed& w : weighed) {
+        const s::BoundedPage page = s::boundPage(repeated(w.piece, 5000), bounds);
+        EXPECT_TRUE(page.simplified);
+        EXPECT_EQ(count_of(page.html, L'x'), w.kept) << std::string(w.piece, w.piece + wcslen(w.piece));
+    }
     bounds.maxTextChars = 3000;
     const s::BoundedPage characters = s::boundPage(L"<p>" + std::wstring(10000, L'a') + L"</p>", bounds);
     EXPECT_TRUE(characters.simplified);
@@ -471,5 +582,80 @@ TEST(PageBounds, OrdinaryPagesPassUnchanged)
         ASSERT_FALSE(page.empty());
         const s::BoundedPage bounded = s::boundPage(page);
         EXPECT_FALSE(bounded.simplified) << std::string(name, name + wcslen(name));
+    }
+}
+
+// The page the pass writes is the page wx parses: on pages with every odd
+// character (controls, other runtimes' white space, quotes, slashes, angle
+// brackets) in every place of a tag, the tree the pass wrote is the tree
+// wx's own parser builds from it, with all its tag handlers. Among them the
+// pages that hung the control: a NUL or another odd character inside a tag
+// name, odd characters before a closing tag's '>'.
+TEST(PageBounds, WxParsesThePageAsThePassWroteIt)
+{
+    ASSERT_TRUE(wx_for_parse_trees());
+    s::PageBounds bounds;
+    bounds.keepTree = true;
+    bounds.maxNesting = 24;
+    const std::wstring nul(1, L'\0');
+    const std::wstring pages[] = {
+        repeated(L"<pre>x<pre" + nul + L"z></pre>", 8),
+        repeated(L"<table>x<table" + nul + L"z></table>", 30),
+        repeated(L"<pre>x</pre\f>", 50),
+        repeated(L"<pre>x</pre\u00a0>", 50),
+        repeated(L"<pre>x</pre\u3000>", 50),
+        repeated(L"<pre>x</pre\u2028>", 50),
+        repeated(L"<b>x<b\u0085y></b>", 50),
+        repeated(L"<div>x<div\x1cy></div>", 50),
+        repeated(L"<b>x<b\x01></b\x01>", 50),
+        L"a<b>b</b >c<b/>d</b>e<br/>f</br>g<img src=x/>" + repeated(L"<b\t\n>", 4) + L"text <b",
+    };
+    for (const std::wstring& page : pages) {
+        const s::BoundedPage bounded = s::boundPage(page, bounds);
+        ASSERT_EQ(WxParseTree::of(bounded.html), bounded.tree) << std::string(page.begin(), page.begin() + 12);
+    }
+
+    static const wchar_t* const names[] = {
+        L"b", L"i", L"u", L"font", L"strong", L"em", L"tt", L"code", L"h1", L"big", L"sub", L"sup", L"center",
+        L"div", L"span", L"blockquote", L"a", L"ol", L"ul", L"li", L"dl", L"dt", L"dd", L"pre", L"table", L"tr",
+        L"td", L"th", L"p", L"br", L"hr", L"img", L"map", L"area", L"body", L"title", L"q", L"x-y", L"_"};
+    static const wchar_t odd[] = {0x00, 0x01, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x1C, 0x1F, 0x20, 0x7F, 0x85,
+                                  0xA0, 0x1680, 0x2000, 0x2028, 0x2029, 0x3000, 0xFEFF, L'/', L'"', L'\'', L'=',
+                                  L'<', L'>', L'!', L'-', L'?', 0xE9};
+    std::mt19937 random(159);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    const auto oddOne = [&] { return std::wstring(1, odd[pick(sizeof odd / sizeof odd[0])]); };
+    for (int round = 0; round < 400; ++round) {
+        std::wstring page;
+        while (page.size() < 1500) {
+            std::wstring block;
+            const size_t parts = 1 + pick(5);
+            for (size_t p = 0; p < parts; ++p) {
+                switch (pick(6)) {
+                case 0:
+                case 1: {
+                    // An opening or closing tag, odd characters anywhere in it.
+                    std::wstring tag = pick(3) == 0 ? L"</" : L"<";
+                    std::wstring name = names[pick(sizeof names / sizeof names[0])];
+                    if (pick(3) == 0)
+                        name.insert(pick(name.size() + 1), oddOne());
+                    tag += name;
+                    if (pick(2) == 0)
+                        tag += (pick(2) ? L" " : oddOne()) + L"width=" + (pick(2) ? L"\"9" + oddOne() + L"\"" : L"9");
+                    if (pick(3) == 0)
+                        tag += oddOne();
+                    block += tag + L">";
+                    break;
+                }
+                case 2: block += L"\u00a7" + (pick(2) ? oddOne() : std::wstring()); break;
+                case 3: block += pick(4) ? L"<!-- c -->" : L"<!--"; break;
+                case 4: block += oddOne(); break;
+                default: block += L"\n"; break;
+                }
+            }
+            page += repeated(block, 1 + static_cast<int>(pick(12)));
+        }
+        const s::BoundedPage bounded = s::boundPage(page, bounds);
+        ASSERT_EQ(WxParseTree::of(bounded.html), bounded.tree) << "round " << round;
     }
 }
