@@ -186,6 +186,22 @@ int dsg_series_min_point(const ombr_methoddatatype* block, float aq, float openi
     return 0;
 }
 
+int16_t dsg_first_chamber_point(dsg_valuestype* v, const dsg_userlimitstype* limits, int16_t devices)
+{
+    namespace d = dsg_operating_points_detail;
+    if (!v || !d::airflowGiven(v->mode1) || devices < 1 || !(v->qv1 >= 0.01f))
+        return -1;
+    float aq = d::aqPosition(v, 0), setting = v->damper_pos;
+    if (air_flowdata_load(v->mode1, -1, -1, dsg_st.accessory_code, &aq, &setting, v->second_position, limits) != 0)
+        return -1;
+    float qd = v->qv1 / devices, dp = 0.0f, dpst = v->other2, dpm = 0.0f;
+    if (air_point_calc(&qd, &aq, &setting, &dp, &dpst, &dpm) != 0 || !(qd > 0.0f))
+        return -1;
+    v->chamber1 = dpm;
+    v->oppressure1 = dp;
+    return 0;
+}
+
 int16_t dsg_store_operating_points(ombr_methoddatatype* block, dsg_devicetype* row, const dsg_valuestype* v,
                                    int16_t case_flag)
 {

@@ -379,6 +379,10 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
     }
     if (chamber == 0 && d::nozzleMinimum(row, f, values, n) != 0)
         return -1;
+    // The capacity that follows rates the coil at the pressures just found,
+    // not at those the row held before.
+    (chamber == 0 ? values->chamber1 : values->chamber2) = f.get(k.dpm);
+    (chamber == 0 ? values->oppressure1 : values->oppressure2) = f.get(k.dp);
     engview_fd.saved = *values;
     return 0;
 }
