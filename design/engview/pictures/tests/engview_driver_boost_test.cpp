@@ -202,8 +202,8 @@ TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
         const wchar_t* minWuk;
         const wchar_t* airPower;
     } pages[3] = {
-        {L"Normal", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"150 W"},
-        {L"Boost", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"212 W"},
+        {L"Normal", 29.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=50.0", L"150 W"},
+        {L"Boost", 29.0f, L"Chamber 1 / Chamber 2", L"Min=0.0 / WUK=50.0", L"212 W"},
         {L"Min", 0.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=0.0", L"-"},
     };
     for (int i = 0; i < 3; ++i) {
@@ -251,7 +251,7 @@ TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages
     EXPECT_EQ(valueOf(pages_[0], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=50.0");
     EXPECT_EQ(valueOf(pages_[1], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=70.0");
     EXPECT_EQ(valueOf(pages_[2], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=0.0");
-    EXPECT_EQ(valueOf(pages_[0], L"Chamber 2 pressure"), L"43 Pa");
+    EXPECT_EQ(valueOf(pages_[0], L"Chamber 1 pressure"), L"43 Pa");
     EXPECT_EQ(valueOf(pages_[2], L"Chamber 1 pressure"), L"4 Pa");
     const std::wstring airflow = valueOf(pages_[2], L"Supply air flow:");
     const size_t plus = airflow.find(L"+");
@@ -454,7 +454,7 @@ TEST_F(EngviewBoostPages, BoostPageShowsTheDesignOfItsDialog)
         const char* params;
     } cases[] = {{"as found", "QIK/A-1800", "S=A|L=1800|P=A|D=600|LD=L2N|BO=N"},
                  {"sample beam", kQikCode, kQikParams}};
-    const wchar_t* const rows[] = {L"Supply air flow:",        L"Total pressure drop:",       L"Chamber 2 pressure",
+    const wchar_t* const rows[] = {L"Supply air flow:",        L"Total pressure drop:",       L"Chamber 1 / Chamber 2",
                                    L"Min flow / WUK opening:", L"Unit sound pressure level:", L"Total sound pressure level:",
                                    L"Air power:"};
     ASSERT_NO_FATAL_FAILURE(openCatalogue());
