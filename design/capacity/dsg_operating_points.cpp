@@ -148,11 +148,14 @@ int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const 
             f.set(0.0f);
         return -1;
     }
+    // The normal operation through the beam with its minimum-position opening
+    // as built, as the design dialog rates it.
     const float none = kUnset;
     position = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, v->aq_split);
     float dpBoost = 0.0f;
-    const bool boosted = air_flowdata_load(0, -1, -1, "", &position, &none, none, &block->userlimits) == 0 &&
-                         air_zunt_dptotmin(qd, &dpBoost) == 0;
+    const bool boosted =
+        air_flowdata_load(0, -1, -1, "", &position, &none, v->second_position, &block->userlimits) == 0 &&
+        air_zunt_dptotmin(qd, &dpBoost) == 0;
     p.d2.set(boosted ? dpBoost : 0.0f);
     p.level[0].set(boosted ? soundOf(qd, dpBoost) : 0.0f);
     float qm = 0.0f, dpMin = 0.0f;

@@ -484,9 +484,10 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     if (d::seriesSound(f, "BL2", qd + qs, dp) != 0 || (mode != 0 && d::outside(qd * n, lo, hi)))
         return refuse();
 
-    // The boost point (operation mode 1) at its least total pressure.
+    // The normal operation (operation mode 1) at its least total pressure,
+    // through the beam with its minimum-position opening as built.
     float boost_dp = 0.0f;
-    int rc = d::loadSeries(0, qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, aq));
+    int rc = d::loadSeries(0, qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, aq), values->second_position);
     if (rc == 0)
         rc = air_zunt_dptotmin(qd, &boost_dp);
     if (rc == 0) {
