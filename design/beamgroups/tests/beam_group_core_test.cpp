@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "air_water_oracle.h"
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
 #include "air/air_sound.h"
@@ -19,7 +20,6 @@
 #include "capacity/beam_capacity.h"
 #include "db/qtd_database.h"
 #include "designdata/qa_designdata.h"
-#include "dsg_air_oracle.h"
 #include "engview/engview_calc.h"
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
@@ -330,9 +330,9 @@ TEST_F(BeamGroupSample, EachBeamShowsWhatItsRowShowsInTheEngineerView)
         EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_COIL_CAPACITY), +d.bp2, 0.05);
         EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_OUTLET_TEMP), +d.bt3, 0.005);
         const float out = beam_row_get(&shown, 0, BEAM_OUTLET_TEMP);
-        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_COIL_CAPACITY), dsgtest::waterHeat(+d.bq2, out - 14.0),
+        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_COIL_CAPACITY), tavtest::waterHeat(+d.bq2, out - 14.0),
                     0.003 * d.bp2);
-        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_AIR_CAPACITY), dsgtest::supplyAirPower(q, 18.0, 50.0, 24.0),
+        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_AIR_CAPACITY), tavtest::supplyAirPower(q, 18.0, 50.0, 24.0),
                     0.005 * d.bp1);
         air += beam_row_get(&shown, 0, BEAM_AIR_CAPACITY);
         coil += beam_row_get(&shown, 0, BEAM_COIL_CAPACITY);

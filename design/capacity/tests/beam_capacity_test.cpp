@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "air_water_oracle.h"
 #include "beams/tests/nozzle_test_rows.h"
 #include "capacity_sample_fixture.h"
-#include "dsg_air_oracle.h"
 #include "views/layout_place.h"
 
 namespace {
@@ -194,10 +194,10 @@ TEST_F(CapacitySample, ZuntPelmoCoilPowerGrowsWithTheAirflowOfThePosition)
         EXPECT_GE(r.group[2].water, r.group[1].water);
         last_minimum = r.group[0].water;
         for (int g : {0, 2})
-            EXPECT_NEAR(r.group[g].water, dsgtest::waterHeat(r.massflow, r.t_water_out[g] - 14.0),
+            EXPECT_NEAR(r.group[g].water, tavtest::waterHeat(r.massflow, r.t_water_out[g] - 14.0),
                         0.003 * r.group[g].water)
                 << g;
-        EXPECT_NEAR(r.group[0].primary, dsgtest::supplyAirPower(c.minimum, 16.0, 50.0, 25.0),
+        EXPECT_NEAR(r.group[0].primary, tavtest::supplyAirPower(c.minimum, 16.0, 50.0, 25.0),
                     0.005 * r.group[0].primary);
         EXPECT_LT(r.group[0].primary, r.group[1].primary);
     }

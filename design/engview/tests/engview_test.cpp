@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "air_water_oracle.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
 #include "capacity/dsg_design_values.h"
@@ -22,7 +23,6 @@
 #include "db/qtd_database.h"
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "designdata/qa_designdata.h"
-#include "dsg_air_oracle.h"
 #include "dsg_fake_services.h"
 #include "dsg_host_harness.h"
 #include "dsg_sample_block.h"
@@ -1304,8 +1304,8 @@ TEST_F(EngView, OptimisedAirflowMeetsTheRoomByTheFullCalculation)
         const dsg_devicetype d = row->beamrows[0];
         EXPECT_GE(d.bp1 + d.bp2, 1200.0f) << "airflow " << d.bq1;
         EXPECT_NEAR(+d.bd1, jenPressureOf(d.bq1 / n), 0.02 * d.bd1) << "the chamber pressure of the airflow";
-        EXPECT_NEAR(+d.bp2, dsgtest::waterHeat(+d.bq2, d.bt3 - d.bt2), 0.003 * d.bp2);
-        EXPECT_NEAR(+d.bp1, dsgtest::supplyAirPower(+d.bq1, 18.0, 50.0, 24.0), 0.005 * d.bp1);
+        EXPECT_NEAR(+d.bp2, tavtest::waterHeat(+d.bq2, d.bt3 - d.bt2), 0.003 * d.bp2);
+        EXPECT_NEAR(+d.bp1, tavtest::supplyAirPower(+d.bq1, 18.0, 50.0, 24.0), 0.005 * d.bp1);
         const dsg_devicetype again = checked(*row)->beamrows[0];
         EXPECT_NEAR(+again.bp1, +d.bp1, 0.05f);
         EXPECT_NEAR(+again.bp2, +d.bp2, 0.05f);

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace dsgtest {
+namespace tavtest {
 
 // Density (kg/m3) of air at t degC and relative humidity rh % at 101325 Pa.
 inline double moistAirDensity(double t, double rh)
@@ -28,4 +28,4 @@ inline double waterHeat(double m, double dt)
     return m * 4190.0 * dt;
 }
 
-} // namespace dsgtest
+} // namespace tavtest
