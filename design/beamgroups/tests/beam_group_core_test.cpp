@@ -198,8 +198,9 @@ TEST_F(BeamGroupCore, AParallelBeamIsRatedWholeAtItsChamberPressure)
 namespace {
 
 // The sample quotation's open-office beam group: a 2400 and an 1800 beam
-// (2.25 and 1.65 m active), each designed in its room on its own, cooled by
-// 18 degC air and 14 degC water in a 24 degC, 50 % room.
+// (2.25 and 1.65 m active) sharing the group's 49 l/s, cooled by 18 degC
+// air and 14 degC water in a 24 degC, 50 % room; each row holds the design
+// the group editor wrote into it.
 const char kOpenOffice[] =
     "RCD=301|RNM=Open office|RLE=12.00|RWI=8.00|RHE=2.80|RHZ=1.80|RDZ=0.50|RTS=24.00|RCS=0|RRS=50.00|RTW=21.00|"
     "RCW=0|RRW=30.00|RPC=1800.00|RPH=900.00|RQR=0.00|RQ2=0.00|RQ3=0.00|RAC=2|RA0=0.10|RA1=0.15|RA2=0.20|RA3=0.25|"
@@ -211,14 +212,14 @@ const struct OpenOfficeBeam {
     double active;  // m
 } kOpenOfficeBeams[] = {
     {"JEN/A-125-2400", "S=A|D=125|L=2400|FD=N|TC=C|AQ=N",
-     "BSN=0|BSP=0|BLB=2400|BLC=2250|BLD=0|BZL=A|BZR=A|BIL=0|BIR=0|BPS=0|BNB=1|BSW=0|BUB=1|BQ1=28.00|BT1=18.00|"
-     "BP1=203.91|BAS=0|BAT=-1|BA1=-999.0|BD1=68.76|BD2=71.88|BL1=30.04|BC1=0|BT2=14.00|BT3=14.58|BQ2=0.060|"
-     "BP2=145.94|BCS=1|BD3=16002.48",
+     "BSN=0|BSP=0|BLB=2400|BLC=2250|BLD=0|BZL=A|BZR=A|BIL=0|BIR=0|BPS=0|BNB=1|BSW=0|BUB=1|BQ1=28.27|BT1=18.00|"
+     "BP1=205.88|BAS=0|BAT=-1|BA1=-999.0|BD1=70.09|BD2=73.28|BL1=30.25|BC1=0|BT2=14.00|BT3=14.58|BQ2=0.060|"
+     "BP2=146.75|BCS=1|BD3=16002.48",
      2.25},
     {"JEN/A-125-1800", "S=A|D=125|L=1800|FD=N|TC=C|AQ=N",
-     "BSN=0|BSP=0|BLB=1800|BLC=1650|BLD=0|BZL=A|BZR=A|BIL=0|BIR=0|BPS=0|BNB=3|BSW=0|BUB=1|BQ1=21.00|BT1=18.00|"
-     "BP1=152.93|BAS=0|BAT=-1|BA1=-999.0|BD1=71.92|BD2=73.68|BL1=29.47|BC1=0|BT2=14.00|BT3=14.56|BQ2=0.045|"
-     "BP2=105.08|BCS=1|BD3=7562.24",
+     "BSN=0|BSP=0|BLB=1800|BLC=1650|BLD=0|BZL=A|BZR=A|BIL=0|BIR=0|BPS=0|BNB=3|BSW=0|BUB=1|BQ1=20.73|BT1=18.00|"
+     "BP1=150.97|BAS=0|BAT=-1|BA1=-999.0|BD1=70.08|BD2=71.80|BL1=29.19|BC1=0|BT2=14.00|BT3=14.55|BQ2=0.045|"
+     "BP2=104.29|BCS=1|BD3=7562.24",
      1.65},
 };
 
@@ -334,6 +335,15 @@ TEST_F(BeamGroupSample, EachBeamShowsWhatItsRowShowsInTheEngineerView)
                     0.003 * d.bp2);
         EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_AIR_CAPACITY), tavtest::supplyAirPower(q, 18.0, 50.0, 24.0),
                     0.005 * d.bp1);
+        // The quotation's row holds what the group shows, so the engineer
+        // view and the beam list read the row as the group shows it.
+        // Its airflow is written to two decimals, its figures worked at that.
+        const auto quoted = openOfficeBlock(beam);
+        const dsg_devicetype& stored = quoted->beamrows[0];
+        EXPECT_NEAR(+stored.bq1, q, 0.006);
+        EXPECT_NEAR(+stored.bp1, beam_row_get(&shown, 0, BEAM_AIR_CAPACITY), 0.05);
+        EXPECT_NEAR(+stored.bp2, beam_row_get(&shown, 0, BEAM_COIL_CAPACITY), 0.05);
+        EXPECT_NEAR(+stored.bd1, beam_row_get(&shown, 0, BEAM_CHAMBER_PRESSURE), 0.05);
         air += beam_row_get(&shown, 0, BEAM_AIR_CAPACITY);
         coil += beam_row_get(&shown, 0, BEAM_COIL_CAPACITY);
     }
