@@ -59,18 +59,21 @@ bool halfCapacity(beam_group_worktype* work, dsg_devicetype& half, int which, fl
     return true;
 }
 
+// A beam with its own water connection is rated whole, at the group's inlet
+// water temperature, as its own design rates it: the group then shows the
+// figures the beam's row holds once the group is stored.
 bool parallelBeams(beam_group_worktype* work)
 {
+    const int c = work->opcase;
     for (int s : beamSlots(work)) {
         dsg_devicetype& row = work->slots[s];
         if (beam_row_is_serial(&row))
             continue;
-        dsg_devicetype first = halfOf(row), second = halfOf(row);
-        float middle = 0.0f, outlet = 0.0f;
-        if (!halfCapacity(work, first, 0, work->inlet_temp, &middle) ||
-            !halfCapacity(work, second, 1, middle, &outlet))
+        beam_row_put(&row, c, BEAM_INLET_TEMP, work->inlet_temp);
+        if (beam_group_core()->beam_capacity(&work->block, &row, c) != 0)
             return false;
-        combineHalves(work, row, first, second);
+        work->air_capacity += beam_row_get(&row, c, BEAM_AIR_CAPACITY);
+        work->coil_capacity += beam_row_get(&row, c, BEAM_COIL_CAPACITY);
     }
     return true;
 }

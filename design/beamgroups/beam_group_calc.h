@@ -1,7 +1,7 @@
 // The calculations of a beam group: airflow and chamber pressure limits,
 // the pressure coefficients, the chamber pressure, each beam's airflow and
-// sound at it, the capacities of the beams' halves in parallel and serial
-// water circuits, and the group's design values from the rows.
+// sound at it, the capacities of the beams in parallel water circuits and
+// of their halves in serial ones, and the group's design values from the rows.
 #pragma once
 
 #include "acoustics/qpca_soundbands.h"
@@ -44,6 +44,10 @@ typedef struct beam_group_coretype {
     // whole coil's water pressure drop. half 0 is the first, 1 the second.
     // 0 or -1.
     int (*half_capacity)(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase, int half);
+    // The capacity of a whole beam at its airflow, with its inlet water
+    // temperature of the case set, as the beam's own design rates it, into
+    // the same fields. 0 or -1.
+    int (*beam_capacity)(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase);
 } beam_group_coretype;
 
 // The services in use; null or a test's table. Null means the design core.

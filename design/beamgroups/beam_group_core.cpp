@@ -12,6 +12,7 @@
 #include "beams/beam_flow_limits.h"
 #include "beams/qpbe_airflow.h"
 #include "capacity/beam_capacity.h"
+#include "capacity/dsg_capservice.h"
 #include "beams/dsg_row_checks.h"
 #include "capacity/dsg_design_values.h"
 #include "entry/dsg_entry.h"
@@ -154,48 +155,74 @@ int pointSound(dsg_devicetype* row, int opcase, qpca_lwspectrumtype* lw)
     return 0;
 }
 
-// One half of the beam: half its coil length with the halved airflows, the
-// velocity control of the other half off. The water passes the whole coil,
-// so the pressure drop is the whole coil's.
-int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase, int half)
+// The row's design values of the case at its airflow and water: the coil
+// rated at the chamber pressure the row's operating point found.
+dsg_valuestype rowValues(dsg_devicetype* row, int16_t c)
 {
-    describeRow(row);
-    dsg_st.beam_coil_len = static_cast<int16_t>(row->blc / 2);
-    const int16_t c = static_cast<int16_t>(opcase);
     dsg_valuestype values{};
     dsg_beam_accessory_state(row->coolcode, 0, dsg_st.params, row, &values, c);
     values.outer_min = values.outer_max = DSG_VALUES_UNSET;
-    (half == 0 ? values.qez2 : values.qez1) = 0;
+    return values;
+}
+
+// The capacity of values over the design record's coil length into the
+// row's fields of the case, the water pressure drop over the whole coil.
+int rateRow(const ombr_methoddatatype* block, dsg_devicetype* row, int16_t c, dsg_valuestype& values,
+            double t_device)
+{
     if (dsg_searchcode_read(dsg_st.dbh, kClass, dsg_st.code, dsg_st.params, &dsg_searchcode) == 0) {
         dsg_flowdata_points(&values, row);
         if (values.boost == 0)
             values.qez1 = values.qez2 = 0;
     }
-    values.qv1 = beam_row_get(row, opcase, BEAM_AIRFLOW);
-    values.qv_min = beam_row_get(row, opcase, BEAM_OPENING_AIRFLOW);
-    values.supply1 = beam_row_get(row, opcase, BEAM_SUPPLY_TEMP);
-    values.inlet = beam_row_get(row, opcase, BEAM_INLET_TEMP);
-    values.massflow = beam_row_get(row, opcase, BEAM_WATER_FLOW);
+    values.qv1 = beam_row_get(row, c, BEAM_AIRFLOW);
+    values.qv_min = beam_row_get(row, c, BEAM_OPENING_AIRFLOW);
+    values.supply1 = beam_row_get(row, c, BEAM_SUPPLY_TEMP);
+    values.inlet = beam_row_get(row, c, BEAM_INLET_TEMP);
+    values.massflow = beam_row_get(row, c, BEAM_WATER_FLOW);
     values.massflow_given = 1;
     const dsg_roomdatatype& room = block->room;
-    const float t = opcase ? room.rtw : room.rts;
     dsg_capacitytype result{};
-    if (beam_capacity_calc(c, &values, &block->layout, t, t, opcase ? room.rrw : room.rrs, room.rle, room.rwi,
-                           room.rhe, &result) != 0)
+    if (beam_capacity_calc(c, &values, &block->layout, c ? room.rtw : room.rts, t_device, c ? room.rrw : room.rrs,
+                           room.rle, room.rwi, room.rhe, &result) != 0)
         return -1;
-    // The half runs at its normal airflow: the result's group 1.
-    beam_row_put(row, opcase, BEAM_AIR_CAPACITY, result.group[1].primary);
-    beam_row_put(row, opcase, BEAM_COIL_CAPACITY, result.group[1].water);
-    beam_row_put(row, opcase, BEAM_OUTLET_TEMP, result.t_water_out[1]);
-    beam_row_put(row, opcase, BEAM_WATER_DROP,
-                 static_cast<float>(beam_water_pressure_drop(result.massflow, row->blc)));
-    if (opcase)
+    // The beam runs at its normal airflow: the result's group 1.
+    beam_row_put(row, c, BEAM_AIR_CAPACITY, result.group[1].primary);
+    beam_row_put(row, c, BEAM_COIL_CAPACITY, result.group[1].water);
+    beam_row_put(row, c, BEAM_OUTLET_TEMP, result.t_water_out[1]);
+    beam_row_put(row, c, BEAM_WATER_DROP, static_cast<float>(beam_water_pressure_drop(result.massflow, row->blc)));
+    if (c)
         row->bp7 = result.heating_element;
     return 0;
 }
 
-const beam_group_coretype kDesignCore = {prepare,       beam_group_read_catalogue, beamData,      supplyLimits, flowLimits,  openingLimits, airflowCoeffs,
-                                         airflowsAt,    pointSound,   halfCapacity};
+// One half of the beam: half its coil length with the halved airflows, the
+// velocity control of the other half off, at the room temperature.
+int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase, int half)
+{
+    describeRow(row);
+    dsg_st.beam_coil_len = static_cast<int16_t>(row->blc / 2);
+    const int16_t c = static_cast<int16_t>(opcase);
+    dsg_valuestype values = rowValues(row, c);
+    (half == 0 ? values.qez2 : values.qez1) = 0;
+    return rateRow(block, row, c, values, opcase ? block->room.rtw : block->room.rts);
+}
+
+// The whole beam as its own design rates it: the air at the device takes the
+// case's ceiling offset by its entry kind, from the inlet water temperature.
+int beamCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase)
+{
+    describeRow(row);
+    const int16_t c = static_cast<int16_t>(opcase);
+    dsg_valuestype values = rowValues(row, c);
+    dsg_roomdatatype room = block->room;
+    dsg_row_adjust_offsets(c, &room, beam_row_get(row, c, BEAM_INLET_TEMP));
+    return rateRow(block, row, c, values, c ? room.rtw + room.rdw : room.rts + room.rds);
+}
+
+const beam_group_coretype kDesignCore = {prepare,       beam_group_read_catalogue, beamData,     supplyLimits,
+                                         flowLimits,    openingLimits,             airflowCoeffs, airflowsAt,
+                                         pointSound,    halfCapacity,              beamCapacity};
 
 } // namespace beam_group_core_detail
 

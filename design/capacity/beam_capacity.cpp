@@ -238,47 +238,6 @@ int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_ca
     return standardStep(c, index, v, r, nullptr, nullptr);
 }
 
-// The minimum group of a Zunt Pelmo beam without the minimum-airflow
-// calculation: an estimate of 6 W per metre and kelvin.
-int16_t minimumEstimate(const Conditions& c, const dsg_valuestype& v, dsg_capacitytype* r)
-{
-    StepAir air;
-    if (!stepAir(c, v, &air))
-        return BEAM_CAP_FAILED;
-    const int16_t devices = air.devices;
-    const double density = air.density, t_supply = air.t_supply, nozzle = air.nozzle;
-    const coil_layouttype cl = coilLayout(c.layout);
-    coil_calctype rec;
-    if (coil_calc_prepare(dsg_st.dbh, c.t_room, c.t_device, t_supply, c.rh, nozzle, c.opcase, 0, &v, &cl, c.length,
-                          c.width, c.height, 0.0, &rec) != 0)
-        return BEAM_CAP_FAILED;
-    const double L = dsg_st.beam_coil_len;
-    const double m = v.massflow / devices;
-    const double water = fabs(c.t_device - v.inlet) * L / 1000.0 * 6.0;
-    const double rise = m > 0.0 ? water / (kCpWater * m) : 0.0;
-    const double outlet = heatingCase(c.opcase) ? v.inlet - rise : v.inlet + rise;
-    const double total_pm = perMetre(totalAirflow(v), devices, L);
-    const double nozzle_pm = perMetre(nozzle, devices, L);
-    const double primary =
-        L / 1000.0 * air_supply_capacity(c.t_room, c.rh, total_pm * 1000.0, t_supply, 0.0, heatingCase(c.opcase));
-    rec.massflow = m;
-    rec.inlet = v.inlet;
-    rec.outlet = outlet;
-    rec.airflow = nozzle_pm;
-    rec.length = L / 1000.0;
-    if (rec.block.valid) {
-        rec.coil_airflow = std::max(0.0, nozzle_pm * rec.block.qez_ratio);
-    } else {
-        coil_evaluate(c.opcase, 0, &rec);
-    }
-    rec.water_heat = water;
-    r->t_air_out[0] = static_cast<float>(outletAir(c.opcase, v, nozzle_pm, t_supply, c.t_device, density, L, &rec));
-    r->group[0].primary = static_cast<float>(primary);
-    r->group[0].water = static_cast<float>(water);
-    r->t_water_out[0] = static_cast<float>(outlet);
-    return BEAM_CAP_OK;
-}
-
 // The boost group of a Zunt Pelmo beam: the coil in two parts at the
 // partial length, the water running through both.
 int16_t twoPartStep(const Conditions& c, const dsg_valuestype& v, dsg_capacitytype* r)
@@ -320,7 +279,9 @@ int16_t twoPartStep(const Conditions& c, const dsg_valuestype& v, dsg_capacityty
     }
     r->t_air_out[2] = static_cast<float>(
         outletAir(c.opcase, v, nozzle_pm, t_supply, c.t_device, density, std::max(L, l1), &rec));
-    water *= correction;
+    // The boost path adds its air to the normal nozzles': corrected or not,
+    // the coil gives no less than at the normal airflow.
+    water = std::max(water * correction, double(r->group[1].water));
     r->group[2].primary = static_cast<float>(primary);
     r->group[2].water = static_cast<float>(water);
     const double rise = m > 0.0 ? water / (m * kCpWater) : 0.0;
@@ -340,8 +301,10 @@ int16_t plainPath(const Conditions& c, const dsg_valuestype& values, dsg_capacit
     v.massflow = static_cast<float>(beam_layout_devices(c.layout) * double(r->massflow));
     v.airflow_case = 0;
     const bool zunt = zuntPelmo();
+    // The minimum airflow is rated by the coil at that airflow, as the normal
+    // and the boost airflow are: less primary air induces less room air.
     if (zunt && v.qv_min > 0.5f) {
-        const int16_t code = dsg_st.minpos_flag ? step(c, 0, v, r) : minimumEstimate(c, v, r);
+        const int16_t code = step(c, 0, v, r);
         if (code != BEAM_CAP_OK)
             return code;
     }

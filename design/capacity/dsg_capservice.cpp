@@ -11,6 +11,7 @@
 #include "beams/beam_flow_limits.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
+#include "capacity/dsg_operating_points.h"
 #include "coil/coil_types.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
@@ -301,7 +302,11 @@ int16_t beam_design_row_check(const dsg_roomdatatype* room, const dsg_layouttype
         dsg_capacitytype r;
         memset(&r, 0, sizeof r);
         double q = -1.0;
-        if (beam_capacity_calc(opcase, v, layout, T, T + offset, rh, room->rle, room->rwi, room->rhe, &r) == 0) {
+        // Each airflow rates the coil at its own chamber pressure: an airflow
+        // without an operating point meets nothing.
+        const bool point = kind != DSG_SEARCH_AIRFLOW || dsg_first_chamber_point(v, limits, n) == 0;
+        if (point &&
+            beam_capacity_calc(opcase, v, layout, T, T + offset, rh, room->rle, room->rwi, room->rhe, &r) == 0) {
             const double coil = element ? r.heating_element : state == 0 ? 0.0 : r.group[1].water;
             q = (coil + r.group[1].primary) * n;
         }

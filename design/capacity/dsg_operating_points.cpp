@@ -148,11 +148,14 @@ int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const 
             f.set(0.0f);
         return -1;
     }
+    // The normal operation through the beam with its minimum-position opening
+    // as built, as the design dialog rates it.
     const float none = kUnset;
     position = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, v->aq_split);
     float dpBoost = 0.0f;
-    const bool boosted = air_flowdata_load(0, -1, -1, "", &position, &none, none, &block->userlimits) == 0 &&
-                         air_zunt_dptotmin(qd, &dpBoost) == 0;
+    const bool boosted =
+        air_flowdata_load(0, -1, -1, "", &position, &none, v->second_position, &block->userlimits) == 0 &&
+        air_zunt_dptotmin(qd, &dpBoost) == 0;
     p.d2.set(boosted ? dpBoost : 0.0f);
     p.level[0].set(boosted ? soundOf(qd, dpBoost) : 0.0f);
     float qm = 0.0f, dpMin = 0.0f;
@@ -183,6 +186,22 @@ int dsg_series_min_point(const ombr_methoddatatype* block, float aq, float openi
     if (air_flowdata_load(0, -1, -1, "", &position, &none, opening, block ? &block->userlimits : nullptr) != 0 ||
         air_zunt_divided_by_damper(dpst, qv, &nozzle, &boost) != 0 || air_zunt_dptotmin(*qv, dp) != 0)
         return -1;
+    return 0;
+}
+
+int16_t dsg_first_chamber_point(dsg_valuestype* v, const dsg_userlimitstype* limits, int16_t devices)
+{
+    namespace d = dsg_operating_points_detail;
+    if (!v || !d::airflowGiven(v->mode1) || devices < 1 || !(v->qv1 >= 0.01f))
+        return -1;
+    float aq = d::aqPosition(v, 0), setting = v->damper_pos;
+    if (air_flowdata_load(v->mode1, -1, -1, dsg_st.accessory_code, &aq, &setting, v->second_position, limits) != 0)
+        return -1;
+    float qd = v->qv1 / devices, dp = 0.0f, dpst = v->other2, dpm = 0.0f;
+    if (air_point_calc(&qd, &aq, &setting, &dp, &dpst, &dpm) != 0 || !(qd > 0.0f))
+        return -1;
+    v->chamber1 = dpm;
+    v->oppressure1 = dp;
     return 0;
 }
 

@@ -17,6 +17,13 @@
 int16_t dsg_store_operating_points(ombr_methoddatatype* block, dsg_devicetype* row, const dsg_valuestype* values,
                                    int16_t case_flag);
 
+// The first chamber's operating point at the design values' airflow, for a
+// mode that takes the airflow as given: its measuring pressure into
+// chamber1 and its total pressure into oppressure1, the pressures the coil
+// is rated at. 0, or -1 when the point cannot be computed (the values keep
+// theirs).
+int16_t dsg_first_chamber_point(dsg_valuestype* values, const dsg_userlimitstype* limits, int16_t devices);
+
 // The minimum operation of a series beam (the WUK damper at its operation
 // mode 0 position, the boost path shut) through the row's minimum-position
 // opening at the static pressure: the damper's airflow per device and its

@@ -379,6 +379,10 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
     }
     if (chamber == 0 && d::nozzleMinimum(row, f, values, n) != 0)
         return -1;
+    // The capacity that follows rates the coil at the pressures just found,
+    // not at those the row held before.
+    (chamber == 0 ? values->chamber1 : values->chamber2) = f.get(k.dpm);
+    (chamber == 0 ? values->oppressure1 : values->oppressure2) = f.get(k.dp);
     engview_fd.saved = *values;
     return 0;
 }
@@ -480,9 +484,10 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     if (d::seriesSound(f, "BL2", qd + qs, dp) != 0 || (mode != 0 && d::outside(qd * n, lo, hi)))
         return refuse();
 
-    // The boost point (operation mode 1) at its least total pressure.
+    // The normal operation (operation mode 1) at its least total pressure,
+    // through the beam with its minimum-position opening as built.
     float boost_dp = 0.0f;
-    int rc = d::loadSeries(0, qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, aq));
+    int rc = d::loadSeries(0, qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, aq), values->second_position);
     if (rc == 0)
         rc = air_zunt_dptotmin(qd, &boost_dp);
     if (rc == 0) {

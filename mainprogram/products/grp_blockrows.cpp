@@ -59,17 +59,22 @@ bool module_row(ombr_methoddatatype* block, int i, ord_rowtype* row)
 
 int grp_module_design_data(ombr_methoddatatype* block, int i, const char* product, ord_rowtype* row)
 {
-    char saved[sizeof block->productcode];
+    char saved[sizeof block->productcode], layout[sizeof block->layout.code];
     std::memcpy(saved, block->productcode, sizeof saved);
+    std::memcpy(layout, block->layout.code, sizeof layout);
     const int16_t current = block->modulerow;
     block->modulerow = static_cast<int16_t>(i);
+    // The group's installation is each module's: a module of another length
+    // than the group's product keeps its installation and its design.
     std::snprintf(block->productcode, sizeof block->productcode, "%s", product);
+    std::snprintf(block->layout.code, sizeof block->layout.code, "%s", product);
     std::vector<char> text(PSEL_DESIGN_TEXT_SIZE, '\0');
     const int written = qa_varbuf_write_designdata(block, text.data(), PSEL_DESIGN_TEXT_SIZE);
     if (written == 0)
         ord_row_set_partext(row, text.data());
     block->modulerow = current;
     std::memcpy(block->productcode, saved, sizeof saved);
+    std::memcpy(block->layout.code, layout, sizeof layout);
     return written == 0 ? 0 : -1;
 }
 

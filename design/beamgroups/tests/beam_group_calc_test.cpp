@@ -152,7 +152,10 @@ TEST_F(BeamGroupCalc, EachBeamSoundsAtTheChamberPressureAndTheGroupIsTheirEnerge
     EXPECT_NEAR(work->sound, qpca_LpA(&sum), 0.01f);
 }
 
-TEST_F(BeamGroupCalc, AParallelBeamIsTwoHalvesInSeries)
+// A beam on its own water connection is rated whole at the group's inlet,
+// as its own design rates it (by the fake's law, its two halves in series
+// would give the same outlet).
+TEST_F(BeamGroupCalc, AParallelBeamIsRatedWholeAtTheGroupsInlet)
 {
     auto work = group({1200});
     dsg_devicetype& row = work->slots[1];
@@ -161,20 +164,17 @@ TEST_F(BeamGroupCalc, AParallelBeamIsTwoHalvesInSeries)
     beam_row_put(&row, 0, BEAM_SUPPLY_TEMP, 18.0f);
     work->inlet_temp = 15.0f;
     ASSERT_EQ(beam_group_calculate(work.get(), 0, 1), 0);
-    ASSERT_EQ(core.halves.size(), 2u);
-    const float middle = halfOutlet(15.0f, 24.0f, 15.0f, 0.05f);
-    const float outlet = halfOutlet(middle, 24.0f, 15.0f, 0.05f);
-    EXPECT_FLOAT_EQ(core.halves[0].airflow, 15.0f);
+    ASSERT_EQ(core.halves.size(), 1u);
+    const float outlet = halfOutlet(15.0f, 24.0f, 30.0f, 0.05f);
+    EXPECT_EQ(core.halves[0].half, -1);
+    EXPECT_FLOAT_EQ(core.halves[0].airflow, 30.0f);
     EXPECT_FLOAT_EQ(core.halves[0].inlet, 15.0f);
-    EXPECT_EQ(core.halves[1].half, 1);
-    EXPECT_NEAR(core.halves[1].inlet, middle, 1e-4f);
     EXPECT_NEAR(beam_row_get(&row, 0, BEAM_INLET_TEMP), 15.0f, 1e-5f);
     EXPECT_NEAR(beam_row_get(&row, 0, BEAM_OUTLET_TEMP), outlet, 1e-4f);
     EXPECT_NEAR(beam_row_get(&row, 0, BEAM_COIL_CAPACITY), 0.05f * 4190.0f * (outlet - 15.0f), 0.05f);
     EXPECT_NEAR(beam_row_get(&row, 0, BEAM_AIR_CAPACITY), 1.2f * 30.0f * 6.0f, 1e-3f);
     EXPECT_NEAR(work->coil_capacity, beam_row_get(&row, 0, BEAM_COIL_CAPACITY), 1e-3f);
     EXPECT_NEAR(work->air_capacity, 216.0f, 1e-3f);
-    // The row's airflow itself is not halved.
     EXPECT_FLOAT_EQ(beam_row_get(&row, 0, BEAM_AIRFLOW), 30.0f);
 }
 
@@ -192,7 +192,7 @@ TEST_F(BeamGroupCalc, SerialWaterRunsThroughTheFirstHalvesAndBackThroughTheSecon
     }
     work->inlet_temp = 14.0f;
     ASSERT_EQ(beam_group_calculate(work.get(), 0, 1), 0);
-    ASSERT_EQ(core.halves.size(), 6u);
+    ASSERT_EQ(core.halves.size(), 5u);
     const std::string code1 = work->slots[1].coolcode, code2 = work->slots[3].coolcode;
     struct Expected {
         std::string code;
@@ -201,7 +201,7 @@ TEST_F(BeamGroupCalc, SerialWaterRunsThroughTheFirstHalvesAndBackThroughTheSecon
     } const order[4] = {{code1, 0, 10.0f}, {code2, 0, 15.0f}, {code2, 1, 15.0f}, {code1, 1, 10.0f}};
     float running = 14.0f;
     for (int i = 0; i < 4; ++i) {
-        const FakeCore::HalfCall& call = core.halves[2 + i];
+        const FakeCore::HalfCall& call = core.halves[1 + i];
         EXPECT_EQ(call.code, order[i].code) << i;
         EXPECT_EQ(call.half, order[i].half) << i;
         EXPECT_NEAR(call.inlet, running, 1e-4f) << i;
@@ -209,10 +209,11 @@ TEST_F(BeamGroupCalc, SerialWaterRunsThroughTheFirstHalvesAndBackThroughTheSecon
     }
     EXPECT_NEAR(beam_row_get(&work->slots[1], 0, BEAM_OUTLET_TEMP), running, 1e-4f);
     EXPECT_NEAR(beam_row_get(&work->slots[1], 0, BEAM_INLET_TEMP), 14.0f, 1e-5f);
-    EXPECT_NEAR(beam_row_get(&work->slots[3], 0, BEAM_INLET_TEMP), core.halves[3].inlet, 1e-5f);
-    // The parallel beam had the group's inlet temperature.
+    EXPECT_NEAR(beam_row_get(&work->slots[3], 0, BEAM_INLET_TEMP), core.halves[2].inlet, 1e-5f);
+    // The parallel beam, whole, had the group's inlet temperature.
+    EXPECT_EQ(core.halves[0].half, -1);
     EXPECT_NEAR(core.halves[0].inlet, 14.0f, 1e-5f);
-    EXPECT_NEAR(core.halves[0].airflow, 20.0f, 1e-5f);
+    EXPECT_NEAR(core.halves[0].airflow, 40.0f, 1e-5f);
 }
 
 TEST_F(BeamGroupCalc, ASerialBeamAloneIsRefusedBeforeAnything)
@@ -221,7 +222,7 @@ TEST_F(BeamGroupCalc, ASerialBeamAloneIsRefusedBeforeAnything)
     beam_row_set_pair(&work->slots[1], "TC", "G");
     EXPECT_EQ(beam_group_calculate(work.get(), 1, 1), -1);
     EXPECT_TRUE(core.halves.empty());
-    // A failing half ends the capacity step; the result stays 0.
+    // A failing beam ends the capacity step; the result stays 0.
     beam_row_set_pair(&work->slots[1], "TC", "C");
     core.capacityFail = true;
     EXPECT_EQ(beam_group_calculate(work.get(), 0, 1), 0);

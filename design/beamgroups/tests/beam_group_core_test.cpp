@@ -1,20 +1,31 @@
 // The group calculation over the design core itself, on the sample
 // database's active beam with an adjustable opening: the coefficients the
-// core gives must agree with the airflows it reads at a chamber pressure.
+// core gives must agree with the airflows it reads at a chamber pressure;
+// and the sample quotation's group, whose beams show what the engineer view
+// shows for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "air_water_oracle.h"
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
 #include "air/air_sound.h"
 #include "beamgroups/beam_group_calc.h"
 #include "beamgroups/beam_group_edit.h"
 #include "capacity/beam_capacity.h"
+#include "db/qtd_database.h"
+#include "designdata/qa_designdata.h"
+#include "engview/engview_calc.h"
 #include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
+#include "gwarray.h"
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
 #include "varbuf/qa_params.h"
 #include "tavqtd_test_support.h"
 
@@ -147,7 +158,7 @@ TEST_F(BeamGroupCore, TheGroupsLevelIsTheEnergeticSumOfItsBeamsLevels)
     EXPECT_NEAR(work->sound, 10.0 * std::log10(power), 0.05);
 }
 
-TEST_F(BeamGroupCore, ABeamsHalvesAddUpToTheWholeBeam)
+TEST_F(BeamGroupCore, AParallelBeamIsRatedWholeAtItsChamberPressure)
 {
     auto work = threeBeams(row);
     ASSERT_EQ(beam_group_calculate(work.get(), 1, 1), 0);
@@ -181,4 +192,163 @@ TEST_F(BeamGroupCore, ABeamsHalvesAddUpToTheWholeBeam)
     }
     EXPECT_NEAR(work->air_capacity, air, 0.01f);
     EXPECT_NEAR(work->coil_capacity, coil, 0.01f);
+}
+
+
+namespace {
+
+// The sample quotation's open-office beam group: a 2400 and an 1800 beam
+// (2.25 and 1.65 m active) sharing the group's 49 l/s, cooled by 18 degC
+// air and 14 degC water in a 24 degC, 50 % room; each row holds the design
+// the group editor wrote into it.
+const char kOpenOffice[] =
+    "RCD=301|RNM=Open office|RLE=12.00|RWI=8.00|RHE=2.80|RHZ=1.80|RDZ=0.50|RTS=24.00|RCS=0|RRS=50.00|RTW=21.00|"
+    "RCW=0|RRW=30.00|RPC=1800.00|RPH=900.00|RQR=0.00|RQ2=0.00|RQ3=0.00|RAC=2|RA0=0.10|RA1=0.15|RA2=0.20|RA3=0.25|"
+    "RA4=0.30|RA5=0.30|RA6=0.30|RA7=0.30|RRT=1|IMP=0|IIH=2.70|INR=1|INC=1|ILN=601|IVP=0|IVL=1|INT=1|HIU=0|HPO=0|";
+const struct OpenOfficeBeam {
+    const char* code;
+    const char* params;
+    const char* design;
+    double active;  // m
+} kOpenOfficeBeams[] = {
+    {"JEN/A-125-2400", "S=A|D=125|L=2400|FD=N|TC=C|AQ=N",
+     "BSN=0|BSP=0|BLB=2400|BLC=2250|BLD=0|BZL=A|BZR=A|BIL=0|BIR=0|BPS=0|BNB=1|BSW=0|BUB=1|BQ1=28.27|BT1=18.00|"
+     "BP1=205.88|BAS=0|BAT=-1|BA1=-999.0|BD1=70.09|BD2=73.28|BL1=30.25|BC1=0|BT2=14.00|BT3=14.58|BQ2=0.060|"
+     "BP2=146.75|BCS=1|BD3=16002.48",
+     2.25},
+    {"JEN/A-125-1800", "S=A|D=125|L=1800|FD=N|TC=C|AQ=N",
+     "BSN=0|BSP=0|BLB=1800|BLC=1650|BLD=0|BZL=A|BZR=A|BIL=0|BIR=0|BPS=0|BNB=3|BSW=0|BUB=1|BQ1=20.73|BT1=18.00|"
+     "BP1=150.97|BAS=0|BAT=-1|BA1=-999.0|BD1=70.08|BD2=71.80|BL1=29.19|BC1=0|BT2=14.00|BT3=14.55|BQ2=0.045|"
+     "BP2=104.29|BCS=1|BD3=7562.24",
+     1.65},
+};
+
+// A block of one open-office beam with its parameters and its design text.
+std::unique_ptr<ombr_methoddatatype> openOfficeBlock(const OpenOfficeBeam& beam)
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(block.get(), 0, sizeof *block);
+    block->method = 111;
+    std::strcpy(block->productcode, beam.code);
+    EXPECT_EQ(qa_varbuf_read_designdata(block.get(), (std::string(kOpenOffice) + beam.design).c_str()), 1);
+    block->room.status = 3;
+    dsg_devicetype& row = block->beamrows[0];
+    const std::string pairs = beam.params;
+    for (size_t start = 0; start < pairs.size();) {
+        const size_t end = std::min(pairs.find('|', start), pairs.size());
+        const std::string item = pairs.substr(start, end - start);
+        const size_t eq = item.find('=');
+        beam_row_set_pair(&row, item.substr(0, eq).c_str(), item.substr(eq + 1).c_str());
+        start = end + 1;
+    }
+    std::memcpy(block->params, row.params, sizeof block->params);
+    block->nparams = row.nparams;
+    return block;
+}
+
+// The engineer view's figures of a beam's row at an airflow: the row as its
+// design module checks it when the view is shown.
+std::unique_ptr<ombr_methoddatatype> engineerViewRow(const OpenOfficeBeam& beam, float airflow)
+{
+    auto block = openOfficeBlock(beam);
+    block->beamrows[0].bq1 = airflow;
+    gwarray rows, messages;
+    gwarray_init(&rows, sizeof *block);
+    gwptrarray_init(&messages);
+    EXPECT_EQ(gwarray_append(&rows, block.get()), 0);
+    EXPECT_EQ(engview_calc(nullptr, &rows, "CHECK", L"", 0, &messages), 0);
+    EXPECT_EQ(messages.count, 0);
+    gwarray_get(&rows, 0, block.get());
+    gwarray_release(&rows);
+    gwszarray_release(&messages);
+    return block;
+}
+
+// The group's lists of lengths and nozzles come from the catalogue, which
+// these tests do not open.
+void noCatalogue(beam_group_worktype*) {}
+
+// The design core with the sample's technical database found as the engine
+// finds it, without the catalogue.
+class BeamGroupSample : public BeamGroupCore {
+protected:
+    void SetUp() override
+    {
+        BeamGroupCore::SetUp();
+        const std::wstring w = tavtest::binPath() + L"\\data";
+        const std::string data(w.begin(), w.end());
+        qa_init_paths("TavTest", data.c_str(), data.c_str(), data.c_str(), "");
+        core_ = *beam_group_core();
+        core_.read_catalogue = noCatalogue;
+        beam_group_core_override = &core_;
+    }
+    void TearDown() override
+    {
+        beam_group_core_override = nullptr;
+        qtd_close();
+        qa_init_paths("TavTest", "", "", "", "");
+        BeamGroupCore::TearDown();
+    }
+    beam_group_coretype core_{};
+};
+
+} // namespace
+
+// The sample's group opened in its dialog: one chamber pressure in its duct
+// shares the group's air between the beams by their nozzles, and each beam
+// shows the figures its row shows in the engineer view at that airflow,
+// which the water and the air carry (the energy balances of the coil and of
+// the supply air).
+TEST_F(BeamGroupSample, EachBeamShowsWhatItsRowShowsInTheEngineerView)
+{
+    tavtest::ModalUiHarness boxes;
+    auto block = openOfficeBlock(kOpenOfficeBeams[0]);
+    auto second = openOfficeBlock(kOpenOfficeBeams[1]);
+    block->beamrows[2] = second->beamrows[0];
+    std::memset(&block->beamrows[1], 0, sizeof block->beamrows[1]);
+    beam_row_code_set(&block->beamrows[1], "WIZ/Q-200");
+    block->nmodulerows = 3;
+    block->designstate = 1;
+    auto work = std::make_unique<beam_group_worktype>();
+    std::memset(work.get(), 0, sizeof *work);
+    beam_group_core()->prepare(block.get());
+    beam_group_init(block.get(), work.get());
+    ASSERT_EQ(beam_group_calculate(work.get(), 1, 1), 0);
+    // JEN's nozzles pass 1.5 l/s per root pascal and metre of active length.
+    const double dp = work->chamber_pressure;
+    EXPECT_NEAR(dp, std::pow(49.0 / (1.5 * (2.25 + 1.65)), 2.0), 0.1);
+    double air = 0.0, coil = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        const OpenOfficeBeam& beam = kOpenOfficeBeams[i];
+        SCOPED_TRACE(beam.code);
+        const dsg_devicetype& shown = work->slots[1 + 2 * i];
+        const float q = beam_row_get(&shown, 0, BEAM_AIRFLOW);
+        EXPECT_NEAR(q, 1.5 * beam.active * std::sqrt(dp), 0.02);
+        const auto row = engineerViewRow(beam, q);
+        const dsg_devicetype& d = row->beamrows[0];
+        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_CHAMBER_PRESSURE), +d.bd1, 0.05);
+        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_AIR_CAPACITY), +d.bp1, 0.05);
+        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_COIL_CAPACITY), +d.bp2, 0.05);
+        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_OUTLET_TEMP), +d.bt3, 0.005);
+        const float out = beam_row_get(&shown, 0, BEAM_OUTLET_TEMP);
+        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_COIL_CAPACITY), tavtest::waterHeat(+d.bq2, out - 14.0),
+                    0.003 * d.bp2);
+        EXPECT_NEAR(beam_row_get(&shown, 0, BEAM_AIR_CAPACITY), tavtest::supplyAirPower(q, 18.0, 50.0, 24.0),
+                    0.005 * d.bp1);
+        // The quotation's row holds what the group shows, so the engineer
+        // view and the beam list read the row as the group shows it.
+        // Its airflow is written to two decimals, its figures worked at that.
+        const auto quoted = openOfficeBlock(beam);
+        const dsg_devicetype& stored = quoted->beamrows[0];
+        EXPECT_NEAR(+stored.bq1, q, 0.006);
+        EXPECT_NEAR(+stored.bp1, beam_row_get(&shown, 0, BEAM_AIR_CAPACITY), 0.05);
+        EXPECT_NEAR(+stored.bp2, beam_row_get(&shown, 0, BEAM_COIL_CAPACITY), 0.05);
+        EXPECT_NEAR(+stored.bd1, beam_row_get(&shown, 0, BEAM_CHAMBER_PRESSURE), 0.05);
+        air += beam_row_get(&shown, 0, BEAM_AIR_CAPACITY);
+        coil += beam_row_get(&shown, 0, BEAM_COIL_CAPACITY);
+    }
+    EXPECT_NEAR(work->air_capacity, air, 0.01);
+    EXPECT_NEAR(work->coil_capacity, coil, 0.01);
+    for (const tavtest::ModalSeen& seen : boxes.seen())
+        ADD_FAILURE() << "a box: " << std::string(seen.text.begin(), seen.text.end());
 }

@@ -141,7 +141,8 @@ int pointSound(dsg_devicetype* row, int opcase, qpca_lwspectrumtype* lw)
     return 0;
 }
 
-int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase, int half)
+// The capacity call of a beam or of its half (-1 the whole beam).
+int capacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase, int half)
 {
     FakeCore& f = *FakeCore::current;
     const float inlet = beam_row_get(row, opcase, BEAM_INLET_TEMP);
@@ -160,12 +161,22 @@ int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opca
     return 0;
 }
 
+int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase, int half)
+{
+    return capacity(block, row, opcase, half);
+}
+
+int beamCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase)
+{
+    return capacity(block, row, opcase, -1);
+}
+
 } // namespace fakecore_detail
 
 FakeCore::FakeCore()
 {
     namespace d = fakecore_detail;
-    table = {d::prepare, d::noCatalogue, d::beamData, d::supplyLimits, d::flowLimits, d::openingLimits, d::coeffs, d::airflowsAt, d::pointSound, d::halfCapacity};
+    table = {d::prepare, d::noCatalogue, d::beamData, d::supplyLimits, d::flowLimits, d::openingLimits, d::coeffs, d::airflowsAt, d::pointSound, d::halfCapacity, d::beamCapacity};
     current = this;
     beam_group_core_override = &table;
 }

@@ -25,7 +25,7 @@ std::string pairOf(const dsg_devicetype& row, const char* key);
 // length c (m): nozzle airflow = c sqrt(dp) l/s, and 20 % more through an
 // adjustable opening when the row has an "AQ" pair other than "R"; airflow limits 10 c to
 // 40 c l/s, nozzle limits 10.5 to 37 l/s per metre,
-// opening positions 2 to 8.5. A half beam cools its
+// opening positions 2 to 8.5. A beam or a half beam cools its
 // water towards the room with effectiveness 1 - exp(-ua / (m cp)), ua =
 // 5 W/K per l/s of its airflow, m the mass flow, cp 4190 J/(kg K).
 // The catalogue is not read unless a test binds beam_group_read_catalogue.
@@ -42,7 +42,7 @@ public:
         float inlet, airflow;
     };
     static FakeCore* current;
-    std::vector<HalfCall> halves;  // every half-beam capacity call, in order
+    std::vector<HalfCall> halves;  // every capacity call, in order (half -1: a whole beam)
     bool coeffsFail = false;
     bool limitsFail = false;
     bool splitFails = false;             // the beams' AQ airflows cannot be split

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "air_water_oracle.h"
 #include "beams/tests/nozzle_test_rows.h"
 #include "capacity_sample_fixture.h"
 #include "views/layout_place.h"
@@ -170,17 +171,36 @@ TEST_F(CapacitySample, ZuntPelmoBoostBelowHalfALitre)
     EXPECT_GT(r.group[2].water, 0.0f);
 }
 
-TEST_F(CapacitySample, ZuntPelmoMinimumEstimate)
+// A Zunt Pelmo beam's three airflows, each rated by its coil with the water
+// flow of the normal one: the coil gives more the more primary air its
+// nozzles blow (the minimum, the normal, and the boost path's air added,
+// however little), and the water and the air carry what it gives.
+TEST_F(CapacitySample, ZuntPelmoCoilPowerGrowsWithTheAirflowOfThePosition)
 {
     product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
-    values.qv_min = 8.0f;
-    dsg_capacitytype r;
-    ASSERT_EQ(calc(COIL_COOLING, &r), 0);
-    // 6 W per metre and kelvin of the device temperature above the inlet.
-    EXPECT_NEAR(r.group[0].water, (25.0 - 14.0) * 2.1 * 6.0, 1e-3);
-    EXPECT_NEAR(r.t_water_out[0], 14.0 + r.group[0].water / (4187.0 * r.massflow), 1e-4);
-    EXPECT_GT(r.group[0].primary, 0.0f);
-    EXPECT_LT(r.group[0].primary, r.group[1].primary);
+    dsg_st.beam_len3 = 1200;
+    const struct Case {
+        float minimum, boost;
+    } cases[] = {{4.0f, 0.6f}, {8.0f, 5.0f}, {12.0f, 10.0f}};
+    float last_minimum = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimum << " " << c.boost);
+        values.qv_min = c.minimum;
+        values.qv2 = c.boost;
+        dsg_capacitytype r;
+        ASSERT_EQ(calc(COIL_COOLING, &r), 0);
+        EXPECT_GT(r.group[0].water, last_minimum);
+        EXPECT_LT(r.group[0].water, r.group[1].water);
+        EXPECT_GE(r.group[2].water, r.group[1].water);
+        last_minimum = r.group[0].water;
+        for (int g : {0, 2})
+            EXPECT_NEAR(r.group[g].water, tavtest::waterHeat(r.massflow, r.t_water_out[g] - 14.0),
+                        0.003 * r.group[g].water)
+                << g;
+        EXPECT_NEAR(r.group[0].primary, tavtest::supplyAirPower(c.minimum, 16.0, 50.0, 25.0),
+                    0.005 * r.group[0].primary);
+        EXPECT_LT(r.group[0].primary, r.group[1].primary);
+    }
 }
 
 TEST_F(CapacitySample, TwoSidedBeamRunsTheWaterThroughBothHalves)

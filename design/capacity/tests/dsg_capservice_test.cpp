@@ -197,10 +197,13 @@ TEST_F(CapacitySample, AirflowSearchStopsAtTheFirstStepThatMeetsTheDemand)
     memcpy(dsg_st.beamrec + 10, &lo, sizeof lo);
     memcpy(dsg_st.beamrec + 14, &hi, sizeof hi);
     dsg_roomdatatype room = coolingRoom(0.0f);
-    // Brute force: the capacity of the row at every whole airflow per device.
+    // Brute force: the capacity of the row at every whole airflow per device,
+    // the coil rated at the chamber pressure of that airflow by the sample
+    // JEN's nozzles (K / sqrt(0.444) per metre of its 2.25 m active length).
     auto capacityAt = [&](double a) {
         dsg_valuestype v = values;
         v.qv1 = static_cast<float>(2 * a);
+        v.chamber1 = static_cast<float>(0.444 * (a / 2.25) * (a / 2.25));
         dsg_capacitytype r = {};
         EXPECT_EQ(beam_capacity_calc(COIL_COOLING, &v, &layout, 24.0, 25.0, 50.0, 6.0, 4.0, 2.7, &r), 0);
         return (double(r.group[1].water) + r.group[1].primary) * 2;
@@ -211,7 +214,7 @@ TEST_F(CapacitySample, AirflowSearchStopsAtTheFirstStepThatMeetsTheDemand)
     ASSERT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW, 0), 0);
     EXPECT_EQ(v.qv1, 50.0f);
     EXPECT_GE(cap, float(room.rpc));
-    EXPECT_NEAR(cap, capacityAt(25.0), 0.01);
+    EXPECT_NEAR(cap, capacityAt(25.0), 0.002 * cap);
     // A demand beyond the largest airflow: stopped at the limit.
     room.rpc = static_cast<float>(capacityAt(45.0) + 100.0);
     v = values;

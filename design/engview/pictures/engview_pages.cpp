@@ -497,8 +497,9 @@ void roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_
 }
 
 // Boost mode: the static and WUK pressure, the total pressure drop and the
-// chamber pressure of the page's position (Min the first chamber, Normal
-// the second, Boost the second and third).
+// chamber pressures of the page's position, named as the design dialog
+// names its chambers: the nozzles' first row (chamber 1) blows at Min and
+// Normal, the boost row (chamber 2) joins it at Boost.
 void boostPressureRows(Page& page)
 {
     const engview_valuestype& v = engview_values;
@@ -508,14 +509,11 @@ void boostPressureRows(Page& page)
     const std::string both = std::string("@dp@bst@@=") + number + " @dp@bwuk@@=" + unitText(ENGVIEW_UNIT_PRESSURE, v.static1);
     page.right(lang(20467, "Static / WUK pressure:"), drop ? both : "-");
     page.right(lang(20466, "Total pressure drop:"), drop ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    if (v.position == 0) {
-        page.right(lang(20537, "Chamber 1 pressure"), pressureText(v.chamber[0]));
-    } else {
-        std::string text = pressureText(v.chamber[1]);
-        if (v.position == 2)
-            text += " / " + pressureText(v.chamber[2]);
-        page.right(lang(20538, "Chamber 2 pressure"), text);
-    }
+    if (v.position == 2)
+        page.right(lang(9358, "Chamber 1") + " / " + lang(9360, "Chamber 2"),
+                   pressureText(v.chamber[1]) + " / " + pressureText(v.chamber[2]));
+    else
+        page.right(lang(20537, "Chamber 1 pressure"), pressureText(v.chamber[v.position == 0 ? 0 : 1]));
 }
 
 // A value of the design that is set: not the -999 of one not given.

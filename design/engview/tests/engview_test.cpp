@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "air_water_oracle.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
 #include "capacity/dsg_design_values.h"
@@ -21,6 +22,7 @@
 #include "database/velda_access.h"
 #include "db/qtd_database.h"
 #include "dialogs/tests/dsgdlg_driver.h"
+#include "designdata/qa_designdata.h"
 #include "dsg_fake_services.h"
 #include "dsg_host_harness.h"
 #include "dsg_sample_block.h"
@@ -1277,6 +1279,90 @@ TEST_F(EngView, NozzleAirflowModeKeepsTheNozzlePartAndFindsTheAqPart)
     EXPECT_GT(+a.bq3, 0.0f);
     EXPECT_NEAR(a.bq1 - a.bq3, nozzle, 0.01f * nozzle);
     EXPECT_GT(+a.bd2, 0.0f);
+}
+
+namespace {
+
+int optimiseAsAirflow(HWND, int, int* variable)
+{
+    *variable = 1;
+    return 0;
+}
+
+// The sample quotation's office 101: four JEN/A-125-2400 beams in a row,
+// 18 degC air and 0.2 kg/s of 14 degC water into a 24 degC, 50 % room that
+// needs 1200 W of cooling.
+const char kOffice101[] =
+    "RCD=101|RNM=Office 101|RLE=6.00|RWI=4.00|RHE=2.80|RHZ=1.80|RDZ=0.50|RTS=24.00|RCS=0|RRS=50.00|RTW=21.00|"
+    "RCW=0|RRW=30.00|RPC=1200.00|RPH=600.00|RQR=0.00|RQ2=0.00|RQ3=0.00|RAC=2|RA0=0.10|RA1=0.15|RA2=0.20|RA3=0.25|"
+    "RA4=0.30|RA5=0.30|RA6=0.30|RA7=0.30|RRT=1|IMP=0|IIH=2.70|INR=1|INC=4|ILN=601|IVP=0|IVL=1|INT=4|HIU=0|HPO=0|"
+    "BSN=0|BSP=0|BLB=2400|BLC=2250|BLD=0|BZL=A|BZR=A|BIL=0|BIR=0|BPS=0|BSW=0|BUB=1|BQ1=124.00|BT1=18.00|BV1=18.00|"
+    "BP1=903.02|BAS=0|BAT=-1|BA1=-999.0|BD1=84.28|BD2=88.11|BL1=32.24|BC1=0|BT2=14.00|BT3=14.72|BQ2=0.200|"
+    "BP2=604.87|BCS=1|BD3=11631.08";
+
+Block office101()
+{
+    auto block = dsgtest::sampleBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400|FD=N|TC=C|AQ=N");
+    EXPECT_EQ(qa_varbuf_read_designdata(block.get(), kOffice101), 1);
+    block->room.status = 3;
+    return block;
+}
+
+// The row as the engine checks it: its full calculation, the figures the
+// engineer view shows and the design dialog and the beam list read.
+Block checked(const ombr_methoddatatype& row)
+{
+    Call call;
+    call.add(row);
+    EXPECT_EQ(call.run("CHECK"), 0);
+    return call.row(0);
+}
+
+} // namespace
+
+// Office 101 made 7 m long and its cooling airflow optimised, twice: the
+// airflow is the least (in whole l/s per beam) at which the row's full
+// calculation meets the 1200 W, the row holds the figures of that
+// calculation, and the air and the water carry them (energy balances).
+TEST_F(EngView, OptimisedAirflowMeetsTheRoomByTheFullCalculation)
+{
+    auto row = office101();
+    g_edit.editValue = 7.0f;
+    {
+        Call longer;
+        longer.add(*row);
+        ASSERT_EQ(longer.run("RLE"), 0);
+        row = longer.row(0);
+    }
+    engview_dialogs.optimise = optimiseAsAirflow;
+    const float n = 4.0f;
+    float first = 0.0f;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("OPTC"), 0);
+        EXPECT_TRUE(call.lines().empty());
+        row = call.row(0);
+        const dsg_devicetype d = row->beamrows[0];
+        EXPECT_GE(d.bp1 + d.bp2, 1200.0f) << "airflow " << d.bq1;
+        EXPECT_NEAR(+d.bd1, jenPressureOf(d.bq1 / n), 0.02 * d.bd1) << "the chamber pressure of the airflow";
+        EXPECT_NEAR(+d.bp2, tavtest::waterHeat(+d.bq2, d.bt3 - d.bt2), 0.003 * d.bp2);
+        EXPECT_NEAR(+d.bp1, tavtest::supplyAirPower(+d.bq1, 18.0, 50.0, 24.0), 0.005 * d.bp1);
+        const dsg_devicetype again = checked(*row)->beamrows[0];
+        EXPECT_NEAR(+again.bp1, +d.bp1, 0.05f);
+        EXPECT_NEAR(+again.bp2, +d.bp2, 0.05f);
+        EXPECT_NEAR(+again.bt3, +d.bt3, 0.005f);
+        EXPECT_NEAR(+again.bd1, +d.bd1, 0.01f);
+        auto less = std::make_unique<ombr_methoddatatype>(*row);
+        less->beamrows[0].bq1 = d.bq1 - n;
+        const dsg_devicetype short_of = checked(*less)->beamrows[0];
+        EXPECT_LT(short_of.bp1 + short_of.bp2, 1200.0f) << "one l/s less per beam meets the room too";
+        if (pass == 0)
+            first = d.bq1;
+        else
+            EXPECT_FLOAT_EQ(+d.bq1, first) << "optimised again";
+    }
 }
 
 namespace {

@@ -224,6 +224,45 @@ TEST_F(BeamGroupTest, TheGroupCarriesItsPositionsName)
     EXPECT_STREQ(ord_pos_at(ord_document(), 0)->name, "Meeting room 2") << "a block without a name keeps the position's";
 }
 
+// A group of beams of two lengths written back: each beam's row keeps its
+// installation and its design, not only the room, whatever the group's
+// product (the first beam) is.
+TEST_F(BeamGroupTest, EveryBeamOfTheGroupKeepsItsDesignWhenWrittenBack)
+{
+    const auto designed = [](int16_t number, float airflow) {
+        auto block = qa_designdata_test::fullBlock(qa_designdata_test::Device::beam);
+        block->beamrows[0].bnb = number;
+        block->beamrows[0].bq1 = airflow;
+        std::string text(30000, '\0');
+        EXPECT_EQ(qa_varbuf_write_designdata(block.get(), &text[0], 30000), 0);
+        text.resize(std::strlen(text.c_str()));
+        return text;
+    };
+    add("JEN/A-125-2400", designed(1, 28.27f));
+    add("WIZ/Q-200", "BNB=2");
+    add("JEN/A-125-1800", designed(3, 20.73f));
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_beam_group_to_block(block.get(), 0, 0), 0);
+    ASSERT_EQ(grp_block_to_position(nullptr, block.get(), 0), 0);
+    const ord_rowtype* rows = ord_pos_rows(&ord_document()->cur);
+    const struct {
+        int row;
+        const char* code;
+        const char* airflow;
+    } beams[] = {{0, "JEN/A-125-2400", "|BQ1=28.27|"}, {2, "JEN/A-125-1800", "|BQ1=20.73|"}};
+    for (const auto& b : beams) {
+        SCOPED_TRACE(b.code);
+        EXPECT_EQ(std::string(rows[b.row].code[0]).rfind(b.code, 0), 0u) << rows[b.row].code[0];
+        const std::string text = rows[b.row].partext ? rows[b.row].partext : "";
+        EXPECT_NE(text.find("|IIH="), std::string::npos) << "the installation: " << text;
+        EXPECT_NE(text.find(b.airflow), std::string::npos) << "the beam's design: " << text;
+        auto read = std::make_unique<ombr_methoddatatype>();
+        std::strcpy(read->productcode, rows[b.row].code[0]);
+        ASSERT_EQ(qa_varbuf_read_designdata(read.get(), text.c_str()), 1);
+        EXPECT_GT(+read->beamrows[0].coolflag1, 0) << "the cooling design is there";
+    }
+}
+
 // The group editor of the design module (a stand-in answering
 // TAV_STUB_RESULT) called on a beam group of position 0: after 0 the edited
 // modules are the position's rows again, as new rows with new GUIDs; with

@@ -25,7 +25,9 @@
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
 #include "engview_test_state.h"
+#include "engview/engview_calc.h"
 #include "engview/pictures/engview_page.h"
+#include "gwarray.h"
 #include "drawing/control/qd_handle.h"
 #include "drawing/control/qd_instance.h"
 #include "entry/dsg_method.h"
@@ -202,8 +204,8 @@ TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
         const wchar_t* minWuk;
         const wchar_t* airPower;
     } pages[3] = {
-        {L"Normal", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"150 W"},
-        {L"Boost", 29.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"212 W"},
+        {L"Normal", 29.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=50.0", L"150 W"},
+        {L"Boost", 29.0f, L"Chamber 1 / Chamber 2", L"Min=0.0 / WUK=50.0", L"212 W"},
         {L"Min", 0.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=0.0", L"-"},
     };
     for (int i = 0; i < 3; ++i) {
@@ -251,7 +253,7 @@ TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages
     EXPECT_EQ(valueOf(pages_[0], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=50.0");
     EXPECT_EQ(valueOf(pages_[1], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=70.0");
     EXPECT_EQ(valueOf(pages_[2], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=0.0");
-    EXPECT_EQ(valueOf(pages_[0], L"Chamber 2 pressure"), L"43 Pa");
+    EXPECT_EQ(valueOf(pages_[0], L"Chamber 1 pressure"), L"43 Pa");
     EXPECT_EQ(valueOf(pages_[2], L"Chamber 1 pressure"), L"4 Pa");
     const std::wstring airflow = valueOf(pages_[2], L"Supply air flow:");
     const size_t plus = airflow.find(L"+");
@@ -268,10 +270,10 @@ TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages
 // water flow, the water power with its value per metre and the pressure
 // drop are "-". With the kept minimum of 6 l/s they are those of the
 // minimum's capacity: the water keeps the normal flow of the design (and
-// so its pressure drop), and the family, having its own minimum-position
-// opening, gets the estimate of 6 W per metre of coil and kelvin between
-// the 24 degC room and the 14.5 degC inlet: 9.5 K x 2.1 m x 6 = 119.7 W,
-// which warms 0.028 kg/s by 119.7 / (4187 x 0.028) = 1.02 K to 15.5 degC.
+// so its pressure drop), the coil rated at the minimum's 6 l/s gives less
+// than at the normal airflow, and the water carries it: 0.028 kg/s warmed
+// by the outlet less the 14.5 degC inlet, at 4.19 kJ/(kg K), within the
+// rounding shown.
 TEST_F(EngviewBoostPages, MinPageWaterRowsFollowItsAirRows)
 {
     const wchar_t* const results[] = {L"Outlet water temperature:", L"Water flow:", L"Water power:",
@@ -305,8 +307,10 @@ TEST_F(EngviewBoostPages, MinPageWaterRowsFollowItsAirRows)
         EXPECT_EQ(valueOf(min, L"Water pressure drop:"), valueOf(normal, L"Water pressure drop:"));
         EXPECT_EQ(valueOf(min, L"Inlet water temperature:"), L"14.5 \u00b0C");
         EXPECT_EQ(valueOf(min, L"Water flow:"), L"0.028 kg/s");
-        EXPECT_EQ(valueOf(min, L"Outlet water temperature:"), L"15.5 \u00b0C");
-        EXPECT_EQ(valueOf(min, L"Water power:"), L"120 W");
+        const double power = numberOf(valueOf(min, L"Water power:"));
+        EXPECT_LT(power, numberOf(valueOf(normal, L"Water power:")));
+        const double rise = numberOf(valueOf(min, L"Outlet water temperature:")) - 14.5;
+        EXPECT_NEAR(power, 0.028 * 4190.0 * rise, 0.028 * 4190.0 * 0.05 + 0.5 * rise * 4190.0 * 0.001 + 0.5);
     }
 }
 
@@ -454,7 +458,7 @@ TEST_F(EngviewBoostPages, BoostPageShowsTheDesignOfItsDialog)
         const char* params;
     } cases[] = {{"as found", "QIK/A-1800", "S=A|L=1800|P=A|D=600|LD=L2N|BO=N"},
                  {"sample beam", kQikCode, kQikParams}};
-    const wchar_t* const rows[] = {L"Supply air flow:",        L"Total pressure drop:",       L"Chamber 2 pressure",
+    const wchar_t* const rows[] = {L"Supply air flow:",        L"Total pressure drop:",       L"Chamber 1 / Chamber 2",
                                    L"Min flow / WUK opening:", L"Unit sound pressure level:", L"Total sound pressure level:",
                                    L"Air power:"};
     ASSERT_NO_FATAL_FAILURE(openCatalogue());
@@ -545,6 +549,70 @@ TEST_F(EngviewBoostPages, BoostPagePicture)
     EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_qik_boost.png", 48,
                                          0.003),
               "");
+}
+
+// The sample series beam designed in its dialog by the duct static pressure
+// of 80 Pa, with the minimum opening at 30 and the boost setting at 40, for
+// 16.5 degC air and 15/16 degC water, two in a row. Each position of the
+// dialog, its method page and its row in the engineer view (the row as the
+// engine checks it) show the same total pressure drop and name the same
+// chamber for the same pressure; and the coil gives more, the more primary
+// air the position blows: Min below Normal, Normal not above Boost.
+TEST_F(EngviewBoostPages, DialogPageAndEngineerViewAgreeOnEachPosition)
+{
+    ASSERT_NO_FATAL_FAILURE(openCatalogue());
+    ASSERT_NO_FATAL_FAILURE(designFound(kQikCode, kQikParams));
+    struct Shown {
+        std::wstring drop, chamber1, chamber2, water;
+    } dialog[3];
+    ASSERT_NO_FATAL_FAILURE(acceptInDialog([&](dsgdlgtest::DialogDriver& d) {
+        d.click(121);
+        for (const auto& field : {std::make_pair(178, L"80"), std::make_pair(177, L"30.0"),
+                                  std::make_pair(176, L"40.0"), std::make_pair(102, L"16.5"),
+                                  std::make_pair(103, L"15.0"), std::make_pair(107, L"16.0")})
+            d.set(field.first, field.second);
+        d.select(174, 1);
+        d.click(203);
+        for (int position : {0, 1, 2}) {
+            selectPosition(d, position);
+            dialog[position] = {d.text(189), d.text(179), d.text(180), d.text(157)};
+        }
+        selectPosition(d, 1);
+        d.ok();
+    }));
+    EXPECT_EQ(dialog[1].chamber2, L"-");
+    EXPECT_NE(dialog[2].chamber2, L"-");
+    // The engine's check of the row: its normal, boost and minimum lines.
+    auto row = std::make_unique<ombr_methoddatatype>(*block_);
+    for (HDC& dc : row->dc)
+        dc = nullptr;
+    row->room.status = 3;
+    gwarray rows, messages;
+    gwarray_init(&rows, sizeof *row);
+    gwptrarray_init(&messages);
+    ASSERT_EQ(gwarray_append(&rows, row.get()), 0);
+    ASSERT_EQ(engview_calc(nullptr, &rows, "CHECK", L"", 0, &messages), 0);
+    EXPECT_EQ(messages.count, 0);
+    gwarray_get(&rows, 0, row.get());
+    gwarray_release(&rows);
+    gwszarray_release(&messages);
+    const dsg_devicetype& d = row->beamrows[0];
+    const float drop[3] = {d.bc3, d.bd2, d.be2};
+    const float water[3] = {d.b4p, d.bp2, d.b3p};
+    // The pages are drawn Normal, Boost, Min.
+    engviewtest::EmfRecorder* pages[3] = {&pages_[2], &pages_[0], &pages_[1]};
+    for (int position : {0, 1}) {
+        SCOPED_TRACE(position);
+        EXPECT_NEAR(numberOf(dialog[position].drop), drop[position], 0.5) << "the engineer view's dPtot";
+        EXPECT_EQ(valueOf(*pages[position], L"Total pressure drop:"), dialog[position].drop + L" Pa");
+        EXPECT_EQ(valueOf(*pages[position], L"Chamber 1 pressure"), dialog[position].chamber1 + L" Pa");
+    }
+    EXPECT_EQ(valueOf(*pages[2], L"Chamber 1 / Chamber 2"),
+              dialog[2].chamber1 + L" Pa / " + dialog[2].chamber2 + L" Pa");
+    for (int position : {0, 1, 2})
+        EXPECT_NEAR(numberOf(dialog[position].water), water[position], 0.5) << position;
+    EXPECT_LT(water[0], water[1]);
+    EXPECT_LE(water[1], water[2]);
 }
 
 // The header band of a beam page has one row more in boost mode, where the

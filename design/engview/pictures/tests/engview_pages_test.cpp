@@ -1482,7 +1482,10 @@ TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
         EXPECT_EQ(name->y, 30); // row 0, left
         EXPECT_FALSE(has(emf, L"Chamber pressure drop:"));
         EXPECT_TRUE(has(emf, L"Static / WUK pressure:"));
-        EXPECT_TRUE(has(emf, p == 0 ? L"Chamber 1 pressure" : L"Chamber 2 pressure")) << p;
+        // The first nozzle row blows at Min and Normal; the boost row joins it
+        // at Boost, the design dialog's chambers 1 and 2.
+        EXPECT_TRUE(has(emf, p == 2 ? L"Chamber 1 / Chamber 2" : L"Chamber 1 pressure")) << p;
+        EXPECT_FALSE(has(emf, L"Chamber 2 pressure")) << p;
         EXPECT_TRUE(has(emf, L"Min=0.0 / WUK=0.0"));
         EXPECT_FALSE(has(emf, L"Damper:"));
     }
