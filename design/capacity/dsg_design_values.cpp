@@ -214,7 +214,11 @@ void buildDiffuser(dsg_valuestype* v, ombr_methoddatatype* block, int16_t case_f
     if (found) {
         outerAdjustment(dsg_st.code, dsg_st.params, &v->outer_min, &v->outer_max, &m.mjaflag, &m.mja,
                         &v->outer_pos);
-        damperPosition(v, &m.mapflag, &m.map);
+        // A diffuser with one damper has one setting, its adjustment: the
+        // inner limits of its data are that damper's again. A second
+        // setting is the second damper's, or its plenum's.
+        if (dsg_st.twodampers || dsg_st.subcode[0])
+            damperPosition(v, &m.mapflag, &m.map);
     }
     adjustmentSplit(v, found ? sc.get() : nullptr, m.msf, m.msb);
     if (case_flag) {

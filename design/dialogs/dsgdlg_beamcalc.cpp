@@ -579,6 +579,16 @@ int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog
         s.layout.iih = layout_install_height_default(&s.layout, dsg_st.category, r.rle, r.rwi, r.rhe);
         dsgdlg_show_install_height(dialog, &s);
     }
+    // The room read may allow other counts: the combos offer them again,
+    // keeping the counts chosen where they still fit, so that they show
+    // what OK keeps and the dialog opened again shows.
+    int16_t columns = 0, rows = 0;
+    if (dsgdlg_get_rowcol(dialog, s.layout.iln, &columns, &rows) == 0) {
+        s.layout.inc = columns;
+        s.layout.inr = rows;
+    }
+    dsgdlg_fill_rowcol_combos(dialog, &s, 1);
+    dsgdlg_induction_labels(dialog, &s);
     const int16_t pattern = dsgdlg_get_pattern(dialog, &s);
     if (pattern > 0) {
         s.layout.iln = pattern;

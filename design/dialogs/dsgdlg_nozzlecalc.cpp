@@ -209,10 +209,6 @@ int dsgdlg_beam_nozzle_read(HWND dialog, int level)
     dsgdlg_statetype& s = calc_state();
     if (const int refused = dsgdlg_beam_read_layout(dialog, level, dsgdlg_nozzle_read_room_page))
         return refused;
-    // The room read may allow other counts: the combos offer them again,
-    // keeping the layout's counts where they still fit.
-    dsgdlg_fill_rowcol_combos(dialog, &s, 1);
-    dsgdlg_induction_labels(dialog, &s);
     // A row without devices has no ranges to check and nothing to calculate:
     // no results, and no message about ranges of nothing.
     if (dsgdlg_read_layout_location(dialog, &s) < 1)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "downloads/qa_pyrrin_fetch.h"
 #include "entry/dsg_state.h"
@@ -307,9 +308,14 @@ int adevice_symbol_size(const ombr_methoddatatype* block, float* height, float* 
     if (adevice_temp_device(block->productcode, block->modelfiles[0], block->params, block->nparams,
                             block->subparams, block->nsubparams, dsg_st.category, &model.value, &device) != 0)
         return -1;
-    if (dsg_searchcode.n3650 > 0 && dsg_searchcode.a3650[JET_A3650_SHAPE] == 5) {
+    // The designed product's own outlet data: the module's record is the one
+    // its readers asked for last, which may be another product's, and would
+    // turn the symbol across its row and swap the plan's sizes.
+    auto own = std::make_unique<dsg_searchcodetype>();
+    if (dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, block->productcode, dsg_st.params, own.get()) == 0 &&
+        own->n3650 > 0 && own->a3650[JET_A3650_SHAPE] == 5) {
         int16_t count = 0;
-        std::memcpy(&count, dsg_searchcode.a3650 + JET_A3650_COUNT, sizeof count);
+        std::memcpy(&count, own->a3650 + JET_A3650_COUNT, sizeof count);
         device.count_a = device.count_b = count;
     }
     double x[3], z[3];

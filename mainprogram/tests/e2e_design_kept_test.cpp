@@ -40,6 +40,11 @@ const int kPressureDrop = 156, kOpening = 157, kSound = 165;
 // The beam's water, nozzle airflow and boost, which a damper has not.
 const int kBeamOnly[] = {103, 107, 105, 171, 177, 405};
 } // namespace damper
+// A design dialog's layout items: the location, the columns and rows, the
+// plan they draw; and the beam dialog's room width.
+namespace kept_layout {
+const int kLocation = 173, kColumns = 174, kRows = 175, kPlan = 202, kRoomWidth = 506;
+} // namespace kept_layout
 // A part of a page: empty when the page is smaller.
 tavtest::Image part(const tavtest::Image& page, int left, int top, int width, int height)
 {
@@ -94,6 +99,42 @@ protected:
         PostMessageW(dialog, WM_COMMAND, button, 0);
         ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "the dialog stays";
         progrun::waitIdle(main_);
+    }
+    // What a design dialog shows of its layout.
+    struct ShownLayout {
+        std::vector<std::wstring> items; // location, columns, rows
+        bool rowsEnabled = false;
+        tavtest::Image plan;
+    };
+    ShownLayout shownLayout(HWND dialog, const wchar_t* step)
+    {
+        progrun::waitIdle(dialog);
+        ShownLayout shown;
+        shown.items = texts(dialog, {kept_layout::kLocation, kept_layout::kColumns, kept_layout::kRows});
+        shown.rowsEnabled = IsWindowEnabled(GetDlgItem(dialog, kept_layout::kRows)) != FALSE;
+        shoot(dialog, step);
+        shown.plan = tavtest::captureWindow(GetDlgItem(dialog, kept_layout::kPlan));
+        return shown;
+    }
+    // The layout the design dialog of the product view's first method
+    // shows; the dialog cancelled.
+    ShownLayout layoutOfTheDialog(const wchar_t* step)
+    {
+        HWND dialog = openDesignDialog();
+        EXPECT_NE(dialog, nullptr) << "the design dialog";
+        if (!dialog)
+            return {};
+        const ShownLayout shown = shownLayout(dialog, step);
+        endDialog(dialog, IDCANCEL);
+        return shown;
+    }
+    static void expectSameLayout(const ShownLayout& again, const ShownLayout& left, const char* product)
+    {
+        SCOPED_TRACE(product);
+        EXPECT_EQ(again.items, left.items);
+        EXPECT_EQ(again.rowsEnabled, left.rowsEnabled);
+        ASSERT_FALSE(left.plan.empty());
+        EXPECT_EQ(tavtest::differingPixels(again.plan, left.plan, 0), 0) << "the location plan";
     }
     // The design method's dialog opened, its items read, cancelled.
     std::vector<std::wstring> shownByTheDialog(const std::vector<int>& ids, const wchar_t* step)
@@ -273,5 +314,57 @@ TEST_F(DesignKeptTest, DamperDialogShowsItsOperatingPoint)
     const tavtest::Image first = page(L"dk_qum_point_page_before");
     ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
     page(L"dk_qum_point_page_designed", first);
+    closeProgram();
+}
+
+// A quotation of a radiant panel as designed and a beam set in two columns
+// in a room made 2 m narrow, where one row of beams fits: saved and opened
+// again, each row's design dialog shows its layout as it was left, the
+// panel's plan drawn as before (not turned by the beam's outlet data read
+// after it) and the beam's Rows as fixed as before OK.
+TEST_F(DesignKeptTest, LayoutsAreKeptThroughTheSavedQuotation)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"zok", L"dk_found_zok_layout", L"ZOK-300-1200  TY=ST", 2));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the panel design dialog";
+    const ShownLayout panel = shownLayout(dialog, L"dk_zok_layout_left");
+    ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
+    EXPECT_EQ(addToProject(), L"");
+
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"qok"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"dk_found_qok_layout", L"QOK/", 3));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the beam design dialog";
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, kept_layout::kRoomWidth, L"2.0"));
+    HWND columns = GetDlgItem(dialog, kept_layout::kColumns);
+    SendMessageW(columns, CB_SETCURSEL, 1, 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kept_layout::kColumns, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(columns));
+    progrun::waitIdle(dialog);
+    // The beam's airflow of 23 l/s shared by the two.
+    PostMessageW(GetDlgItem(dialog, kUpdateResults), BM_CLICK, 0, 0);
+    HWND perDevice = GetDlgItem(dialog, damper::kPerDevice);
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(perDevice) == L"12"; }, e2e::kStepWait))
+        << progrun::narrow(progrun::windowText(perDevice));
+    const ShownLayout beam = shownLayout(dialog, L"dk_qok_layout_left");
+    EXPECT_EQ(beam.items[1], L"2");
+    ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
+    EXPECT_EQ(addToProject(), L"");
+
+    ASSERT_NO_FATAL_FAILURE(saveAs(L"DK_LAYOUT.TAV"));
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.file(L"DK_LAYOUT.TAV")));
+    HWND orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    ASSERT_NO_FATAL_FAILURE(showRowProduct(orders, 0));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    expectSameLayout(layoutOfTheDialog(L"dk_zok_layout_again"), panel, "ZOK");
+    orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    ASSERT_NO_FATAL_FAILURE(showRowProduct(orders, 1));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    expectSameLayout(layoutOfTheDialog(L"dk_qok_layout_again"), beam, "QOK");
     closeProgram();
 }

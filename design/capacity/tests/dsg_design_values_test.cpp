@@ -190,6 +190,48 @@ TEST_F(CapacitySample, DiffuserWithOutletDataTakesItsStoredPositions)
     }
 }
 
+// A diffuser's settings follow its dampers: MIK's one damper in the neck
+// is its adjustment, kept within the damper table's positions 20 ... 100,
+// and it has no second setting, whatever its row stored for one; MIZ's two
+// dampers give both, the second within the inner positions 0 ... 100.
+TEST_F(CapacitySample, DiffuserHasASecondSettingOnlyForASecondDamper)
+{
+    struct ClearedAfter {
+        ~ClearedAfter() { memset(&dsg_searchcode, 0, sizeof dsg_searchcode); }
+    } cleared;
+    const struct {
+        const char* code;
+        int16_t twodampers;
+        float outer_max, damper_min, damper_max;
+    } cases[] = {{"MIK-200", 0, 100.0f, DSG_VALUES_UNSET, DSG_VALUES_UNSET}, {"MIZ-125", 1, 100.0f, 0.0f, 100.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        dsg_st.kind = DSG_KIND_DIFFUSER;
+        strcpy(dsg_st.tdclass, "MEZ");
+        product(c.code, "", 0);
+        dsg_st.twodampers = c.twodampers;
+        clearCaches();
+        ASSERT_EQ(dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, &dsg_searchcode), 0);
+        auto block = newBlock();
+        dsg_mixingdatatype& m = block->mixing;
+        m.mjaflag = m.mapflag = 3;
+        m.mja = 70.0f;
+        m.map = 60.0f;
+        m.mqs = 40.0f;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        EXPECT_EQ(v.outer_pos, 70.0f);
+        EXPECT_EQ(v.outer_max, c.outer_max);
+        if (c.twodampers) {
+            EXPECT_EQ(v.damper_pos, 60.0f);
+            EXPECT_EQ(v.damper_min, c.damper_min);
+            EXPECT_EQ(v.damper_max, c.damper_max);
+        } else {
+            EXPECT_EQ(v.damper_pos, DSG_VALUES_UNSET);
+        }
+    }
+}
+
 TEST_F(CapacitySample, PanelWithoutAirflowValue)
 {
     dsg_st.kind = DSG_KIND_PANEL;

@@ -12,14 +12,20 @@
 
 namespace dsgdlg_mixcalls_detail {
 
+// The adjustments the flow data were loaded at: the operating point is
+// taken at them, as the flow data describe the device set so.
+float loaded_adjust1 = DSG_VALUES_UNSET, loaded_adjust2 = DSG_VALUES_UNSET;
+
 int load_core(int16_t mode, float adjust1, float adjust2, const dsg_userlimitstype* limits)
 {
+    loaded_adjust1 = adjust1;
+    loaded_adjust2 = adjust2;
     return air_flowdata_load(mode, -1, 0, "", &adjust1, &adjust2, DSG_VALUES_UNSET, limits) == 0 ? 0 : -1;
 }
 
 int point_core(float* airflow, float* total, float* statik)
 {
-    float position = DSG_VALUES_UNSET, setting = DSG_VALUES_UNSET;
+    float position = loaded_adjust1, setting = loaded_adjust2;
     return air_point_calc(airflow, &position, &setting, total, statik, nullptr) == 0 ? 0 : -1;
 }
 

@@ -39,9 +39,10 @@ typedef struct dsgdlg_mixcallstype {
     // Loads the current product's flow data for the calculation mode at the
     // two adjustments (-999: none) with the user limits: 0 or -1.
     int (*load)(int16_t mode, float adjust1, float adjust2, const dsg_userlimitstype* limits);
-    // The operating point on the loaded flow data for its mode: from the
-    // quantity the mode fixes (airflow per device, total or static pressure
-    // drop) the other two. 0 or -1.
+    // The operating point on the loaded flow data for its mode, at the
+    // adjustments they were loaded at: from the quantity the mode fixes
+    // (airflow per device, total or static pressure drop) the other two.
+    // 0 or -1.
     int (*point)(float* airflow, float* total, float* statik);
     // Sound pressure level LpA of one device at the airflow and total
     // pressure drop: 0 or -1.

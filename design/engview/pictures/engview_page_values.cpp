@@ -61,6 +61,13 @@ AirInputs airInputs(const ombr_methoddatatype* block, const dsg_valuestype* valu
         in.setting = in.point.setting = values->damper_pos;
         return in;
     }
+    // A diffuser stands at its two adjustments, as its design dialog set
+    // them (its inner position is the blow angle).
+    if (dsg_st.kind == DSG_KIND_DIFFUSER) {
+        in.position = in.point.position = values->outer_pos;
+        in.setting = in.point.setting = values->damper_pos;
+        return in;
+    }
     if (std::strncmp(dsg_st.tdclass, "NEJ", 3) != 0 && dsg_st.kind != DSG_KIND_DIFFUSER_COIL) {
         in.position = values->outer_pos;
         in.setting = values->inner_pos;

@@ -697,7 +697,11 @@ int panelTypeStWarning(const Page& page, const ombr_methoddatatype* block, int r
     const int half = m.row_height / 2;
     const int lines = engview_wrap_text(page.dc(), m.left_label_x, top + m.text_offset, half, warning.c_str(),
                                         ENGVIEW_WRAP_WIDTH);
-    return (lines * half + m.row_height - 1) / m.row_height;
+    if (lines < 1)
+        return 0;
+    // The last line stands as high in its rows as a row's own text does in
+    // its row: the frame's line below keeps its margin under it.
+    return 1 + ((lines - 1) * half + m.row_height - 1) / m.row_height;
 }
 
 // The right column of a panel page's supply panels: airflow, temperature,

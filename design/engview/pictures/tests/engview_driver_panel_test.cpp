@@ -640,8 +640,33 @@ TEST_F(EngviewPanelPages, InstallationRowsAndTheTopInsulationWarning)
             EXPECT_EQ(second->x, 35);
             EXPECT_EQ(first->y, ratio->y + 40);
             EXPECT_EQ(second->y, first->y + 20);
+            // No line of the table runs through the warning's lines, and the
+            // frame closes below the second with a row's margin.
+            const engview_metricstype& m = engview_values.m;
+            for (const engviewtest::EmfLine& l : data.lines())
+                for (const engviewtest::EmfText* t : {first, second})
+                    if (l.y1 == l.y2 && l.x1 <= t->left && l.x2 >= t->left) {
+                        EXPECT_FALSE(l.y1 > t->y && l.y1 < t->y + m.font_height)
+                            << "a line at " << l.y1 << " through \"" << narrowText(t->text) << "\" at " << t->y;
+                    }
+            EXPECT_GE(data.lowestLine(), second->y + m.row_height - m.text_offset);
         }
     }
+}
+
+// The page of a ZOK panel integrated in the ceiling without top insulation,
+// with its two lines of warning under the table's rows.
+TEST_F(EngviewPanelPages, TopInsulationWarningPicture)
+{
+    tavtest::ModalUiHarness ui;
+    const engviewtest::PageCanvas data, water;
+    ASSERT_EQ(design({"ZOK-600-2400", "W=600|L=2400|TY=ST", 3.0f, 2.0f}, data.dc(), water.dc(),
+                     [](ombr_methoddatatype& b) {
+                         b.layout.status = 1;
+                         b.layout.iih = 2.7f;
+                     }),
+              0);
+    expectPicture(data, L"engview_driver_zok_warning.png");
 }
 
 TEST_F(EngviewPanelPages, PagePictures)

@@ -1229,7 +1229,7 @@ TEST_F(EngviewPages, WaterConnectionPageColumns)
 // The panels' installation rows under the installation height, by its
 // distance from the 2.7 m ceiling (more than 5 cm: exposed), and whether the
 // capacity used the effective-area ratio; a panel of type ST in the ceiling
-// gets the top-insulation warning and a frame one row deeper. Without
+// gets the top-insulation warning and a frame two rows deeper. Without
 // supply air the left column is the longer: five room rows, the
 // installation height and the two installation rows end it on row 10.
 TEST_F(EngviewPages, PanelInstallationRowsAndTheTopInsulationWarning)
@@ -1280,7 +1280,9 @@ TEST_F(EngviewPages, PanelInstallationRowsAndTheTopInsulationWarning)
             EXPECT_EQ(warning->x, 35);
             EXPECT_EQ(warning->y, 30 + 10 * 40);
         }
-        EXPECT_EQ(emf.lowestLine(), 25 + (c.warning ? 11 : 10) * 40);
+        // The warning's two lines, half a row apart, take two rows: the
+        // second stands in the frame's last row as a row's own text does.
+        EXPECT_EQ(emf.lowestLine(), 25 + (c.warning ? 12 : 10) * 40);
     }
 }
 
