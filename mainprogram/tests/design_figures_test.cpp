@@ -46,6 +46,7 @@
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "psel_view_fixture.h"
+#include "qum_damper_table.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -395,6 +396,7 @@ std::wstring pageValue(const std::vector<PlacedText>& texts, const std::wstring&
 
 // Everything one design's views showed.
 struct Views {
+    std::string code;  // the row's product code
     std::map<std::string, std::string> row;
     int units = 1;
     std::map<int, std::wstring> dialog;
@@ -542,6 +544,12 @@ void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool
     }
 }
 
+// The failures the running test has reported so far.
+int failuresSoFar()
+{
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
 void CALLBACK closeMenu(HWND, UINT, UINT_PTR, DWORD)
 {
     EndMenu();
@@ -601,6 +609,21 @@ void expectPowersFollowFlows(const std::map<std::string, std::string>& row, cons
         EXPECT_NEAR(power, expected, std::fabs(expected) * (0.005 / flow + 0.01 / std::fabs(difference)) + 0.005)
             << a.power << " of " << flow << " l/s at " << difference << " K below the room";
     }
+}
+
+// A QUM damper row's pressure drop against its own table, computed here on
+// its own from the size its code gives (width and height in mm), within
+// the stored rounding and 0.5 %.
+void expectDamperDropOnItsTable(const std::string& code, const std::map<std::string, std::string>& row)
+{
+    int width = 0, height = 0;
+    if (std::sscanf(code.c_str(), "QUM-%d-%d", &width, &height) != 2 || !row.count("OQV") || !row.count("ODP") ||
+        !row.count("OAD"))
+        return;
+    const double drop = tavtest::qumTableDrop(width, height, std::strtod(row.at("OQV").c_str(), nullptr),
+                                              std::strtod(row.at("OAD").c_str(), nullptr));
+    ASSERT_GT(drop, 0.0) << "an opening of the table: " << row.at("OAD");
+    EXPECT_NEAR(std::strtod(row.at("ODP").c_str(), nullptr), drop, 0.005 + 0.005 * drop) << code;
 }
 
 class DesignFiguresTest : public SearchViewTest {
@@ -841,6 +864,7 @@ protected:
         ord_rowtype row;
         ord_row_init(&row);
         ASSERT_EQ(ord_cur_get_row(doc(), r, &row), 0);
+        v.code = row.code[0];
         v.row = designItems(row.partext);
         v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
         if (beam)
@@ -906,14 +930,17 @@ TEST_F(DesignFiguresTest, EveryDesignShowsTheSameFiguresInEveryView)
         ASSERT_NO_FATAL_FAILURE(readViews(0, c.method, c.engineer, c.beamlist, v));
         v.dialog = dialog;
         v.dialogStatus = status;
-        std::printf("=== %s %s\n%s\n", c.what, c.product, describe(v).c_str());
+        const int failures = failuresSoFar();
         expectFiguresAgree(v, *c.figures, c.engineer >= 0, c.beamlist);
         expectPowersFollowFlows(v.row, *c.figures);
+        expectDamperDropOnItsTable(v.code, v.row);
         expectDocumentShowsThePage(v);
         if (c.otherSide) {
             for (const PlacedText& t : v.page)
                 EXPECT_NE(t.text.rfind(c.otherSide, 0), 0u) << "the page says \"" << narrow(t.text) << "\"";
         }
+        if (failuresSoFar() > failures)
+            std::printf("%s %s, what each view showed:\n%s\n", c.what, c.product, describe(v).c_str());
     }
 }
 
@@ -947,11 +974,14 @@ TEST_F(DesignFiguresTest, EveryDesignedSampleRowShowsTheSameFiguresInEveryView)
                 showMethod(method);
                 design(nullptr, v);
             }
-            std::printf("=== sample P%d.%d %s\n%s\n", p + 1, r + 1, code.c_str(), describe(v).c_str());
-                const std::vector<Figure>& figures = beam ? kBeam : damper ? kDamperPoint : kMixing;
+            const std::vector<Figure>& figures = beam ? kBeam : damper ? kDamperPoint : kMixing;
+            const int failures = failuresSoFar();
             expectFiguresAgree(v, figures, beam || damper, beam);
             expectPowersFollowFlows(v.row, figures);
+            expectDamperDropOnItsTable(code, v.row);
             expectDocumentShowsThePage(v);
+            if (failuresSoFar() > failures)
+                std::printf("%s, what each view showed:\n%s\n", code.c_str(), describe(v).c_str());
             ++designs;
         }
     }
