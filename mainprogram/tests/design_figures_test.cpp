@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app_layout.h"
+#include "app_settings.h"
 #include "beamlist_columns.h"
 #include "beamlist_table.h"
 #include "docs_build.h"
@@ -38,6 +39,7 @@
 #include "mlib_host.h"
 #include "mlib_methods.h"
 #include "modal_ui_harness.h"
+#include "page_texts.h"
 #include "ord_document.h"
 #include "ord_file.h"
 #include "ord_list.h"
@@ -54,6 +56,8 @@ namespace {
 // The main window's tabs: the product search, the order list and the
 // engineer view.
 constexpr int16_t kSearchTab = 1, kOrderListTab = 2, kEngineerTab = 3;
+// The status bar's "Offline" box.
+constexpr int kOfflineCommand = 521;
 // The design dialogs' "Update results" button and status line.
 constexpr int kUpdateResults = 203, kStatus = 168;
 // The heat of water and of air, J/(kg K).
@@ -362,37 +366,8 @@ Shown shownNumber(const std::wstring& text)
     return n;
 }
 
-// The texts a page drew into an enhanced metafile, where each starts.
-struct PlacedText {
-    int x, y;
-    std::wstring text;
-};
-
-int CALLBACK readPlacedText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
-{
-    if (record->iType == EMR_EXTTEXTOUTW) {
-        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const auto* chars =
-            reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
-        reinterpret_cast<std::vector<PlacedText>*>(data)->push_back(
-            {text->emrtext.ptlReference.x, text->emrtext.ptlReference.y, std::wstring(chars, text->emrtext.nChars)});
-    }
-    return 1;
-}
-
-// The value on a label's line of a page: the nearest text right of the
-// label on its line; "" without the label.
-std::wstring pageValue(const std::vector<PlacedText>& texts, const std::wstring& label)
-{
-    const auto found = std::find_if(texts.begin(), texts.end(), [&](const PlacedText& t) { return t.text == label; });
-    if (found == texts.end())
-        return L"";
-    const PlacedText* value = nullptr;
-    for (const PlacedText& t : texts)
-        if (t.y == found->y && t.x > found->x && !t.text.empty() && (!value || t.x < value->x))
-            value = &t;
-    return value ? value->text : L"";
-}
+using tavtest::PageText;
+using tavtest::pageValue;
 
 // Everything one design's views showed.
 struct Views {
@@ -401,7 +376,7 @@ struct Views {
     int units = 1;
     std::map<int, std::wstring> dialog;
     std::wstring dialogStatus;
-    std::vector<PlacedText> page;
+    std::vector<PageText> page;
     std::vector<std::wstring> document;  // the texts the document's method page drew
     std::map<std::wstring, std::wstring> engineer;
     std::vector<std::wstring> beamlist;  // the beam's first line's cells
@@ -435,7 +410,7 @@ std::string describe(const Views& v)
         if (!item.second.empty())
             out << " " << item.first << "=\"" << narrow(item.second) << "\"";
     out << "\npage:";
-    for (const PlacedText& t : v.page)
+    for (const PageText& t : v.page)
         out << " [" << narrow(t.text) << "]";
     out << "\ndocument:";
     for (const std::wstring& t : v.document)
@@ -555,18 +530,6 @@ void CALLBACK closeMenu(HWND, UINT, UINT_PTR, DWORD)
     EndMenu();
 }
 
-// Moist air's density (kg/m^3) at an altitude (m), a temperature (degrees C)
-// and a relative humidity (%): the barometric pressure at the altitude, the
-// saturation pressure over water and the humidity ratio it gives.
-double moistAirDensity(double altitude, double t, double humidity)
-{
-    const double p = 101324.5 * std::pow(1.0 - 2.25568e-5 * altitude, 5.2559);
-    const double saturation = std::pow(10.0, (8.12 * t + 156.0) / (t + 236.0) + 2.125);
-    const double vapour = saturation * humidity / 100.0;
-    const double x = 0.622 * vapour / (p - vapour);
-    return (x + 1.0) / (x + 0.622) * p / ((t + 273.15) * 461.5);
-}
-
 // The row's powers against the physics they follow: a water power is its
 // mass flow's heat at the water's temperature rise, an air power the
 // supply air's mass flow's heat at its difference to the room; within what
@@ -605,7 +568,7 @@ void expectPowersFollowFlows(const std::map<std::string, std::string>& row, cons
             continue;
         value("IAS", &altitude);
         const double difference = room - supply;
-        const double expected = flow / 1000.0 * moistAirDensity(altitude, supply, humidity) * kAirHeat * difference;
+        const double expected = flow / 1000.0 * tavtest::moistAirDensity(altitude, supply, humidity) * kAirHeat * difference;
         EXPECT_NEAR(power, expected, std::fabs(expected) * (0.005 / flow + 0.01 / std::fabs(difference)) + 0.005)
             << a.power << " of " << flow << " l/s at " << difference << " K below the room";
     }
@@ -631,6 +594,11 @@ protected:
     void SetUp() override
     {
         SearchViewTest::SetUp();
+        // The sample installation works from its local copies: the user's
+        // "Offline", as the program starts on it, so no page asks the web
+        // for its pictures.
+        SendMessageW(wnd_, WM_COMMAND, kOfflineCommand, 0);
+        ASSERT_EQ(app_settings().offlinemode, 1);
         SetEnvironmentVariableW(L"TAV_SHOWN_TEXTS", shownFile_.c_str());
     }
     void TearDown() override
@@ -718,9 +686,9 @@ protected:
     }
     // The method of the product view's page drawn again for its block into
     // a metafile: the page's texts.
-    std::vector<PlacedText> pageTexts(int method)
+    std::vector<PageText> pageTexts(int method)
     {
-        std::vector<PlacedText> texts;
+        std::vector<PageText> texts;
         if (method < 0)
             return texts;
         auto block = std::make_unique<ombr_methoddatatype>(psel_config_state().block);
@@ -742,7 +710,7 @@ protected:
             mlib_call(&psel_product().methods.entries[method], block.get());
         }
         HENHMETAFILE emf = CloseEnhMetaFile(recording);
-        EnumEnhMetaFile(nullptr, emf, readPlacedText, &texts, nullptr);
+        texts = tavtest::pageTexts(emf);
         DeleteEnhMetaFile(emf);
         for (int i = 0; i < 2; ++i) {
             SelectObject(pictures[i], old[i]);
@@ -774,7 +742,10 @@ protected:
                 SendMessageW(list, LB_SETSEL, TRUE, item);
             });
             docs_build_document(wnd_);
-            EXPECT_EQ(dialogs, 1) << "the document's items";
+            std::string boxes;
+            for (const tavtest::ModalSeen& box : harness.seen())
+                boxes += " [" + narrow(box.caption) + ": " + narrow(box.text) + "]";
+            EXPECT_EQ(dialogs, 1) << "the document's items and no box but it:" << boxes;
         }
         const std::string recorded = tavtest::readFileBytes(shownFile_);
         std::istringstream lines(recorded);
@@ -887,7 +858,7 @@ protected:
 // its label there is followed by the same text.
 void expectDocumentShowsThePage(const Views& v)
 {
-    for (const PlacedText& t : v.page) {
+    for (const PageText& t : v.page) {
         if (t.text.size() < 2 || t.text.back() != L':')
             continue;
         const std::wstring value = pageValue(v.page, t.text);
@@ -936,7 +907,7 @@ TEST_F(DesignFiguresTest, EveryDesignShowsTheSameFiguresInEveryView)
         expectDamperDropOnItsTable(v.code, v.row);
         expectDocumentShowsThePage(v);
         if (c.otherSide) {
-            for (const PlacedText& t : v.page)
+            for (const PageText& t : v.page)
                 EXPECT_NE(t.text.rfind(c.otherSide, 0), 0u) << "the page says \"" << narrow(t.text) << "\"";
         }
         if (failuresSoFar() > failures)
