@@ -3,8 +3,9 @@
 # outside the build trees ($TAV_WX_CACHE, default ~/.cache/tav/wx). The key
 # holds the wx version, the target, the compiler version and a hash of the
 # script and its unity list (which hold the options), so a change of any of them builds anew.
-# The first configure of a tree for a new key builds wx (see README for the
-# cost); the release and checked trees of one architecture share the build.
+# The first configure of a tree for a new key builds wx (see
+# docs/browser-control.md for the cost); the release and checked trees of one
+# architecture share the build.
 set(TAV_WX_VERSION 3.2.2)
 if(DEFINED ENV{TAV_WX_CACHE})
   set(_wx_cache $ENV{TAV_WX_CACHE})

@@ -34,7 +34,11 @@ int duv_numvaluelist_type(const char* text, char* start, char* end, char* step, 
         return DUV_VALUES_NONE;
 
     if ((value[0] >= '0' && value[0] <= '9') || value[0] == '_') {
-        const std::vector<std::string> items = duv::splitFields(value, ',');
+        std::vector<std::string> items = duv::splitFields(value, ',');
+        // A closing "," still opens a field, an empty one, which no list
+        // takes: "100," is no single value.
+        if (value.back() == ',')
+            items.emplace_back();
         if (items.size() < 2)
             return DUV_VALUES_SINGLE;
         for (const std::string& item : items)

@@ -84,10 +84,8 @@ TEST(SampleTexts, CoreTextClassReadsTheLanguageFile)
 constexpr short kFinnish = 1513;
 
 // The second language: its name in the language list, its texts (from a
-// table of their own) show in it, a text it lacks falls back to English;
-// the first profile has no Finnish name (so its English one shows), the
-// second has both.
-TEST(SampleTexts, SecondLanguageWithEnglishFallback)
+// table of their own) show in it; both profiles have their Finnish names.
+TEST(SampleTexts, SecondLanguageNameAndTexts)
 {
     Database db(L"TAVQLG.DDQ", L"TAVQLG.QLG");
     ASSERT_TRUE(db.ok());
@@ -98,7 +96,7 @@ TEST(SampleTexts, SecondLanguageWithEnglishFallback)
     Record translated(db, "S", "9354");
     ASSERT_TRUE(translated.found());
     EXPECT_EQ(translated.text(kFinnish).rfind("Komento keskeytetty", 0), 0u);
-    EXPECT_EQ(Record(db, "S", "5701").text(kFinnish), "");
+    EXPECT_EQ(Record(db, "S", "5701").text(kFinnish), "Kaikki tuotteet");
     EXPECT_EQ(Record(db, "S", "5702").text(kFinnish), "Palkit ja paneelit");
 
     CQlg qlg;
@@ -112,7 +110,6 @@ TEST(SampleTexts, SecondLanguageWithEnglishFallback)
     const Case cases[] = {
         {5004, L"Valitut", L"tuotteet"},                   // in both: the Finnish
         {1070, L"Kopioi leikep\u00f6yd\u00e4lle", L""},      // 8-bit stored, read wide
-        {5701, L"All products", L""},                       // Finnish missing: English
         {20440, L"POIS", L""},                              // kept in finnish.txt
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 
 air_flowdatabuffers air_fdb;
 
@@ -221,7 +222,9 @@ int air_silencer_fits(void)
 {
     if (!air_fdb.silencer.id[0])
         return 1;
-    return dsg_product_in_list(&air_fdb.first, &air_fdb.silencer);
+    auto damper = std::make_unique<qpca_flowdatatype>(air_fdb.first);
+    dsg_damper_duct(damper.get(), dsg_st.params);
+    return dsg_product_in_list(damper.get(), &air_fdb.silencer);
 }
 
 void air_flowdata_code(char* out)

@@ -146,8 +146,13 @@ void beam_group_limits(beam_group_worktype* work)
     for (int s : beam_group_calc_detail::beamSlots(work)) {
         const dsg_devicetype& row = work->slots[s];
         float qmin = 0.0f, qmax = 0.0f, nmin = 0.0f, nmax = 0.0f;
-        if (beam_group_core()->flow_limits(&row, c, &qmin, &qmax, &nmin, &nmax) != 0)
+        // Told once in the dialog: every recalculation would ask again.
+        const int interactive = work->split_told ? 0 : 1;
+        const int read = beam_group_core()->flow_limits(&row, c, interactive, &qmin, &qmax, &nmin, &nmax);
+        if (read < 0)
             continue;
+        if (read == 1 && interactive)
+            work->split_told = 1;
         const double metres = row.blc / 1000.0;
         work->airflow_min += qmin;
         work->airflow_max += qmax;

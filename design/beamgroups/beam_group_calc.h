@@ -21,10 +21,11 @@ typedef struct beam_group_coretype {
     void (*beam_data)(const char* code, int opcase, float* five);
     void (*supply_limits)(const char* code, int opcase, float room, float* lo, float* hi);
     // The beam's airflow limits at its opening of the case and its nozzle
-    // airflow limits per metre of coil. 0, or -1 when its technical data
-    // cannot be read.
-    int (*flow_limits)(const dsg_devicetype* row, int opcase, float* qmin, float* qmax, float* nozzle_min_m,
-                       float* nozzle_max_m);
+    // airflow limits per metre of coil. 0; 1 when its AQ opening cannot
+    // split its airflows, the limits then not narrowed by it (a message box
+    // says so when interactive); -1 when its technical data cannot be read.
+    int (*flow_limits)(const dsg_devicetype* row, int opcase, int interactive, float* qmin, float* qmax,
+                       float* nozzle_min_m, float* nozzle_max_m);
     // The opening position limits of a beam row under the group's main
     // code. 0 or -1.
     int (*opening_limits)(const char* main_code, const dsg_devicetype* row, float* lo, float* hi);

@@ -95,15 +95,17 @@ void supplyLimits(const char* code, int opcase, float room, float* lo, float* hi
     dsg_supply_temp_limits(nullptr, code, kClass, 0, static_cast<int16_t>(opcase), room, lo, hi);
 }
 
-int flowLimits(const dsg_devicetype* row, int opcase, float* qmin, float* qmax, float* nmin, float* nmax)
+int flowLimits(const dsg_devicetype* row, int opcase, int interactive, float* qmin, float* qmax, float* nmin,
+               float* nmax)
 {
     describeRow(row);
     if (!readRecord(opcase))
         return -1;
-    beam_flow_limits_aq(nullptr, 0, beam_row_get(row, opcase, BEAM_OPENING), 0.0f, qmin, qmax, 0);
+    const int narrowed =
+        beam_flow_limits_aq(nullptr, 0, beam_row_get(row, opcase, BEAM_OPENING), 0.0f, qmin, qmax, interactive);
     *nmin = recordValue(10);
     *nmax = recordValue(14);
-    return 0;
+    return narrowed == 0 ? 0 : 1;
 }
 
 int openingLimits(const char* main_code, const dsg_devicetype* row, float* lo, float* hi)

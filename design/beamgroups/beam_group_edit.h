@@ -28,6 +28,7 @@ typedef struct beam_group_worktype {
     float beamdata[2][5];
     float supply_min[2], supply_max[2]; // supply air temperature limits of each case
     int8_t coeffs_told;                 // the unreadable coefficients were shown once
+    int8_t split_told;                  // a beam's unsplittable AQ airflows were shown once
     // The catalogue's choices: nozzle types and lengths of the beam, lengths
     // of the infill unit; empty when the product cannot be read.
     calc_valuelisttype nozzles, lengths, infill_lengths;

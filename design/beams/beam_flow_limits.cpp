@@ -36,13 +36,14 @@ void byLength(const uint8_t* rec, double length_mm, float* min, float* max)
     *max = static_cast<float>(ceil(length_mm / 1000.0 * hi));
 }
 
-void withAq(void (*limitsOf)(const dsg_userlimitstype*, int16_t, float, float*, float*),
-            const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min, float* max,
-            int interactive)
+int withAq(void (*limitsOf)(const dsg_userlimitstype*, int16_t, float, float*, float*),
+           const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min, float* max,
+           int interactive)
 {
     limitsOf(limits, flags, x, min, max);
     if (qpbe_has_aq(dsg_st.params) == 1)
-        beam_aq_narrow(position, x, min, max, interactive);
+        return beam_aq_narrow(position, x, min, max, interactive);
+    return 0;
 }
 
 void secondOf(const dsg_userlimitstype* limits, int16_t flags, float, float* min, float* max)
@@ -99,20 +100,20 @@ void beam_flow_limits2(const dsg_userlimitstype* limits, int16_t flags, float* m
         *min = 0.0f;
 }
 
-void beam_flow_limits_aq(const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min,
+int beam_flow_limits_aq(const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min,
+                        float* max, int interactive)
+{
+    return beam_flow_limits_detail::withAq(beam_flow_limits, limits, flags, position, x, min, max, interactive);
+}
+
+int beam_flow_limits_min(const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min,
                          float* max, int interactive)
 {
-    beam_flow_limits_detail::withAq(beam_flow_limits, limits, flags, position, x, min, max, interactive);
+    return beam_flow_limits_detail::withAq(beam_flow_limits_detail::secondOf, limits, flags, position, x, min, max,
+                                           interactive);
 }
 
-void beam_flow_limits_min(const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min,
-                          float* max, int interactive)
-{
-    beam_flow_limits_detail::withAq(beam_flow_limits_detail::secondOf, limits, flags, position, x, min, max,
-                                    interactive);
-}
-
-void beam_aq_narrow(float position, float x, float* min, float* max, int interactive)
+int beam_aq_narrow(float position, float x, float* min, float* max, int interactive)
 {
     char text[DSG_PARAMS_SIZE];
     strncpy(text, dsg_st.params, sizeof text - 1);
@@ -123,18 +124,20 @@ void beam_aq_narrow(float position, float x, float* min, float* max, int interac
         p = lo;
     const float q1 = *min;
     float qn = 0.0f, qaq = 0.0f;
-    if (qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, text, p, q1, &qn, &qaq) != 0 || !(qn > 0.0f) ||
-        !(q1 > 0.0f)) {
-        if (interactive)
-            qlg_gwmsg_info(dsg_st.parent, 1970, "Error in calculating beam airflows");
-        return;
+    const bool split = qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, text, p, q1, &qn, &qaq) == 0;
+    if (!split && interactive)
+        qlg_gwmsg_info(dsg_st.parent, 1970, "Error in calculating beam airflows");
+    // Without a split (or without a minimum to split) the nozzles carry the
+    // whole airflow: the limits keep their scale.
+    if (split && qn > 0.0f && q1 > 0.0f) {
+        const float r = qn / q1;
+        *min = q1 / r;
+        *max = *max / r;
     }
-    const float r = qn / q1;
-    *min = q1 / r;
-    *max = *max / r;
     const float voj = qpbe_get_voj_qv_limit(dsg_st.dbh, dsg_st.code, text, p);
     if (voj > 0.05f)
         *max = voj;
+    return split ? 0 : -1;
 }
 
 int beam_aq_positions(const dsg_userlimitstype* limits, int16_t flags, float q, float x, float* a, float* b)

@@ -19,17 +19,20 @@ int16_t dsg_row_device_count(const dsg_layouttype* layout, int16_t count);
 void beam_flow_limits(const dsg_userlimitstype* limits, int16_t flags, float x, float* min, float* max);
 // The same for the second chamber (minimum 0 for a Zunt Pelmo series).
 void beam_flow_limits2(const dsg_userlimitstype* limits, int16_t flags, float* min, float* max);
-// beam_flow_limits, narrowed by the AQ opening at position for AQ products.
-// A failing split shows its message only on interactive calls.
-void beam_flow_limits_aq(const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min,
-                         float* max, int interactive);
+// beam_flow_limits, narrowed by the AQ opening at position for AQ products:
+// beam_aq_narrow's result, 0 for a product without AQ.
+int beam_flow_limits_aq(const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min,
+                        float* max, int interactive);
 // The same over beam_flow_limits2.
-void beam_flow_limits_min(const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min,
-                          float* max, int interactive);
+int beam_flow_limits_min(const dsg_userlimitstype* limits, int16_t flags, float position, float x, float* min,
+                         float* max, int interactive);
 // The nozzle share of the minimum airflow at the AQ position scales both
-// limits; a VOJ airflow limit replaces the maximum. A failing split leaves
-// both as they were (with a message box on interactive calls).
-void beam_aq_narrow(float position, float x, float* min, float* max, int interactive);
+// limits; a VOJ airflow limit replaces the maximum. 0, or -1 when the
+// airflows cannot be split: the limits keep their scale, the VOJ limit still
+// applies, and an interactive call (a design dialog the user drives) says so
+// in a message box ("Error in calculating beam airflows"); scripts, defaults
+// and searches call with 0 and stay silent.
+int beam_aq_narrow(float position, float x, float* min, float* max, int interactive);
 // The AQ positions that give the airflow q (at most the maximum) and the
 // minimum airflow: 0, or -1 when either is out of reach.
 int beam_aq_positions(const dsg_userlimitstype* limits, int16_t flags, float q, float x, float* a, float* b);

@@ -79,15 +79,16 @@ void rowRange(bool alt, const char* accessory, int16_t count, const dsg_userlimi
 
 // The airflow range of a row over two AQ positions: the lower minimum and
 // the higher maximum of the two, times the count.
-void aqRange(void (*limitsAt)(const dsg_userlimitstype*, int16_t, float, float, float*, float*, int),
+void aqRange(int (*limitsAt)(const dsg_userlimitstype*, int16_t, float, float, float*, float*, int),
              const dsg_valuestype* values, float pos1, float pos2, int16_t count, const dsg_userlimitstype* limits,
-             float* min, float* max)
+             float* min, float* max, int interactive)
 {
     const int16_t flags = limits ? (dsg_st.opcase == COIL_COOLING ? limits->uss : limits->usw) : 0;
     const float x = values ? values->outer_pos : 0.0f;
     float lo1 = 0.0f, hi1 = 0.0f, lo2 = 0.0f, hi2 = 0.0f;
-    limitsAt(limits, flags, pos1, x, &lo1, &hi1, 0);
-    limitsAt(limits, flags, pos2, x, &lo2, &hi2, 0);
+    // A split that failed at the first position is told once for the pair.
+    const int first = limitsAt(limits, flags, pos1, x, &lo1, &hi1, interactive);
+    limitsAt(limits, flags, pos2, x, &lo2, &hi2, first == 0 ? interactive : 0);
     *min = floorf(std::min(lo1, lo2) * count);
     *max = ceilf(std::max(hi1, hi2) * count);
 }
@@ -169,19 +170,21 @@ void beam_airflow_range_by_length_alt(const char* accessory, float* min, float* 
 }
 
 void beam_airflow_range(const dsg_valuestype* values, const char* accessory, int16_t search, float pos1, float pos2,
-                        int16_t count, const dsg_userlimitstype* limits, float* min, float* max)
+                        int16_t count, const dsg_userlimitstype* limits, float* min, float* max, int interactive)
 {
     if (search || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
-        dsg_capservice_detail::aqRange(beam_flow_limits_aq, values, pos1, pos2, count, limits, min, max);
+        dsg_capservice_detail::aqRange(beam_flow_limits_aq, values, pos1, pos2, count, limits, min, max, interactive);
     else
         dsg_capservice_detail::rowRange(false, accessory, count, limits, min, max);
 }
 
 void beam_airflow_range_alt(const dsg_valuestype* values, const char* accessory, int16_t search, float pos1,
-                            float pos2, int16_t count, const dsg_userlimitstype* limits, float* min, float* max)
+                            float pos2, int16_t count, const dsg_userlimitstype* limits, float* min, float* max,
+                            int interactive)
 {
     if (search || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
-        dsg_capservice_detail::aqRange(beam_flow_limits_min, values, pos1, pos2, count, limits, min, max);
+        dsg_capservice_detail::aqRange(beam_flow_limits_min, values, pos1, pos2, count, limits, min, max,
+                                       interactive);
     else
         dsg_capservice_detail::rowRange(true, accessory, count, limits, min, max);
 }
@@ -238,7 +241,8 @@ void calc_range_flags(int16_t kind, int16_t a1, int16_t a2, int16_t b1, int16_t 
 }
 
 int16_t beam_design_row_check(const dsg_roomdatatype* room, const dsg_layouttype* layout,
-                              const dsg_userlimitstype* limits, dsg_valuestype* v, float* capacity, int16_t kind)
+                              const dsg_userlimitstype* limits, dsg_valuestype* v, float* capacity, int16_t kind,
+                              int interactive)
 {
     using namespace dsg_capservice_detail;
     *capacity = 0.0f;
@@ -260,7 +264,7 @@ int16_t beam_design_row_check(const dsg_roomdatatype* room, const dsg_layouttype
                            &ts_hi);
     float a_lo = 0.0f, a_hi = 0.0f;
     const int16_t flags = limits ? (heating ? limits->usw : limits->uss) : 0;
-    beam_flow_limits_aq(limits, flags, v->outer_pos, v->outer_pos, &a_lo, &a_hi, 0);
+    beam_flow_limits_aq(limits, flags, v->outer_pos, v->outer_pos, &a_lo, &a_hi, interactive);
     if (a_hi < 1.0f) {
         a_lo = 1.0f;
         a_hi = 10000.0f;

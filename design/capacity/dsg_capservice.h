@@ -37,13 +37,15 @@ void beam_airflow_range_by_length(const char* accessory, float* min, float* max,
 void beam_airflow_range_by_length_alt(const char* accessory, float* min, float* max,
                                       const dsg_userlimitstype* limits, int16_t flags);
 // The range of a row of devices. With the search flag, or for a coil
-// device, the AQ-narrowed limits at the two positions x count; otherwise the
-// range by length x count, the count one less for a product with
-// accessories when an accessory is given.
+// device, the AQ-narrowed limits at the two positions x count (interactive:
+// a design dialog's call, told when the AQ airflows cannot be split, see
+// beam_aq_narrow); otherwise the range by length x count, the count one less
+// for a product with accessories when an accessory is given.
 void beam_airflow_range(const dsg_valuestype* values, const char* accessory, int16_t search, float pos1, float pos2,
-                        int16_t count, const dsg_userlimitstype* limits, float* min, float* max);
+                        int16_t count, const dsg_userlimitstype* limits, float* min, float* max, int interactive);
 void beam_airflow_range_alt(const dsg_valuestype* values, const char* accessory, int16_t search, float pos1,
-                            float pos2, int16_t count, const dsg_userlimitstype* limits, float* min, float* max);
+                            float pos2, int16_t count, const dsg_userlimitstype* limits, float* min, float* max,
+                            int interactive);
 
 float dsg_range_upper6(float x);
 float dsg_range_lower2(float x);
@@ -70,7 +72,7 @@ enum {
 // Raises the variable of the search kind in steps until the device row's
 // capacity (W, out) meets the room's demand of the design record's case.
 // 0 met; 1 not met within the limits or a start out of range; 2 no demand.
-// values is changed to the last step.
+// values is changed to the last step. Interactive as beam_airflow_range.
 int16_t beam_design_row_check(const dsg_roomdatatype* room, const dsg_layouttype* layout,
                               const dsg_userlimitstype* limits, dsg_valuestype* values, float* capacity,
-                              int16_t kind);
+                              int16_t kind, int interactive);

@@ -65,6 +65,7 @@ void device_range_core(const dsg_userlimitstype* limits, float* lowest, float* h
         beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, range_flags(limits));
 }
 
+// Interactive: the dialog tells when the AQ opening cannot narrow the range.
 void row_range_core(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits, float* lowest,
                     float* highest)
 {
@@ -74,7 +75,15 @@ void row_range_core(const dsg_valuestype* values, int16_t count, const dsg_userl
         return;
     }
     beam_airflow_range(values, dsg_st.accessory_code, 0, values->outer_pos, values->inner_pos, count, limits, lowest,
-                       highest);
+                       highest, 1);
+}
+
+// The dialog's optimisation, driven by the user: a limit that cannot be
+// narrowed is told.
+int16_t row_check_core(const dsg_roomdatatype* room, const dsg_layouttype* layout, const dsg_userlimitstype* limits,
+                       dsg_valuestype* values, float* capacity, int16_t kind)
+{
+    return beam_design_row_check(room, layout, limits, values, capacity, kind, 1);
 }
 
 int split_core(float aqpos, float total, float* nozzle, float* aq)
@@ -140,7 +149,7 @@ int aq_for_airflow_core(float airflow, float dp, float opening, float* aqpos)
 }
 
 constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
-    point_core,         sound_core,         beam_capacity_calc,    beam_design_row_check, device_range_core,
+    point_core,         sound_core,         beam_capacity_calc,    row_check_core,        device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
     beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
     room3d_person_dlg, aq_for_airflow_core};

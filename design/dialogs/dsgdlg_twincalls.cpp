@@ -38,17 +38,19 @@ void twin_device_range_core(const dsg_userlimitstype* limits, float* lowest, flo
     beam_airflow_range_by_length_alt(dsg_st.accessory_code, lowest, highest, limits, twin_range_flags(limits));
 }
 
+// The dialogs are the user's: a range the AQ opening cannot narrow is told
+// (interactive calls).
 void twin_row_range_core(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits,
                          float* lowest, float* highest)
 {
     beam_airflow_range_alt(values, dsg_st.accessory_code, 0, values->outer_pos, values->inner_pos, count, limits,
-                           lowest, highest);
+                           lowest, highest, 1);
 }
 
 void twin_limits_core(const dsg_userlimitstype* limits, int16_t flags, float aqpos, float opening, float* lowest,
                       float* highest)
 {
-    beam_flow_limits_min(limits, flags, aqpos, opening, lowest, highest, 0);
+    beam_flow_limits_min(limits, flags, aqpos, opening, lowest, highest, 1);
 }
 
 constexpr dsgdlg_twincallstype kCoreTwinCalls = {twin_point_core, twin_sound_core, twin_device_range_core,

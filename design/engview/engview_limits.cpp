@@ -160,7 +160,7 @@ int16_t engview_limit_built(ombr_methoddatatype* row, const dsg_valuestype* valu
         const float p2 = chamber == 1 ? values->inner_pos2 : values->inner_pos;
         *lo = 0.0f;
         *hi = 500.0f;
-        beam_airflow_range(values, dsg_st.accessory_code, 0, p1, p2, d::devices(row), &row->userlimits, lo, hi);
+        beam_airflow_range(values, dsg_st.accessory_code, 0, p1, p2, d::devices(row), &row->userlimits, lo, hi, 0);
         return 0;
     }
     case ENGVIEW_LIMIT_TEMPERATURE: {
@@ -282,7 +282,7 @@ int16_t engview_optimise(ombr_methoddatatype* row, dsg_valuestype* values, gwarr
         return 0;
     }
     float capacity = 0.0f;
-    if (beam_design_row_check(&row->room, &row->layout, &row->userlimits, values, &capacity, v) == 1)
+    if (beam_design_row_check(&row->room, &row->layout, &row->userlimits, values, &capacity, v, 0) == 1)
         engview_row_text_add(row, messages, 9352, "Optimal value is out of operation range.");
     dsg_devicetype* dev = &row->beamrows[0];
     engview_set(dev, h ? "BQ5" : "BQ1", values->qv1);

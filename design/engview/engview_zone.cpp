@@ -359,6 +359,8 @@ int16_t selectSilencer(HWND parent, const gwarray* rows)
     if (rows->count == 1) {
         ZoneState state(row.get());
         filter = state.built() && flowdata(1, fd.get()) == 0;
+        if (filter)
+            dsg_damper_duct(fd.get(), dsg_st.params);
     }
     qpsi_silencertype chosen;
     std::memset(&chosen, 0, sizeof chosen);

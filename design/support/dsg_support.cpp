@@ -11,6 +11,7 @@
 #include "config/qpcexe_codes.h"
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
+#include "damper/qpdm_dims.h"
 #include "entry/dsg_state.h"
 #include "gwstr.h"
 #include "language/qlg_texts.h"
@@ -93,6 +94,19 @@ int dsg_product_in_list(const qpca_flowdatatype* damper, const qpsi_silencertype
     bool widthfits = w == silencer->size || dsg_support_detail::within(w, silencer->widths);
     bool heightfits = h <= 0 || h == silencer->height || dsg_support_detail::within(h, silencer->heights);
     return widthfits && heightfits ? 1 : 0;
+}
+
+// A damper whose data are stored per unit of area has its free opening in
+// its flow data, smaller than its duct by the frame: a silencer fits the
+// duct, whose size the damper's parameters give.
+void dsg_damper_duct(qpca_flowdatatype* damper, const char* params)
+{
+    int16_t width = 0, height = 0, diameter = 0;
+    if (!damper || !params || qpdm_parse_code(params, &width, &height, &diameter) != 0) {
+        return;
+    }
+    damper->duct.size1 = diameter > 0 ? diameter : width;
+    damper->duct.size2 = diameter > 0 ? 0 : height;
 }
 
 void silencer_copy_data(dsg_silencerdatatype* target, const qpsi_silencertype* silencer)

@@ -13,6 +13,10 @@
 // 1 when the damper of the flow data is one of the silencer's compatible
 // dampers and its duct sizes fit the silencer.
 int dsg_product_in_list(const qpca_flowdatatype* damper, const qpsi_silencertype* silencer);
+// Sets the duct sizes of a damper's flow data to the duct the damper is
+// fitted to, as its parameter text names it: width (or length) and height,
+// or the diameter. Unchanged when the text names no such size.
+void dsg_damper_duct(qpca_flowdatatype* damper, const char* params);
 // The silencer's ID, sizes, length and attenuations into the design values.
 void silencer_copy_data(dsg_silencerdatatype* target, const qpsi_silencertype* silencer);
 // Writes the panel family code "ZOK" into text (at least 4 bytes).

@@ -1,5 +1,6 @@
 #include "ord_document.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -501,6 +502,23 @@ int ord_cur_swap_rows(ord_documenttype* doc, int32_t i, int32_t j)
     ord_rowtype t = rows[i];
     rows[i] = rows[j];
     rows[j] = t;
+    return 0;
+}
+
+int ord_cur_move_rows(ord_documenttype* doc, int32_t from, int32_t count, int32_t to)
+{
+    const int32_t n = doc->cur.rows.count;
+    if (!ord_document_detail::cur_valid(doc) || count < 0 || from < 0 || from > n - count || to < 0 ||
+        to > n - count)
+        return -1;
+    // Each row is a plain record that owns its heap data: moving the records
+    // moves the ownership with them.
+    ord_rowtype* rows = ord_pos_rows(&doc->cur);
+    if (to < from)
+        std::rotate(rows + to, rows + from, rows + from + count);
+    else
+        std::rotate(rows + from, rows + from + count, rows + to + count);
+    ord_document_detail::store_cur(doc);
     return 0;
 }
 

@@ -55,6 +55,10 @@ int ord_cur_insert_row(ord_documenttype* doc, int32_t i, const ord_rowtype* row)
 int ord_cur_append_row(ord_documenttype* doc, const ord_rowtype* row);
 int ord_cur_delete_row(ord_documenttype* doc, int32_t i);
 int ord_cur_swap_rows(ord_documenttype* doc, int32_t i, int32_t j);
+// Moves the count rows from index from of the current position so that the
+// first of them stands at index to, the rows between shifting over; the
+// rows keep their identifiers. 0, or -1 for a range outside the rows.
+int ord_cur_move_rows(ord_documenttype* doc, int32_t from, int32_t count, int32_t to);
 
 int ord_find_row(const ord_documenttype* doc, int32_t id, int32_t* pos, int32_t* row);
 int ord_get_row(const ord_documenttype* doc, int32_t id, ord_rowtype* out);

@@ -62,20 +62,24 @@ int grp_row_group_id(const ord_rowtype* row, char* id, size_t size)
     return row->partext && grp_beamgroup_detail::group_id_of(row->partext, id, size) ? 0 : 1;
 }
 
-int32_t grp_find_group_position(ord_documenttype* doc, const char* id)
+int32_t grp_find_group_position(ord_documenttype* doc, const char* id, int32_t* place)
 {
-    int32_t last = -1;
+    int32_t last = -1, first = -1;
     for (int32_t p = 0; p < doc->positions.count; ++p) {
         ord_positiontype* pos = ord_pos_at(doc, p);
+        // From the last row back: the first row of the group is met last.
         for (int32_t r = pos->rows.count - 1; r >= 0; --r) {
             char own[41] = "";
             const ord_rowtype& row = ord_pos_rows(pos)[r];
             if (grp_row_group_id(&row, own, sizeof own) == 0 && _stricmp(own, id) == 0) {
                 ord_delete_row(doc, row.id);
                 last = p;
+                first = r;
             }
         }
     }
+    if (place)
+        *place = first;
     return last;
 }
 

@@ -29,8 +29,9 @@ int16_t grp_row_beam_number(const ord_rowtype* row, int* kind);
 // else 1.
 int grp_row_group_id(const ord_rowtype* row, char* id, size_t size);
 // Deletes every row whose "PNB" equals the identifier (without case): the
-// index of the last position that held one, or -1.
-int32_t grp_find_group_position(ord_documenttype* doc, const char* id);
+// index of the last position that held one, or -1. place (may be null) gets
+// the index the group's first row had in that position, -1 with none.
+int32_t grp_find_group_position(ord_documenttype* doc, const char* id, int32_t* place);
 // The beam group of the position around the row into the block, one module
 // per beam number 1 to 7: 0; -1 for a missing position or row, a block that
 // cannot be filled, or an incomplete group (message 4074). Modules whose

@@ -159,6 +159,11 @@ const mlib_lastcalltype& mlib_last_call()
     return mlib_host_detail::g_last;
 }
 
+void mlib_forget_last_call()
+{
+    mlib_host_detail::g_last = {"", 0, -1};
+}
+
 HMODULE mlib_load(const mlib_methodtype* entry)
 {
     namespace d = mlib_host_detail;

@@ -20,6 +20,9 @@ struct mlib_lastcalltype {
     int16_t result;
 };
 const mlib_lastcalltype& mlib_last_call();
+// Forgets the last call: the page it drew is gone and its call block holds
+// another product's or row's data, so no method counts as shown.
+void mlib_forget_last_call();
 
 // The module of the entry's library, loaded from the program folder when
 // it is not cached; "TAVDRCONFIG" is the program itself. Null after "Cannot

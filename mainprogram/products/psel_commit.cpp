@@ -30,8 +30,16 @@
 
 namespace psel_commit_detail {
 
+void replace_all(std::wstring& text, const wchar_t* name, const std::wstring& value)
+{
+    const size_t length = std::wcslen(name);
+    for (size_t at = text.find(name); at != std::wstring::npos; at = text.find(name, at + value.size()))
+        text.replace(at, length, value);
+}
+
 // The status bar says where the row went: "Added to project: P1.1 code".
-void tell_committed(const ord_rowtype* row, int update)
+// An update that changed the pieces says from how many to how many.
+void tell_committed(const ord_rowtype* row, int update, int32_t piecesBefore, int32_t piecesAfter)
 {
     int32_t pos = -1, index = -1;
     if (ord_find_row(ord_document(), row->id, &pos, &index) != 0)
@@ -44,9 +52,28 @@ void tell_committed(const ord_rowtype* row, int update)
     wchar_t code[sizeof row->code[0]] = L"";
     MultiByteToWideChar(CP_ACP, 0, row->code[0], -1, code, static_cast<int>(sizeof row->code[0]));
     code[sizeof row->code[0] - 1] = L'\0';
-    wchar_t text[200] = L"";
-    std::swprintf(text, 200, L"%ls P%d.%d %ls", said, static_cast<int>(pos + 1), static_cast<int>(index + 1), code);
-    app_statusbar_message(text);
+    wchar_t place[40] = L"";
+    std::swprintf(place, 40, L" P%d.%d ", static_cast<int>(pos + 1), static_cast<int>(index + 1));
+    std::wstring text = std::wstring(said) + place + code;
+    if (update && piecesBefore != piecesAfter) {
+        wchar_t pieces[120] = L"";
+        qlg_copy_wsz_def(pieces, 26045, 120, "pieces changed from {from} to {to}");
+        std::wstring changed = pieces;
+        replace_all(changed, L"{from}", std::to_wstring(piecesBefore));
+        replace_all(changed, L"{to}", std::to_wstring(piecesAfter));
+        text += L"; " + changed;
+    }
+    app_statusbar_message(text.c_str());
+}
+
+// The pieces of the row an add or update makes: the design's device count.
+// A design without one leaves a stored row its pieces, which the user set,
+// and gives a new row one.
+int16_t designed_pieces(const ombr_methoddatatype* block, const ord_rowtype* stored)
+{
+    if (block->layout.nsupply > 0)
+        return block->layout.nsupply;
+    return stored && stored->quantity > 0 ? stored->quantity : int16_t{1};
 }
 
 bool is_control_kind()
@@ -82,9 +109,28 @@ void strip_beam_number(ord_rowtype* row)
     ord_row_set_partext(row, kept.c_str());
 }
 
-// A panel group from the design module: one new row per panel module (an
-// update first removes the group's old rows and adds where they were). Any
-// refusal restores the document as it was.
+// The pieces of a panel group's rows together, wherever they are.
+int32_t group_pieces(ord_documenttype* doc, const char* id)
+{
+    int32_t pieces = 0;
+    for (int32_t p = 0; p < doc->positions.count; ++p) {
+        ord_positiontype* pos = ord_pos_at(doc, p);
+        for (int32_t r = 0; r < pos->rows.count; ++r) {
+            char own[41] = "";
+            const ord_rowtype& row = ord_pos_rows(pos)[r];
+            if (grp_row_group_id(&row, own, sizeof own) == 0 && _stricmp(own, id) == 0)
+                pieces += row.quantity;
+        }
+    }
+    return pieces;
+}
+
+// A panel group from the design module: one new row per panel module, its
+// pieces the module's from the design. An update first removes the group's
+// old rows, and the new rows (with their sub-products) take the place of
+// the first of them. Any refusal restores the document as it was. The
+// status bar names the group's first row, and the group's pieces when an
+// update changed them.
 bool add_panel_group(HWND owner, ombr_methoddatatype* block, int update)
 {
     ord_documenttype* doc = ord_document();
@@ -97,11 +143,15 @@ bool add_panel_group(HWND owner, ombr_methoddatatype* block, int update)
         ordlist_regen();
         return false;
     };
+    int32_t place = -1, piecesBefore = 0;
     if (update) {
-        const int32_t pos = grp_find_group_position(doc, block->panelrows[0].pnb);
+        piecesBefore = group_pieces(doc, block->panelrows[0].pnb);
+        const int32_t pos = grp_find_group_position(doc, block->panelrows[0].pnb, &place);
         if (pos >= 0)
             ord_pos_select(doc, pos);
     }
+    const int32_t kept = doc->cur.rows.count;
+    int32_t first = 0, piecesAfter = 0;
     for (int i = 0; i < block->nmodulerows && i < OMBR_PANEL_ROWS; ++i) {
         psel_rowbuf row;
         if (grp_module_to_row(block, doc, row.get(), i) != 0)
@@ -111,8 +161,17 @@ bool add_panel_group(HWND owner, ombr_methoddatatype* block, int update)
                 app_msgbox(owner, 2226, "Note: Previous product adding will be also canceled");
             return restore();
         }
+        if (i == 0)
+            first = row->id;
+        piecesAfter += row->quantity;
     }
+    const int32_t added = doc->cur.rows.count - kept;
+    if (place >= 0 && place < kept && ord_rows_fit(doc, place, added))
+        ord_cur_move_rows(doc, kept, added, place);
     ord_release(saved.get());
+    psel_rowbuf named;
+    if (first > 0 && ord_get_row(doc, first, named.get()) == 0)
+        tell_committed(named.get(), update, piecesBefore, piecesAfter);
     return true;
 }
 
@@ -138,11 +197,11 @@ void psel_add_to_project(HWND owner, int update)
     }
     ord_documenttype* doc = ord_document();
     psel_rowbuf row;
-    if (update && s.editrowid > 0)
-        ord_get_row(doc, s.editrowid, row.get());
+    const bool stored = update && s.editrowid > 0 && ord_get_row(doc, s.editrowid, row.get()) == 0;
+    const int16_t piecesBefore = row->quantity;
     psel_row_set_codes(row.get(), &s.config);
     std::snprintf(row->colour, sizeof row->colour, "%s", s.colour);
-    row->quantity = block->layout.nsupply > 0 ? block->layout.nsupply : 1;
+    row->quantity = d::designed_pieces(block, stored ? row.get() : nullptr);
     char zt[200] = "";
     if (qfncparams_get_smbv(&s.config.params, "ZT", zt) == 1 && std::strcmp(zt, "Y") == 0 && row->etolevel <= 0) {
         row->etolevel = 1;
@@ -157,7 +216,7 @@ void psel_add_to_project(HWND owner, int update)
     ordlist_regen();
     app_refresh(owner);
     psel_panel_title(owner);
-    d::tell_committed(row.get(), update);
+    d::tell_committed(row.get(), update, piecesBefore, row->quantity);
 }
 
 bool psel_row_commit(HWND owner, const char* editProduct, int32_t editRowId, int32_t subRowId, int32_t posIndex,

@@ -9,6 +9,7 @@
 #include "app_language.h"
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "gwshown.h"
 #include "ord_document.h"
 #include "ord_list.h"
 #include "app_settings.h"
@@ -358,6 +359,7 @@ void app_statusbar_message(const wchar_t* text)
         d::g_messagePart = sbar_add_part(bar, d::kMessageKey, 31 * bx + 8, 60 * bx) == 0;
     }
     sbar_set_part_text(bar, d::kMessageKey, text);
+    gwshown_record_w("status", text);
     d::g_messageDocument = ord_document()->header.identity;
 }
 

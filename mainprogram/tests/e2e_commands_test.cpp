@@ -453,10 +453,11 @@ protected:
 
 // The check itself: an English text of a numbered text with a Finnish form
 // fails, and so does a text the database does not have (a sentence line of
-// a text of several lines counts as its English text) and, even where data
-// may stand, a technical record's English name; Finnish texts,
-// texts on the stays-English list and texts without words pass, and a
-// message line may go on with what the program fills in.
+// a text of several lines counts as its English text), a "Finnish" text that
+// only copies its English one and, even where data may stand, a technical
+// record's English name; Finnish texts, texts on the stays-English list and
+// texts without words pass, and a message line may go on with what the
+// program fills in.
 TEST(FinnishWalkCheck, FailsOnEnglishAndUnknownTextsOnly)
 {
     const struct {
@@ -468,12 +469,16 @@ TEST(FinnishWalkCheck, FailsOnEnglishAndUnknownTextsOnly)
         {"page\tRoom name", true},
         {"box\tThe help file could not be opened:\\nC:\\\\TAV\\\\TAVHELP_FI.html", true},
         {"menu\tA text no language has", true},
+        {"menu\t&Zoom", true},
+        {"box\tANSI", true},
         {"dialog\tData isn't probably initialized properly.", true},
         {"drawn\tMIJ 100 supply", true},
         {"webpage\tJEN active chilled beam", true},
         {"drawn\tMIJ/S-100-300(R4) Tulo", false},
         {"dialog\tR1, JEN/A-100-1200: L\u00e4mmityksen heittokuviota ei voitu luoda!", false},
         {"menu\t&Tiedosto", false},
+        {"menu\t&Zoomaus", false},
+        {"page\tdPtot", false},
         {"menu\tN\u00e4kym\u00e4n asetukset...\\tCtrl+N", false},
         {"caption\tArvela TAV Design", false},
         {"box\tOhjetiedostoa ei voitu avata:\\nC:\\\\TAV\\\\TAVHELP_FI.html", false},

@@ -1,5 +1,6 @@
-// The README's "First steps", walked from outside the program as a user
-// walks them: one test per paragraph, each step in the paragraph's order.
+// The first-steps walk (docs/first-steps.md), walked from outside the
+// program as a user walks it: one test per numbered paragraph, each step in
+// the paragraph's order.
 // A paragraph that builds on the one before walks its steps first, with the
 // same helpers, so the text and the walk cannot part.
 #include "e2e_fixture.h"

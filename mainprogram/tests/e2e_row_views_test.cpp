@@ -134,6 +134,43 @@ TEST_F(RowViewsTest, AShownRowKeepsItsConfigurationAndItsLinkThroughTheViewsAndA
     closeProgramUnsaved();
 }
 
+// The designed beam P1.1 shown with "Show product data": its call block
+// is the row's, without the operating point its design page makes. With
+// that page drawn, MagiCAD's export takes the row and goes on to AutoCAD
+// (none runs here); shown from the row again, the page drawn before no
+// longer counts, and each export says what it needs instead of the module
+// refusing "Illegal operation point data.".
+TEST_F(RowViewsTest, TheCadExportsOfAShownRowTakeItOnceItsDesignPageIsShown)
+{
+    const int kMagiCadCommand = 604, kRevitCommand = 607;
+    ASSERT_NO_FATAL_FAILURE(openSampleQuotation(&list_));
+    ASSERT_NO_FATAL_FAILURE(showRowProduct(list_, 0));
+    ASSERT_NO_FATAL_FAILURE(chooseDesignMethod(1));
+    PostMessageW(main_, WM_COMMAND, kMagiCadCommand, 0);
+    const std::wstring taken = answerBox(L"rv_magicad_after_the_design_page");
+    EXPECT_NE(taken.find(L"AutoCAD"), std::wstring::npos) << progrun::narrow(taken);
+
+    list_ = showOrderList();
+    ASSERT_NE(list_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showRowProduct(list_, 0));
+    const struct {
+        int command;
+        const wchar_t* step;
+        const wchar_t* text;
+    } exports[] = {
+        {kMagiCadCommand, L"rv_magicad_of_the_row", L"Design airflow values or coil capacity must be specified!"},
+        {kRevitCommand, L"rv_revit_of_the_row",
+         L"Flow pattern or dpt+Lp(A) diagram must be opened when Revit export is used!"},
+    };
+    for (const auto& e : exports) {
+        PostMessageW(main_, WM_COMMAND, e.command, 0);
+        const std::wstring told = answerBox(e.step);
+        EXPECT_NE(told.find(e.text), std::wstring::npos) << progrun::narrow(told);
+        EXPECT_EQ(told.find(L"Illegal operation point data."), std::wstring::npos) << progrun::narrow(told);
+    }
+    closeProgram();
+}
+
 // P1.1's row dialog closed with OK and nothing changed: its spare part is
 // not taken for a sub-product that no longer fits, so no question comes, and
 // both rows stay as they were.

@@ -125,9 +125,21 @@ class Database {
 public:
     Database()
     {
+        std::istringstream in(tavtest::readFileBytes(tavtest::sourcePath(L"data/language/stays_english.txt")));
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && line[0] != '#')
+                stays_.insert(comparable(unescaped(line)));
+        }
         const std::map<long, std::string> english = languageFile(L"english.txt", "1512");
         const std::map<long, std::string> finnish = languageFile(L"finnish.txt", "1513");
         for (const auto& [number, text] : finnish) {
+            // A Finnish text that only copies the English one is no Finnish:
+            // it passes only from the stays-English list.
+            const auto en = english.find(number);
+            if (en != english.end() && comparable(en->second) == comparable(text))
+                continue;
             for (const std::string& form : forms(text))
                 finnish_.insert(form);
             std::istringstream lines(text);
@@ -150,13 +162,6 @@ public:
         finnishPages();
         for (const std::string& name : tavtest::technicalRecordNames())
             technical_.insert(comparable(name));
-        std::istringstream in(tavtest::readFileBytes(tavtest::sourcePath(L"data/language/stays_english.txt")));
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (!line.empty() && line[0] != '#')
-                stays_.insert(comparable(unescaped(line)));
-        }
     }
     bool passes(const std::string& text) const
     {
@@ -269,7 +274,9 @@ std::string failure(const Database& db, const std::string& kind, const std::stri
     // fails there.
     if (kind == "drawn" || kind == "webpage" || kind == "dialog")
         return "";
-    if (kind == "box") {
+    // A box's line and the status bar's message may begin with a text and go
+    // on with what the program fills in (a row, a code, a number).
+    if (kind == "box" || kind == "status") {
         for (const std::string& line : lines) {
             if (db.passes(line) || db.beginsWithPassing(line) || line.find('\\') != std::string::npos)
                 continue;

@@ -34,7 +34,8 @@ std::vector<std::string> webPageCells(const std::wstring& text);
 
 // The texts a Finnish user should not meet, one line each: "kind: text
 // (why)\n"; empty when there are none. A text passes when it has no word, is a Finnish text of the
-// database or on the stays-English list; a message line also passes when
+// database or on the stays-English list; a message line (of a box or of
+// the status bar, kind "status") also passes when
 // it begins with such a text and goes on with what the program fills in
 // (a file name, a number); a Finnish text with names in braces ("{file}",
 // which the program fills in) passes with anything in their place, whole

@@ -53,6 +53,9 @@ void CMethodPage::release()
         bitmaps_[i] = nullptr;
     }
     block_ = nullptr;
+    // An export asks whether a method is shown for the product view's block:
+    // with the page gone, none is.
+    mlib_forget_last_call();
     rect_ = {0, 0, METHODPAGE_SIZE, METHODPAGE_SIZE};
 }
 

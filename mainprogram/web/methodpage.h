@@ -19,8 +19,9 @@ public:
     CMethodPage& operator=(const CMethodPage&) = delete;
 
     // Deletes the memory device contexts the current block holds (clearing
-    // its slots) and the bitmaps, forgets the block and resets the picture
-    // size to 2000 x 2000.
+    // its slots) and the bitmaps, forgets the block and the method call
+    // that drew it (mlib_forget_last_call) and resets the picture size to
+    // 2000 x 2000.
     void release();
     // Runs the method for the block (borrowed until the next release): an
     // in-place method is called at once; any other draws into three fresh

@@ -50,7 +50,9 @@ const KindRow kKinds[] = {
     {80, "WOM", CONV, 0, 0, 0, 0, 0, 0, 0},
     {90, "ZUV", 0, 0, 0, 0, 0, 0, 0, 0},
     {100, "QIW", CONV | HOOD, 25, 55, 5, 0, 0, 0, 0},
-    {110, "JIZ", CONV | HOOD | EXHAUST, 25, 55, 5, 0, 0, 0, 0},
+    // A kitchen hood's static and total pressure are one figure, its k
+    // factor's (as the technical data library has them).
+    {110, "JIZ", HOOD | EXHAUST, 25, 55, 5, 0, 0, 0, 0},
     {120, "MEZ", CONV, 15, 35, 5, 20, 0, 0, 0},
     {130, "NEK", CONV | NOROOM, 40, 70, 10, 0, 0, 0, 0},
     {140, "MUZ", CONV | EXHAUST | NOROOM, 40, 70, 10, 0, 0, 0, 0},

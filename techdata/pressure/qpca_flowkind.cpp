@@ -39,6 +39,13 @@ bool qpca_flowdata_is_class(const qpca_flowdatatype* fd, const char* classid)
 
 int qpca_flowdata_dpsign(const qpca_flowdatatype* fd)
 {
+    // A kitchen hood's pressure is the one its k factor gives, measured in
+    // the hood, for the whole hood of as many modules as it has; the finder
+    // hands it out unchanged as static or total pressure, so the two are
+    // one figure (its stored duct is one module's collar, which the hood's
+    // whole airflow does not pass).
+    if (qpca_flowdata_is_class(fd, "JIZ"))
+        return 0;
     if (fd->direction == 1)
         return -1;
     static const char* const kConverting[] = {"MEZ", "NEJ", "QIW", "NEK", "QUX", "WOM", "WUN"};

@@ -27,7 +27,7 @@ TAVQTD_INTERNAL bool qpca_flowdata_usable(const qpca_flowdatatype* fd);
 TAVQTD_INTERNAL bool qpca_flowdata_total(const qpca_flowdatatype* fd);
 // Sign of the dynamic pressure from static to total: -1 for exhaust, +1 for
 // supply of the classes that convert, 0 when static and total pressure are
-// the same number.
+// the same number (always for kitchen hoods, class "JIZ").
 TAVQTD_INTERNAL int qpca_flowdata_dpsign(const qpca_flowdatatype* fd);
 // True when the record's class is the given three-letter class.
 TAVQTD_INTERNAL bool qpca_flowdata_is_class(const qpca_flowdatatype* fd, const char* classid);

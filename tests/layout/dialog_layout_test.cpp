@@ -35,7 +35,9 @@ struct Module {
 const Module kModules[] = {
     {"TavDesign", L"TavDesign.exe", true}, {"TavDsg", L"TavDsg.dll", true},   {"TavApi", L"TavApi.dll", true},
     {"TavDgr", L"TavDgr.dll", true},       {"TavLwt", L"TavLwt.dll", true},   {"TavDlw", L"TavDlw.dll", true},
-    {"TavMagi", L"TavMagi.dll", true},     {"Ruvex", L"Ruvex.exe", false},    {"Kestrum", L"Kestrum.dll", true},
+    {"TavMagi", L"TavMagi.dll", true},     {"Kestrum", L"Kestrum.dll", true},
+    // The update manager lives in the installation's INTERNET folder.
+    {"Ruvex", L"..\\INTERNET\\Ruvex.exe", false},
 };
 
 // The texts the modules put on labels by number, each with the default the

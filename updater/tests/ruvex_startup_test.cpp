@@ -242,7 +242,8 @@ TEST(RuvexProgram, EndsWithMinus1WhileAnotherHoldsTheLock)
 {
     Installation inst;
     const std::string exe = inst.internet() + "\\Ruvex.exe";
-    ASSERT_TRUE(CopyFileA((ruvextest::narrow(tavtest::binPath()) + "\\Ruvex.exe").c_str(), exe.c_str(), FALSE));
+    const std::string built = ruvextest::narrow(tavtest::binPath()) + "\\..\\INTERNET\\Ruvex.exe";
+    ASSERT_TRUE(CopyFileA(built.c_str(), exe.c_str(), FALSE));
     ruvextest::LockHolder other(inst.internet() + "\\version.lck", "Update Manager");
     ASSERT_EQ(other.opened(), 0);
     std::string command = "\"" + exe + "\" W=TAVDESIGN/N=TAV/C=0";

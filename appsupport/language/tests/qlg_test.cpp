@@ -452,18 +452,16 @@ TEST(QlgSampleTest, SampleLanguageAndCharacterSetDatabases)
     EXPECT_STREQ(qlg_copy(text, 1071, sizeof text), "Print");
     EXPECT_EQ(qlg_set_language("english_br"), 1512);
 
-    // The second language: listed after English; a text it has shows in it,
-    // a text it lacks gives the caller's default, and no default at all an
-    // empty text.
+    // The second language: listed after English; a text it has shows in it
+    // (a text it lacks is held by the fixture tests above: the sample's
+    // texts are all in both languages).
     EXPECT_EQ(allLanguages(), (std::vector<std::string>{"ENGLISH_BR", "SUOMI"}));
     EXPECT_EQ(qlg_set_language("Suomi"), 1513);
     wchar_t wide[100];
     EXPECT_STREQ(qlg_copy_wsz_def(wide, 1071, sizeof wide, "Print"), L"Tulosta");
     EXPECT_STREQ(qlg_copy_wsz_def(wide, 9340, sizeof wide, "Value is out of range"),
                  L"Arvo on alueen ulkopuolella");
-    // The first product profile's name is English only.
-    EXPECT_STREQ(qlg_copy_wsz_def(wide, 5701, sizeof wide, "Every product"), L"Every product");
-    EXPECT_EQ(qlg_copy_wsz(wide, 5701, sizeof wide), nullptr);
+    EXPECT_STREQ(qlg_copy_wsz_def(wide, 5701, sizeof wide, "Every product"), L"Kaikki tuotteet");
     EXPECT_STREQ(qlg_copy_wsz_def(wide, 10, sizeof wide, "TAV_UK"), L"TAV_FI") << "its own product pages";
     qlg_release();
 

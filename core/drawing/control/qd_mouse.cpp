@@ -13,6 +13,7 @@
 #include "drawing/pick/qd_pick.h"
 #include "drawing/pick/qd_select_window.h"
 #include "drawing/snap/qd_osnap.h"
+#include "drawing/tooltip/qd_tooltip_show.h"
 #include "drawing/view/qd_view_marks.h"
 #include "drawing/view/qd_view_pan.h"
 #include "drawing/view/qd_view_rotate.h"
@@ -482,6 +483,11 @@ void qd_mouse_move(qd_handle_type* h, int px, int py, WPARAM keys)
             dragStart(h, static_cast<unsigned>(keys));
         return;
     }
-    if (qd_fnc_enabled(h, QD_FNC_RECT_SELECT) && left && !h->pressInInteraction)
+    if (qd_fnc_enabled(h, QD_FNC_RECT_SELECT) && left && !h->pressInInteraction) {
         startRectSelection(h, px, py);
+        return;
+    }
+    // The pointer rests here: when the timer runs out the host may give a text.
+    if (qd_fnc_enabled(h, QD_FNC_TOOLTIPS))
+        qd_tooltip_timer_start(h);
 }

@@ -208,8 +208,10 @@ void qd_mode_drag_start(qd_handle_type* h, unsigned keys)
         return;
     const gm_point start = qd_pixel_to_plane(h, h->pressPixel[0], h->pressPixel[1]);
     if (qd_keys_held() & QD_KEY_Z) {
-        if (!(locks & QD_OBJ_NOMOVE) && h->dragAllowedMode == 1 && !h->planView)
-            qd_drag_begin(h, 111, &start, 1);
+        // A drag like the others: its release ends it.
+        if (!(locks & QD_OBJ_NOMOVE) && h->dragAllowedMode == 1 && !h->planView &&
+            qd_drag_begin(h, 111, &start, 1) == 0)
+            h->dragState = 1;
         return;
     }
     if (!(h->dragAllowedMode == 1 || (h->dragAllowedMode == 0 && h->planView)))

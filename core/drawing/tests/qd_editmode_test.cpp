@@ -231,6 +231,40 @@ TEST_F(QdEditMode, ADragWithZHeldStartsAVerticalMoveOutsideThePlan)
         EXPECT_NEAR(ends(line)[k].z, before[k].z, 1e-9);
 }
 
+// A vertical move dragged with Z held is a drag like the others: releasing the button ends it and
+// applies it (112, then 141), as a plain drag's release does.
+TEST_F(QdEditMode, AVerticalMoveDraggedWithZEndsAtTheRelease)
+{
+    const std::vector<gm_point> before = ends(line);
+    ASSERT_EQ(before.size(), 2u);
+    const gm_point middle{(before[0].x + before[1].x) / 2, (before[0].y + before[1].y) / 2, 0};
+    qd_dragdelay_set(h, 0);
+    qd_enable_fnc(h, QD_FNC_DRAG_MOVE);
+    ASSERT_EQ(qd_vpoint_set(h, 0, -1, 1), 0);
+    TestHost::pixelView(h);
+    qd_regen_pictures(h);
+    ASSERT_EQ(qd_dragallowedmode_set(h, 1), 0);
+    ASSERT_EQ(qd_selset_append(h, line), 0);
+    host.settle();
+    host.clearCalls();
+    const POINT m = qd_world_to_pixel(h, &middle);
+    {
+        qdtest::HeldKey z('Z');
+        host.leftPress(h, m.x, m.y);
+        host.move(h, m.x, m.y - 3, MK_LBUTTON);
+        host.settle();
+        host.move(h, m.x, m.y - 30, MK_LBUTTON);
+    }
+    ASSERT_EQ(h->interactionMode, 6) << "the vertical move runs";
+    EXPECT_EQ(h->dragState, 1) << "started by a drag";
+    host.leftRelease(h, m.x, m.y - 30);
+    host.settle();
+    EXPECT_EQ(h->interactionMode, 0) << "the release ends it";
+    EXPECT_EQ(h->dragState, 0);
+    EXPECT_TRUE(has(host.codes(), 112) && has(host.codes(), 141));
+    EXPECT_GT(ends(line)[0].z, before[0].z) << "raised";
+}
+
 TEST_F(QdEditMode, PlanRotationWithOrthoTurnsInFortyFiveDegreeSteps)
 {
     qd_ortho_set_mode(h, 1);

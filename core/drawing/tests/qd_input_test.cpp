@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -254,6 +255,31 @@ TEST_F(QdInput, MouseMovesTellTheHostWhetherTheCursorLeft)
     qd_grid_snap(h, &expected);
     EXPECT_EQ(h->cursorPoint.x, expected.x);
     EXPECT_EQ(h->cursorPoint.y, expected.y);
+}
+
+// A pointer that comes to rest on the drawing starts the tooltip timer when tooltips are on (bit
+// 13); when it runs out the host is asked for a text (167). Without the bit no timer runs.
+TEST_F(QdInput, APointerAtRestAsksTheHostForATooltipTextWithTooltipsOn)
+{
+    ASSERT_EQ(qd_set_tooltip_timeout(h, 50), 0);
+    for (const bool tooltips : {true, false}) {
+        if (tooltips)
+            ASSERT_EQ(qd_enable_fnc(h, QD_FNC_TOOLTIPS), 0);
+        else
+            ASSERT_EQ(qd_disable_fnc(h, QD_FNC_TOOLTIPS), 0);
+        host.clearCalls();
+        host.move(h, 120 + (tooltips ? 0 : 40), 150);
+        EXPECT_EQ(h->tooltipTimerRunning, tooltips ? 1 : 0) << tooltips;
+        bool asked = false;
+        for (int i = 0; i < 50 && tooltips && !asked; ++i) {
+            Sleep(10);
+            host.pump();
+            const Codes codes = host.codes();
+            asked = std::find(codes.begin(), codes.end(), 167) != codes.end();
+        }
+        EXPECT_EQ(asked, tooltips) << "167 once the pointer rested";
+        host.leftClick(h, 20, 20); // closes the tooltip
+    }
 }
 
 // Window selection: left to right with bit 0x10 only what lies inside, right to left what crosses

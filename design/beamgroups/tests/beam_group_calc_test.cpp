@@ -86,6 +86,20 @@ TEST_F(BeamGroupCalc, UnreadableCoefficientsTellAndKeepTheDefaultLimits)
               std::wstring::npos);
 }
 
+// A beam whose AQ airflows cannot be split keeps its limits; the first call
+// tells (interactive), the later ones of the dialog do not ask again.
+TEST_F(BeamGroupCalc, UnsplittableAqAirflowsAreToldOnceAndKeepTheLimits)
+{
+    auto work = group({1250, 1900});
+    core.splitFails = true;
+    core.limitsInteractive.clear();
+    beam_group_limits(work.get());
+    beam_group_limits(work.get());
+    EXPECT_EQ(core.limitsInteractive, (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(work->airflow_min, 23.5f);
+    EXPECT_FLOAT_EQ(work->airflow_max, 94.0f);
+}
+
 TEST_F(BeamGroupCalc, ChamberPressureOfTwoEqualBeams)
 {
     // Coils of 800 mm with an opening: sqrt(1 / k1) = 0.8 x 1.2 per beam,

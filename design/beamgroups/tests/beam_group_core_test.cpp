@@ -57,7 +57,7 @@ TEST_F(BeamGroupCore, CoefficientsAgreeWithTheAirflowsAtAChamberPressure)
         EXPECT_LT(opening, total) << dp;
     }
     float qmin = 0.0f, qmax = 0.0f, nmin = 0.0f, nmax = 0.0f;
-    ASSERT_EQ(core->flow_limits(&row, 0, &qmin, &qmax, &nmin, &nmax), 0);
+    ASSERT_EQ(core->flow_limits(&row, 0, 1, &qmin, &qmax, &nmin, &nmax), 0);
     EXPECT_GT(qmin, 0.0f);
     EXPECT_GT(qmax, qmin);
     EXPECT_GT(nmax, nmin);

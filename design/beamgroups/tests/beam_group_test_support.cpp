@@ -93,15 +93,16 @@ void supplyLimits(const char*, int opcase, float room, float* lo, float* hi)
     *hi = opcase ? room + 20.0f : room;
 }
 
-int flowLimits(const dsg_devicetype* row, int, float* qmin, float* qmax, float* nmin, float* nmax)
+int flowLimits(const dsg_devicetype* row, int, int interactive, float* qmin, float* qmax, float* nmin, float* nmax)
 {
+    FakeCore::current->limitsInteractive.push_back(interactive);
     if (FakeCore::current->limitsFail)
         return -1;
     *qmin = 10.0f * fakeNozzleK(*row);
     *qmax = 40.0f * fakeNozzleK(*row);
     *nmin = 10.5f;
     *nmax = 37.0f;
-    return 0;
+    return FakeCore::current->splitFails ? 1 : 0;
 }
 
 int openingLimits(const char*, const dsg_devicetype*, float* lo, float* hi)

@@ -45,6 +45,8 @@ public:
     std::vector<HalfCall> halves;  // every half-beam capacity call, in order
     bool coeffsFail = false;
     bool limitsFail = false;
+    bool splitFails = false;             // the beams' AQ airflows cannot be split
+    std::vector<int> limitsInteractive;  // the interactive flag of every limits call, in order
     bool capacityFail = false;
     beam_group_coretype table{};
 };

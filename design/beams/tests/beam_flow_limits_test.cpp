@@ -9,6 +9,7 @@
 #include "beams/qpbe_airflow.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "modal_ui_harness.h"
 #include "params/dsg_partext.h"
 #include "readers/dsg_recset.h"
 #include "readers/dsg_tdcache.h"
@@ -125,6 +126,47 @@ TEST_F(BeamFlowLimits, AFailingSplitLeavesTheLimits)
     beam_aq_narrow(50.0f, 0.0f, &min, &max, 0);
     EXPECT_EQ(min, 13.0f);
     EXPECT_EQ(max, 45.0f);
+}
+
+// An AQ beam whose AQ opening has no data: its airflows cannot be split
+// into nozzle and AQ parts, but its VOJ airflow limit (80 l/s from
+// position 0 for D=125) is known.
+const char kNoAqOpening[] = R"([NEJ NOQ/*]
+3625 = {0.444, 0, 0}
+3726 = {"D=125", 0.0, 80.0}
+)";
+
+class BeamAqNarrowWithoutSplit : public qtdtest::TableTest<kNoAqOpening> {
+protected:
+    void SetUp() override
+    {
+        qtdtest::TableTest<kNoAqOpening>::SetUp();
+        dsg_state_init(&dsg_st);
+        dsg_st.dbh = handle();
+        dsg_st.kind = DSG_KIND_BEAM;
+        strcpy(dsg_st.tdclass, "NEJ");
+        strcpy(dsg_st.code, "NOQ/A-125-2400");
+        strcpy(dsg_st.params, "S=A|D=125|L=2400|AQ=Y");
+    }
+    void TearDown() override { dsg_state_release(&dsg_st); }
+};
+
+// A failed split keeps the limits' scale and goes on to the VOJ limit; a
+// design dialog (interactive) says why the limits were not narrowed, a
+// script or a search (not interactive) is not stopped by a box.
+TEST_F(BeamAqNarrowWithoutSplit, KeepsTheScaleTakesTheVojLimitAndTellsOnlyInteractiveCalls)
+{
+    for (const int interactive : {1, 0}) {
+        tavtest::ModalUiHarness harness({IDOK});
+        float min = 13.0f, max = 45.0f;
+        EXPECT_EQ(beam_aq_narrow(50.0f, 0.0f, &min, &max, interactive), -1) << interactive;
+        EXPECT_EQ(min, 13.0f) << interactive;
+        EXPECT_EQ(max, 80.0f) << "the VOJ limit, " << interactive;
+        ASSERT_EQ(harness.seen().size(), interactive ? 1u : 0u);
+        if (interactive) {
+            EXPECT_EQ(harness.seen()[0].text, L"Error in calculating beam airflows");
+        }
+    }
 }
 
 TEST(DsgRowDeviceCount, ValuesCountOrTheInstallation)

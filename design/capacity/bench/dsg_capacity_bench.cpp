@@ -166,7 +166,7 @@ void cbRowCheck(int16_t handle)
     room.rpc = 1.0e6f;
     float cap = 0.0f;
     const auto t0 = Clock::now();
-    const int16_t code = beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW);
+    const int16_t code = beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW, 0);
     const double total = cbSeconds(t0);
     const double steps = v.qv1 - 13.0 + 1.0;
     std::printf("row check by airflow  code %d  %.0f steps  %9.1f us  %9.1f us per step\n", code, steps, total * 1e6,

@@ -128,12 +128,12 @@ TEST_F(CapacitySample, AirflowRangeByLength)
     EXPECT_EQ(a, 0.0f);
     EXPECT_EQ(b, 5000.0f);
     dsg_st.category = 0;
-    beam_airflow_range(&values, "", 0, 0.0f, 0.0f, 3, nullptr, &a, &b);
+    beam_airflow_range(&values, "", 0, 0.0f, 0.0f, 3, nullptr, &a, &b, 0);
     EXPECT_EQ(a, 39.0f);
     EXPECT_EQ(b, 135.0f);
     // With accessories, a given accessory takes one device off the row.
     dsg_st.accessory_count = 1;
-    beam_airflow_range(&values, "PLENUM", 0, 0.0f, 0.0f, 3, nullptr, &a, &b);
+    beam_airflow_range(&values, "PLENUM", 0, 0.0f, 0.0f, 3, nullptr, &a, &b, 0);
     EXPECT_EQ(b, 90.0f);
 }
 
@@ -149,11 +149,11 @@ TEST_F(CapacitySample, AirflowRangeOfTheSearchOverTwoAqPositions)
     beam_flow_limits_aq(nullptr, 0, 80.0f, 0.0f, &lo2, &hi2, 0);
     ASSERT_NE(lo1, lo2);
     float a = 0.0f, b = 0.0f;
-    beam_airflow_range(&values, "", 1, 20.0f, 80.0f, 3, nullptr, &a, &b);
+    beam_airflow_range(&values, "", 1, 20.0f, 80.0f, 3, nullptr, &a, &b, 0);
     EXPECT_EQ(a, floorf(std::min(lo1, lo2) * 3));
     EXPECT_EQ(b, ceilf(std::max(hi1, hi2) * 3));
     // Without the search flag the range by length stands.
-    beam_airflow_range(&values, "", 0, 20.0f, 80.0f, 3, nullptr, &a, &b);
+    beam_airflow_range(&values, "", 0, 20.0f, 80.0f, 3, nullptr, &a, &b, 0);
     EXPECT_EQ(a, 39.0f);
     EXPECT_EQ(b, 135.0f);
 }
@@ -180,11 +180,11 @@ TEST_F(CapacitySample, StepSearchWithoutDemandOrWithWarmSupply)
     product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
     dsg_roomdatatype room = coolingRoom(0.4f);
     float cap = -5.0f;
-    EXPECT_EQ(beam_design_row_check(&room, &layout, nullptr, &values, &cap, DSG_SEARCH_AIRFLOW), 2);
+    EXPECT_EQ(beam_design_row_check(&room, &layout, nullptr, &values, &cap, DSG_SEARCH_AIRFLOW, 0), 2);
     room.rpc = 500.0f;
     values.supply1 = 26.0f;
     const dsg_valuestype before = values;
-    EXPECT_EQ(beam_design_row_check(&room, &layout, nullptr, &values, &cap, DSG_SEARCH_AIRFLOW), 1);
+    EXPECT_EQ(beam_design_row_check(&room, &layout, nullptr, &values, &cap, DSG_SEARCH_AIRFLOW, 0), 1);
     EXPECT_EQ(values.qv1, before.qv1);
 }
 
@@ -208,14 +208,14 @@ TEST_F(CapacitySample, AirflowSearchStopsAtTheFirstStepThatMeetsTheDemand)
     room.rpc = static_cast<float>((capacityAt(24.0) + capacityAt(25.0)) / 2.0);
     float cap = 0.0f;
     dsg_valuestype v = values;
-    ASSERT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW), 0);
+    ASSERT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW, 0), 0);
     EXPECT_EQ(v.qv1, 50.0f);
     EXPECT_GE(cap, float(room.rpc));
     EXPECT_NEAR(cap, capacityAt(25.0), 0.01);
     // A demand beyond the largest airflow: stopped at the limit.
     room.rpc = static_cast<float>(capacityAt(45.0) + 100.0);
     v = values;
-    EXPECT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW), 1);
+    EXPECT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW, 0), 1);
     EXPECT_EQ(v.qv1, 90.0f);
     // The user's airflow limits of the case bound the search instead.
     dsg_userlimitstype user = {};
@@ -223,7 +223,7 @@ TEST_F(CapacitySample, AirflowSearchStopsAtTheFirstStepThatMeetsTheDemand)
     user.uq1 = 15.0f;
     user.uq2 = 30.0f;
     v = values;
-    EXPECT_EQ(beam_design_row_check(&room, &layout, &user, &v, &cap, DSG_SEARCH_AIRFLOW), 1);
+    EXPECT_EQ(beam_design_row_check(&room, &layout, &user, &v, &cap, DSG_SEARCH_AIRFLOW, 0), 1);
     EXPECT_EQ(v.qv1, 60.0f);
 }
 
@@ -241,7 +241,7 @@ TEST_F(CapacitySample, MassFlowAndSupplySearches)
     room.rpc = static_cast<float>(capacityWith(probe));
     float cap = 0.0f;
     dsg_valuestype v = values;
-    ASSERT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_MASSFLOW), 0);
+    ASSERT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_MASSFLOW, 0), 0);
     // The step before did not reach the demand.
     dsg_valuestype before = v;
     before.massflow -= 0.001f;
@@ -252,7 +252,7 @@ TEST_F(CapacitySample, MassFlowAndSupplySearches)
     probe.supply1 = 20.0f;
     room.rpc = static_cast<float>(capacityWith(probe));
     v = values;
-    ASSERT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_SUPPLY), 0);
+    ASSERT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_SUPPLY, 0), 0);
     EXPECT_LE(v.supply1, 20.0f);
     EXPECT_GT(v.supply1, 19.4f);
 }

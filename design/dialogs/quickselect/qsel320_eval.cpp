@@ -290,10 +290,11 @@ int32_t qsel320_evaluate_user_silencers(const qpcexetype* c, const qpca_flowdata
     if (silencers == nullptr)
         return 0;
     int32_t added = 0;
-    std::vector<qpca_flowdatatype> reduced(1);
+    std::vector<qpca_flowdatatype> reduced(1), damper(1, *fd);
+    dsg_damper_duct(&damper[0], dsg_st.params);
     for (int32_t i = 0; i < silencers->count; ++i) {
         qpsi_silencertype s;
-        if (gwarray_get(silencers, i, &s) != 0 || dsg_product_in_list(fd, &s) != 1)
+        if (gwarray_get(silencers, i, &s) != 0 || dsg_product_in_list(&damper[0], &s) != 1)
             continue;
         reduced[0] = *fd;
         qpsi_subtract_user_silencer_attenuations(&reduced[0], s.attenuation);

@@ -148,6 +148,7 @@ int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* v
                           values->second_position, &block->userlimits) != 0)
         return -1;
     pv::takeLoadedCode(v.code);
+    v.exhaust = air_fdb.first.direction == 1 ? 1 : 0;
     return pv::pointAndSound(room, second, in.point);
 }
 

@@ -130,8 +130,7 @@ public:
             engview_label(dc_, m_.left_label_x, y(0) + m_.text_offset, lang(ids[p], defs[p]).c_str(), "JET_TBT_B",
                           TA_LEFT | TA_TOP, 0);
         }
-        // The 300 methods design the device as an exhaust unit.
-        const std::string caseText = dsg_st.case300 != 0  ? lang(20072, "Exhaust")
+        const std::string caseText = engview_values.exhaust != 0 ? lang(20072, "Exhaust")
                                      : dsg_st.opcase == 0 ? lang(20518, "Cooling")
                                      : dsg_st.opcase == 2 ? lang(20519, "Heating changeover")
                                                           : lang(20520, "Heating");
@@ -882,10 +881,14 @@ void engview_page_airflow(ombr_methoddatatype* block, const dsg_valuestype* valu
     page.heading(v.code);
     const int16_t n = v.devices;
     const float airflow = values->qv1;
+    // An exhaust device (a kitchen hood) takes room air out: the air it
+    // moves is exhaust air, and it has no supply air temperature.
+    const bool exhaust = v.exhaust != 0;
     roomRows(page, block, false, "");
-    page.right(lang(20462, "Supply air flow") + ":",
+    page.right(exhaust ? lang(20463, "Exhaust air flow:") : lang(20462, "Supply air flow") + ":",
                airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, airflow / n, n));
-    page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+    if (!exhaust)
+        page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
     page.right(lang(20466, "Total pressure drop:"), pressureText(v.pressure1));
     // The opening the operating point was taken at; a device without a
     // damper has none.
@@ -905,7 +908,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     const float airflow = n * v.airflow1;
     // An exhaust unit takes room air out: it blows no supply air, so it has
     // no supply temperature, no cooling or heating power and no jet.
-    const bool exhaust = dsg_st.case300 != 0;
+    const bool exhaust = v.exhaust != 0;
     roomRows(page, block, false, "");
     installationRow(page, block);
     page.right(exhaust ? lang(20463, "Exhaust air flow:") : lang(20462, "Supply air flow") + ":",

@@ -72,6 +72,9 @@ int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype* block, const dsg
     engview_render_detail::roomTexts(block);
     const int devices = block->layout.nsupply + block->layout.nexhaust + block->layout.nplain;
     v.devices = static_cast<int16_t>(devices > 1 ? devices : 1);
+    // The exhaust methods design exhaust units, unless the device's own
+    // flow data, once loaded below, say which way its air goes.
+    v.exhaust = dsg_st.case300 != 0 ? 1 : 0;
 
     // In boost mode the page is that of the design values' position of the
     // picture (0 Normal, 1 Boost, 2 Min), as the room's devices were placed

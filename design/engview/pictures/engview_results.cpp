@@ -62,7 +62,8 @@ void engview_supply_values(ombr_methoddatatype* block)
             op.pressureb = heat ? row.be6 : row.be2;
             op.pressureflagb = 1;
         }
-    } else if (dsg_st.kind == DSG_KIND_DISPLACEMENT) {
+    } else if (dsg_st.kind == DSG_KIND_DISPLACEMENT || dsg_st.kind == DSG_KIND_AIRFLOW) {
+        // An airflow device keeps its design in the displacement record.
         airflow = heat ? block->displacement.dqw : block->displacement.dqs;
     } else {
         const dsg_mixingdatatype& mix = block->mixing;

@@ -46,6 +46,7 @@ typedef struct engview_valuestype {
     int position;                           // boost mode: the design values' position, 0 Min, 1 Normal, 2 Boost
     float room_level;                       // total sound level of the room
     float terminal_velocity;                // m/s
+    int16_t exhaust;                        // 1 when the device's flow data take room air out
     engview_metricstype m;
 } engview_valuestype;
 

@@ -1063,23 +1063,41 @@ qpsi_silencertype userSilencer(const wchar_t* id, const char* dampers)
     return s;
 }
 
-} // namespace
-
-TEST_F(EngView, SilencerChoiceOffersOnlyTheSilencersOfTheRowsProduct)
+// The sample QUM damper of 600 x 300 mm, designed as a damper.
+Block qumRow()
 {
-    gwarray* list = qpsi_get_silencers_pointer();
-    ASSERT_NE(list, nullptr);
-    gwarray_reset(list);
-    if (list->itemsize == 0)
-        gwarray_init(list, sizeof(qpsi_silencertype));
-    for (const qpsi_silencertype& s : {userSilencer(L"FOR-QUM", "QUM"), userSilencer(L"FOR-NIQ", "NIQ"),
-                                       userSilencer(L"ALSO-QUM", "KAW|QUM")})
-        ASSERT_EQ(gwarray_append(list, &s), 0);
-    engview_dialogs.silencer = chooseLastOffered;
     auto row = damperRow("QUM-600-300", "W=600", 171);
     std::strcpy(row->params[1].key, "H");
     std::strcpy(row->params[1].value, "300");
     row->nparams = 2;
+    return row;
+}
+
+// The user silencers replaced by these, the silencer choice answered by
+// chooseLastOffered.
+::testing::AssertionResult offerSilencers(std::initializer_list<qpsi_silencertype> silencers)
+{
+    gwarray* list = qpsi_get_silencers_pointer();
+    if (list == nullptr)
+        return ::testing::AssertionFailure() << "no user silencers";
+    gwarray_reset(list);
+    if (list->itemsize == 0)
+        gwarray_init(list, sizeof(qpsi_silencertype));
+    for (const qpsi_silencertype& s : silencers)
+        if (gwarray_append(list, &s) != 0)
+            return ::testing::AssertionFailure() << "silencer not added";
+    engview_dialogs.silencer = chooseLastOffered;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(EngView, SilencerChoiceOffersOnlyTheSilencersOfTheRowsProduct)
+{
+    ASSERT_TRUE(offerSilencers({userSilencer(L"FOR-QUM", "QUM"), userSilencer(L"FOR-NIQ", "NIQ"),
+                                userSilencer(L"ALSO-QUM", "KAW|QUM")}));
+    gwarray* list = qpsi_get_silencers_pointer();
+    auto row = qumRow();
     Call call;
     call.add(*row);
     ASSERT_EQ(call.run("SILEN", 1), 0);
@@ -1093,6 +1111,31 @@ TEST_F(EngView, SilencerChoiceOffersOnlyTheSilencersOfTheRowsProduct)
     ASSERT_EQ(call.run("SILEN", 1), 0);
     EXPECT_EQ(g_offered.size(), 3u);
     gwarray_reset(list);
+}
+
+// A silencer of the damper's own duct, 600 x 300 mm, that accepts only its
+// own size (as the silencer dialog stores it: no ranges) is offered for the
+// rectangular QUM damper of that duct; one of another size is not. The
+// damper's technical data are stored per unit of its free area, which is
+// 10 mm smaller each way than its duct.
+TEST_F(EngView, SilencerOfTheDampersOwnDuctSizeIsOffered)
+{
+    // Each accepts only its own size.
+    const auto ownSize = [](const wchar_t* id, int16_t width, int16_t height) {
+        qpsi_silencertype s = userSilencer(id, "QUM");
+        s.size = width;
+        s.height = height;
+        std::memset(s.widths, 0, sizeof s.widths);
+        std::memset(s.heights, 0, sizeof s.heights);
+        return s;
+    };
+    ASSERT_TRUE(offerSilencers({ownSize(L"DUCT-600x300", 600, 300), ownSize(L"OPEN-590x290", 590, 290),
+                                ownSize(L"DUCT-500x300", 500, 300)}));
+    Call call;
+    call.add(*qumRow());
+    ASSERT_EQ(call.run("SILEN", 1), 0);
+    EXPECT_EQ(g_offered, (std::vector<std::wstring>{L"DUCT-600x300"}));
+    gwarray_reset(qpsi_get_silencers_pointer());
 }
 
 namespace {

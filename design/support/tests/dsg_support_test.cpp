@@ -60,6 +60,42 @@ TEST(DsgProductInList, DamperFitsSilencer)
     }
 }
 
+// A silencer fits the duct a damper is fitted to: the width (or length)
+// and height, or the diameter, of the damper's parameters, not the free
+// opening that the flow data of a damper stored per unit of area hold.
+TEST(DsgProductInList, DamperDuctFromItsParameters)
+{
+    struct Case {
+        const char* params;
+        int16_t size1, size2;
+    } cases[] = {
+        {"W=600|H=300|SL=NA", 600, 300},
+        {"L=800|H=200", 800, 200},
+        {"W=600|H=300|D=250", 250, 0},
+        {"SL=NA", 590, 290},  // no size named: the flow data's
+        {"W=600", 590, 290},
+    };
+    for (const Case& c : cases) {
+        qpca_flowdatatype fd{};
+        std::strcpy(fd.id, "QUM-*");
+        fd.duct.size1 = 590;
+        fd.duct.size2 = 290;
+        dsg_damper_duct(&fd, c.params);
+        EXPECT_EQ(fd.duct.size1, c.size1) << c.params;
+        EXPECT_EQ(fd.duct.size2, c.size2) << c.params;
+    }
+    qpsi_silencertype own = silencer("QUM", 600, 300);
+    std::memset(own.widths, 0, sizeof own.widths);
+    std::memset(own.heights, 0, sizeof own.heights);
+    qpca_flowdatatype fd{};
+    std::strcpy(fd.id, "QUM-*");
+    fd.duct.size1 = 590;
+    fd.duct.size2 = 290;
+    EXPECT_EQ(dsg_product_in_list(&fd, &own), 0) << "the free opening is no duct of the silencer";
+    dsg_damper_duct(&fd, "W=600|H=300");
+    EXPECT_EQ(dsg_product_in_list(&fd, &own), 1);
+}
+
 TEST(DsgSilencerCopy, TakesIdSizesAndAttenuations)
 {
     qpsi_silencertype s = silencer("DAM", 250, 120);

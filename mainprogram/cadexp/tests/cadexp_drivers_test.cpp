@@ -14,6 +14,7 @@
 #include "app_settings.h"
 #include "language/qlg_database.h"
 #include "memo/qa_findfile.h"
+#include "methodpage.h"
 #include "cadexp_drivers.h"
 #include "mlib_host.h"
 #include "modal_ui_harness.h"
@@ -74,6 +75,23 @@ protected:
         mlib_call(&m, block.get());
         ASSERT_EQ(mlib_has_diagram(), shown ? 1 : 0);
     }
+    // MagiCAD and Revit refuse the block of a product of kind 1 with the
+    // message that asks for a diagram or design, and call nothing.
+    void expectADiagramAskedFor(const Block& b)
+    {
+        struct Case {
+            int revit;
+            const wchar_t* text;
+        } cases[] = {{0, L"Design airflow values or coil capacity must be specified!"},
+                     {1, L"Flow pattern or dpt+Lp(A) diagram must be opened when Revit export is used!"}};
+        for (const Case& c : cases) {
+            tavtest::ModalUiHarness harness({IDOK});
+            EXPECT_EQ(cadexp_magidrop_block(nullptr, c.revit, b.get(), 1, 1), -1);
+            ASSERT_EQ(harness.seen().size(), 1u);
+            EXPECT_EQ(harness.seen()[0].text, c.text);
+        }
+        EXPECT_TRUE(calls().empty()) << "nothing is called";
+    }
     static Block block(const char* code)
     {
         Block b(new ombr_methoddatatype());
@@ -108,22 +126,26 @@ TEST_F(CadexpDriverTest, AnotherKindNeedsADiagramShown)
     ASSERT_TRUE(install(L"cadexp_magi_standin.dll", L"TavMagi.DLL"));
     const Block b = block("JEN/A-125-2400");
     diagramShown(false);
-    struct Case {
-        int revit;
-        const wchar_t* text;
-    } cases[] = {{0, L"Design airflow values or coil capacity must be specified!"},
-                 {1, L"Flow pattern or dpt+Lp(A) diagram must be opened when Revit export is used!"}};
-    for (const Case& c : cases) {
-        tavtest::ModalUiHarness harness({IDOK});
-        EXPECT_EQ(cadexp_magidrop_block(nullptr, c.revit, b.get(), 1, 1), -1);
-        ASSERT_EQ(harness.seen().size(), 1u);
-        EXPECT_EQ(harness.seen()[0].text, c.text);
-    }
-    EXPECT_TRUE(calls().empty()) << "nothing is called";
+    expectADiagramAskedFor(b);
     diagramShown(true);
     EXPECT_EQ(cadexp_magidrop_block(nullptr, 0, b.get(), 1, 0), 0);
     const std::vector<std::string> expected = {"magidrop_export|rfa=0|JEN/A-125-2400|class=MEZ|point=OTHER|valid=0"};
     EXPECT_EQ(calls(), expected) << "the method data as they are";
+}
+
+// A row shown in the product view ("Show product data") takes the place of
+// the method page drawn before, and the call block is the row's, without
+// the operating point a design or diagram page makes: the diagram drawn
+// before no longer counts, and the exports say what they need instead of
+// handing TavMagi a block it refuses.
+TEST_F(CadexpDriverTest, ADiagramWhosePageIsGoneNoLongerCounts)
+{
+    ASSERT_TRUE(install(L"cadexp_magi_standin.dll", L"TavMagi.DLL"));
+    const Block b = block("JEN/A-125-2400");
+    diagramShown(true);
+    methodpage().release();
+    EXPECT_EQ(mlib_has_diagram(), 0);
+    expectADiagramAskedFor(b);
 }
 
 TEST_F(CadexpDriverTest, AModuleLackingAnEntryIsForgottenAndLoadedAgainNextTime)

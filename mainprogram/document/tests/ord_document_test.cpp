@@ -290,6 +290,38 @@ TEST(OrdDocument, PositionNavigationAndInsertPastTheEnd)
     EXPECT_STREQ(name, "P5");
 }
 
+// A block of rows moved within the current position: the rows between
+// shift over, every row keeps its identifier and text, and a range outside
+// the rows moves nothing.
+TEST(OrdDocument, MovingRowsKeepsTheirIdentifiersAndShiftsTheOthers)
+{
+    struct Case {
+        int32_t from, count, to;
+        int result;
+        const char* order;
+    };
+    const Case cases[] = {
+        {3, 2, 1, 0, "ADEBC"}, {0, 2, 3, 0, "CDEAB"}, {1, 1, 1, 0, "ABCDE"}, {4, 1, 0, 0, "EABCD"},
+        {2, 0, 0, 0, "ABCDE"}, {4, 2, 0, -1, "ABCDE"}, {0, 2, 4, -1, "ABCDE"}, {-1, 1, 0, -1, "ABCDE"},
+    };
+    for (const Case& c : cases) {
+        Doc d;
+        std::map<std::string, int32_t> ids;
+        for (const char* code : {"A", "B", "C", "D", "E"})
+            ids[code] = addRow(&d.doc, code, 0, code);
+        EXPECT_EQ(ord_cur_move_rows(&d.doc, c.from, c.count, c.to), c.result) << c.from << " " << c.count << " " << c.to;
+        std::string order;
+        for (int32_t r = 0; r < 5; ++r) {
+            const ord_rowtype& row = ord_pos_rows(ord_pos_at(&d.doc, 0))[r];
+            order += row.code[0];
+            EXPECT_EQ(row.id, ids[row.code[0]]);
+            EXPECT_STREQ(row.partext, row.code[0]) << "the row's own text moved with it";
+        }
+        EXPECT_EQ(order, c.order) << c.from << " " << c.count << " " << c.to;
+        checkInvariants(&d.doc);
+    }
+}
+
 TEST(OrdDocument, DeleteReportsAModuleState)
 {
     Doc d;

@@ -138,10 +138,14 @@ TEST_F(BeamGroupTest, APanelGroupIsFoundByItsIdentifierAndItsRowsDeleted)
     char id[41] = "";
     EXPECT_EQ(grp_row_group_id(&ord_pos_rows(&ord_document()->cur)[1], id, sizeof id), 0);
     EXPECT_STREQ(id, "Room 2");
-    EXPECT_EQ(grp_find_group_position(ord_document(), "ROOM 1"), 1);
+    int32_t place = -2;
+    EXPECT_EQ(grp_find_group_position(ord_document(), "ROOM 1", &place), 1);
+    EXPECT_EQ(place, 0) << "the group's row was the first of its position";
     EXPECT_EQ(ord_pos_at(ord_document(), 0)->rows.count, 1);
     EXPECT_EQ(ord_pos_at(ord_document(), 1)->rows.count, 1);
-    EXPECT_EQ(grp_find_group_position(ord_document(), "Room 3"), -1);
+    EXPECT_EQ(grp_find_group_position(ord_document(), "Room 3", &place), -1);
+    EXPECT_EQ(place, -1);
+    EXPECT_EQ(grp_find_group_position(ord_document(), "Room 2", nullptr), 1);
     EXPECT_EQ(grp_row_group_id(&ord_pos_rows(ord_pos_at(ord_document(), 0))[0], id, sizeof id), 1);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../../appsupport/designdata/tests/qa_designdata_blocks.h"
+#include "app_statusbar.h"
 #include "config/qpcexe_setup.h"
 #include "designdata/qa_designdata.h"
 #include "grp_glue.h"
@@ -188,29 +189,83 @@ TEST_F(PanelGroupTest, TheFlowPatternOpensThePanelsDesignMethod)
     }
 }
 
-TEST_F(PanelGroupTest, UpdatingFromTheFlowPatternReplacesTheGroupsRows)
+// The group's new rows take the place of its first old row, the rows
+// around it keep theirs, and the status bar names the group's row as
+// updated with the group's pieces before and after.
+TEST_F(PanelGroupTest, UpdatingFromTheFlowPatternPutsTheGroupsRowsWhereItsRowsStood)
 {
     add("JEN/A-125-2400", "");
     add("ZOK-600-2400", panel("G1"));
+    add("QOK/A-125-1200", "");
     add("ZOK-600-2400", panel("G1"));
     add("ZOK-600-2400", panel("G2"));
     auto block = std::make_unique<ombr_methoddatatype>();
-    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 2), 0);
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 3), 0);
     block->parent = wnd_;
     tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
-    ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 2, 0), 0);
+    ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 3, 0), 0);
     ASSERT_EQ(mlib_is_design_method(), 1) << "the panel's design method ran";
     EXPECT_EQ(+psel_config_state().block.designstate, 2) << "the design module marked its panel group";
     psel_add_to_project(wnd_, 1);
     ord_documenttype* doc = ord_document();
     ASSERT_EQ(doc->positions.count, 1);
     ord_positiontype* pos = ord_pos_at(doc, 0);
-    ASSERT_EQ(pos->rows.count, 3) << "G1's two rows became its one module";
+    ASSERT_EQ(pos->rows.count, 4) << "G1's two rows became its one module";
     const ord_rowtype* rows = ord_pos_rows(pos);
     EXPECT_STREQ(rows[0].code[0], "JEN/A-125-2400");
-    EXPECT_EQ(groupOf(rows[1]), "G2");
-    EXPECT_EQ(groupOf(rows[2]), "G1");
-    EXPECT_EQ(std::string(rows[2].code[0]).rfind("ZOK", 0), 0u) << rows[2].code[0];
+    EXPECT_EQ(groupOf(rows[1]), "G1") << "where G1's first row stood";
+    EXPECT_EQ(std::string(rows[1].code[0]).rfind("ZOK", 0), 0u) << rows[1].code[0];
+    EXPECT_STREQ(rows[2].code[0], "QOK/A-125-1200");
+    EXPECT_EQ(groupOf(rows[3]), "G2");
+    const std::string code = rows[1].code[0];
+    std::wstring said = L"Updated in project: P1.2 " + std::wstring(code.begin(), code.end());
+    if (rows[1].quantity != 2)
+        said += L"; pieces changed from 2 to " + std::to_wstring(rows[1].quantity);
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said);
+}
+
+// An updated module takes the pieces its design gives, over pieces set
+// apart from the design (as the row dialog sets them); the status bar tells
+// the group's pieces from and to when they changed, and nothing when they
+// stayed.
+TEST_F(PanelGroupTest, AnUpdatedModuleTakesItsDesignsPiecesAndAChangeIsTold)
+{
+    add("ZOK-600-2400", panel("G1"));
+    ord_pos_rows(ord_pos_at(ord_document(), 0))[0].quantity = 5;
+    // The group designed again; with a count, its installation made that
+    // many plain panels.
+    const auto update = [&](int16_t plain) {
+        auto block = std::make_unique<ombr_methoddatatype>();
+        ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 0), 0);
+        block->parent = wnd_;
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 0, 0), 0);
+        ombr_methoddatatype* designed = mlib_selection_method_data();
+        ASSERT_NE(designed, nullptr);
+        if (plain > 0) {
+            designed->layout.nsupply = 0;
+            designed->layout.nexhaust = 0;
+            designed->layout.nplain = plain;
+        }
+        psel_add_to_project(wnd_, 1);
+        ASSERT_EQ(ord_pos_at(ord_document(), 0)->rows.count, 1);
+    };
+    const auto pieces = [] { return ord_pos_rows(ord_pos_at(ord_document(), 0))[0].quantity; };
+    const auto said = [] {
+        const std::string code = ord_pos_rows(ord_pos_at(ord_document(), 0))[0].code[0];
+        return L"Updated in project: P1.1 " + std::wstring(code.begin(), code.end());
+    };
+    ASSERT_NO_FATAL_FAILURE(update(0));
+    EXPECT_EQ(pieces(), 1) << "the design gives one panel";
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said() + L"; pieces changed from 5 to 1");
+
+    ASSERT_NO_FATAL_FAILURE(update(3));
+    EXPECT_EQ(pieces(), 3) << "the design's new count";
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said() + L"; pieces changed from 1 to 3");
+
+    ASSERT_NO_FATAL_FAILURE(update(3));
+    EXPECT_EQ(pieces(), 3);
+    EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 4)), said()) << "the count stayed";
 }
 
 // The group's flow pattern runs the panel's design method on the method

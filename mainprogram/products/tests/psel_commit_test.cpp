@@ -283,6 +283,62 @@ TEST_F(CommitTest, TheQuantityIsTheDeviceCountAndAtLeastOne)
     }
 }
 
+// The design of the sample quotation's diffusers in their meeting room: six
+// devices in two rows of three.
+const char kSixDevices[] =
+    "OQV=40.00|ODP=25.00|OAD=100.00|EAD=0.00|RLE=10.00|RWI=6.00|RHE=2.60|RHZ=1.80|RDZ=0.50|RTS=24.00|RCS=0|"
+    "RRS=50.00|RTW=20.00|RCW=0|RRW=50.00|RPC=0.00|RPH=0.00|RQR=0.00|RQ2=0.00|RQ3=0.00|RAC=2|RA0=0.25|RA1=0.23|"
+    "RA2=0.17|RA3=0.20|RA4=0.24|RA5=0.29|RA6=0.34|RA7=0.34|RRT=0|IMP=0|IIH=2.60|INR=2|INC=3|ILN=113|IVP=0|"
+    "IVL=1|INT=6|HIU=0|HPO=0|MJA=100.00|MAP=100.00|MAS=0|MQS=240.00|MTS=18.00|MD1=0.00|MP1=1747.79";
+
+// An update gives the row its design's device count, the plenum following,
+// even over pieces set apart from the design (as the row dialog sets them);
+// a design without a device count leaves the row its pieces. The status bar
+// tells a count the update changed, from and to, and nothing of a count
+// that stayed.
+TEST_F(CommitTest, AnUpdatesPiecesFollowTheDesignsDeviceCountAndARowWithoutADesignKeepsItsOwn)
+{
+    HWND bar = app_statusbar();
+    ASSERT_NE(bar, nullptr);
+    addAndLoad();
+    const auto setPieces = [](int16_t pieces, const char* design) {
+        psel_rowbuf main;
+        ord_row_copy(main.get(), &row(0));
+        main->quantity = pieces;
+        if (design)
+            ord_row_set_partext(main.get(), design);
+        ord_update_row(ord_document(), main.get());
+        ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+    };
+    const std::string code = row(0).code[0];
+    const std::wstring updated = L"Updated in project: P1.1 " + std::wstring(code.begin(), code.end());
+
+    ASSERT_NO_FATAL_FAILURE(setPieces(5, nullptr));
+    ASSERT_EQ(+psel_config_state().block.layout.nsupply, 0) << "the row holds no design";
+    ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
+    EXPECT_EQ(row(0).quantity, 5) << "a row without a design";
+    EXPECT_EQ(row(1).quantity, 5);
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated);
+
+    ASSERT_NO_FATAL_FAILURE(setPieces(5, kSixDevices));
+    ASSERT_EQ(+psel_config_state().block.layout.nsupply, 6) << "the design the row holds";
+    ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
+    EXPECT_EQ(row(0).quantity, 6) << "the design's count over the pieces set apart";
+    EXPECT_EQ(row(1).quantity, 6) << "the plenum follows";
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated + L"; pieces changed from 5 to 6");
+
+    ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+    ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
+    EXPECT_EQ(row(0).quantity, 6);
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated) << "the count stayed";
+
+    psel_config_state().block.layout.nsupply = 8;
+    ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
+    EXPECT_EQ(row(0).quantity, 8) << "the design's new count";
+    EXPECT_EQ(row(1).quantity, 8);
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), updated + L"; pieces changed from 6 to 8");
+}
+
 TEST_F(CommitTest, APlenumThatDoesNotFitIsAskedAboutOkAddsTheRowAloneCancelNothing)
 {
     show("MIJ");

@@ -71,7 +71,7 @@ void selectCombo(HWND dlg, int id, int index)
 
 } // namespace
 
-TEST_F(ProfileTest, ProfilesWithEnglishNamesWhereTheLanguageHasNone)
+TEST_F(ProfileTest, ProfilesWithTheirNamesInTheLanguage)
 {
     ASSERT_EQ(app_read_profiles(5701, &profiles_, 1), 0);
     ASSERT_EQ(profiles_.count, 2);
@@ -87,7 +87,7 @@ TEST_F(ProfileTest, ProfilesWithEnglishNamesWhereTheLanguageHasNone)
     ASSERT_EQ(app_set_language(), 0);
     ASSERT_EQ(app_read_profiles(5701, &profiles_, 1), 0);
     ASSERT_EQ(profiles_.count, 2);
-    EXPECT_STREQ(at(0).name, L"All products");
+    EXPECT_STREQ(at(0).name, L"Kaikki tuotteet");
     EXPECT_STREQ(at(1).name, L"Palkit ja paneelit");
 
     // Without the database the list is empty ("Language file not initialized!").

@@ -293,7 +293,7 @@ TEST_F(UpdateTest, TheHandOverStartsTheUpdateManagerWithAStringItAccepts)
         const std::wstring w = tavtest::binPath();
         return std::string(w.begin(), w.end());
     }();
-    ASSERT_TRUE(CopyFileA((bin + "\\Ruvex.exe").c_str(), (internet + "\\Ruvex.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((bin + "\\..\\INTERNET\\Ruvex.exe").c_str(), (internet + "\\Ruvex.exe").c_str(), FALSE));
     shelltest::writeText(internet + "\\Ruvex.INI", "[SETTINGS]\r\nUrlPath=http://127.0.0.1:9/updates\r\n");
     app_set_shell_execute(nullptr);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "db/qtd_database.h"
+#include "dgr_dpdiagram.h"
 #include "dgr_entry.h"
 #include "dgr_method.h"
 #include "dgr_state.h"
@@ -184,6 +185,29 @@ TEST_F(DiagramEntry, AHoodsMeasuredPressureDiagramTakesTheHoodsOwnKFactor)
     EXPECT_EQ(dgr_state.measurement, 1);
     EXPECT_FLOAT_EQ(dgr_state.kfactor, 30.0f);
     EXPECT_EQ(dgr_state.kcount, 1);
+}
+
+// The hood diagram drawn after a design of the 2 m hood at 400 l/s: it
+// stands at the designed airflow, and its pressure there, static and total
+// alike, is the hood's k-factor pressure (400 / 40)² = 100 Pa, as the
+// design's: four 500 mm modules of 10 l/s per √Pa each.
+TEST_F(DiagramEntry, HoodDiagramStandsAtTheDesignedAirflowAndItsKFactorPressure)
+{
+    PictureDc picture;
+    const double k = 10.0 * (2000 / 500);
+    for (int16_t method : {110, 112}) {
+        auto block = newBlock(method, "MIW/L-2000-1000-400", picture.dc);
+        plgtest::addParams(block.get(), {{"WE", "L"}, {"L", "2000"}, {"W", "1000"}, {"H", "400"}, {"HF", "500"},
+                                         {"NB", "0"}, {"S", "1"}, {"ED", "N"}});
+        std::strcpy(block->operatingpoint.code, "MIW/L-2000-1000-400");
+        std::strcpy(block->operatingpoint.dampercode, "JIZ");
+        block->operatingpoint.airflowflag = 1;
+        block->operatingpoint.airflow = 400.0f;
+        ASSERT_EQ(ombr_entry(block.get()), 0) << method;
+        EXPECT_FLOAT_EQ(dgr_state.airflow, 400.0f) << method;
+        EXPECT_NEAR(dgr_shown_pressure(dgr_state.airflow, dgr_state.pressure), (400.0 / k) * (400.0 / k), 0.1)
+            << method;
+    }
 }
 
 TEST_F(DiagramEntry, MeasuredPressureDiagramsReadTheKTableOfTheirKind)

@@ -6,6 +6,7 @@
 #include "finder/qpca_finder.h"
 #include "hoods/qpho.h"
 #include "kfactor/qpca_kfactor.h"
+#include "pressure/qpca_dprange.h"
 #include "tavqtd_test_support.h"
 
 namespace {
@@ -161,4 +162,34 @@ TEST(HoodSample, SampleHoodMIW)
     EXPECT_FLOAT_EQ(+fd.points[1].dp, 144.0f);
     EXPECT_NEAR(+fd.points[0].lw[0], 31.0 + 10 * log10(3.0), 1e-4);
     EXPECT_NEAR(+fd.points[1].lw[7], 21.0 + 10 * log10(3.0), 1e-4);
+}
+
+// The pressure drop of the sample hood is its k factor's, static and total
+// alike: dp = (q / k)² with k = 10 l/s per √Pa for each 500 mm filter
+// module of its length, as its data sheet gives it. The static pressure
+// once turned into a total one by the dynamic pressure of the whole hood's
+// airflow in one module's 200 mm collar: 3 Pa for the 2 m hood at 400 l/s.
+TEST(HoodSample, PressureDropIsTheKFactorPressure)
+{
+    qtdtest::Database db;
+    ASSERT_TRUE(db.ok());
+    struct Case {
+        const char* code;
+        const char* params;
+        int length;
+        float airflow;
+    } cases[] = {
+        {"MIW/L-2000-1000-400", "WE=L|L=2000|W=1000|H=400|HF=500|NB=0|S=1|ED=N", 2000, 400.0f},
+        {"MIW/L-2000-1000-400", "WE=L|L=2000|W=1000|H=400|HF=500|NB=0|S=1|ED=N", 2000, 250.0f},
+        {"MIW/L-2000-1000-400", "WE=L|L=2000|W=1000|H=400|HF=500|NB=0|S=1|ED=N", 2000, 298.0f},
+        {"MIW/N-1000-500-400", "WE=N|L=1000|W=500|H=400|HF=500|NB=0|S=1|ED=N", 1000, 250.0f},
+    };
+    for (const Case& c : cases) {
+        const double k = 10.0 * (c.length / 500);
+        const double expected = (c.airflow / k) * (c.airflow / k);
+        qpca_flowdatatype fd;
+        ASSERT_EQ(qpca_find_flowdata(db.handle(), "JIZ", c.code, nullptr, c.params, "", 0, 0, &fd), 0) << c.code;
+        EXPECT_NEAR(qpca_dptotmin(&fd, c.airflow), expected, 1e-3 * expected) << c.code << " " << c.airflow;
+        EXPECT_NEAR(qpca_dpstmin(&fd, c.airflow), expected, 1e-3 * expected) << c.code << " " << c.airflow;
+    }
 }

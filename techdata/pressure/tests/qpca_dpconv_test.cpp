@@ -57,6 +57,7 @@ TEST(PressureConversion, SignByClassAndDirection)
     const Case cases[] = {
         {"MEZ", 0, 1}, {"NEJ", 0, 1}, {"QIW", 0, 1}, {"NEK", 0, 1}, {"QUX", 0, 1}, {"WOM", 0, 1}, {"WUN", 0, 1},
         {"QUN", 0, 0}, {"NE", 0, 0},  {"NEJX", 0, 0}, {"ZZZ", 1, -1}, {"NEJ", 1, -1},
+        {"JIZ", 1, 0}, {"JIZ", 0, 0}, // a hood's pressure is one figure
     };
     for (const Case& c : cases) {
         qpca_flowdatatype fd = flowData(10, c.classid);

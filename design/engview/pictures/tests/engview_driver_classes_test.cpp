@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -251,6 +252,49 @@ TEST_F(EngviewClassPages, DiffuserExhaustPageSpeaksOfExhaustAir)
                       L"Total sound pressure level:"});
     expectNoTexts(emf, {L"Cooling", L"Supply air flow:", L"Supply air temperature:", L"Total cooling power:",
                         L"Total heating power:", L"vlim = 0.20 m/s"});
+}
+
+// A kitchen hood's design kept at 400 l/s: its page speaks of the exhaust
+// air it takes out, with no supply air temperature, and gives the pressure
+// drop of its own k factor, 10 l/s per √Pa for each of the four 500 mm
+// filter modules of its 2 m: (400 / 40)² = 100 Pa. The operating point
+// handed on to a diagram is the airflow designed.
+const Design kHood = {373, "MIW/L-2000-1000-400", "WE=L|L=2000|W=1000|H=400|HF=500|NB=0|S=1|ED=N", 6.0f, 4.0f,
+                      [](ombr_methoddatatype& b) {
+                          b.displacement.summerflag = 1;
+                          b.displacement.dqs = 400.0f;
+                          b.displacement.dts = 18.0f;
+                      }};
+
+TEST_F(EngviewClassPages, HoodPageSpeaksOfExhaustAirAndItsKFactorPressure)
+{
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(design(emf.dc(), kHood), 0);
+    const double k = 10.0 * (2000 / 500);
+    wchar_t drop[32];
+    std::swprintf(drop, 32, L"%0.0f Pa", (400.0 / k) * (400.0 / k));
+    expectTexts(emf, {L"Exhaust", L"Exhaust air flow:", L"400 dm\u00b3/s", L"Total pressure drop:", drop});
+    expectNoTexts(emf, {L"Cooling", L"Supply air flow:", L"Supply air temperature:"});
+    EXPECT_EQ(block_->operatingpoint.airflowflag, 1);
+    EXPECT_FLOAT_EQ(block_->operatingpoint.airflow, 400.0f);
+    EXPECT_STREQ(block_->operatingpoint.dampercode, "JIZ");
+}
+
+// The room unit's module of method 374 is the unit's supply module in the
+// technical data (class NEK, its air going into the room): its page says
+// what the data say, the case and the supply air, not the exhaust of the
+// method's hundred.
+TEST_F(EngviewClassPages, RoomUnitModulePageFollowsItsAirDirection)
+{
+    const Design module = {374, "JIQ/J-600-600", "S=J|W=600|H=600", 6.0f, 4.0f, [](ombr_methoddatatype& b) {
+                               b.displacement.summerflag = 1;
+                               b.displacement.dqs = 100.0f;
+                               b.displacement.dts = 18.0f;
+                           }};
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(design(emf.dc(), module), 0);
+    expectTexts(emf, {L"JIQ supply module", L"Cooling", L"Supply air flow:", L"Supply air temperature:"});
+    expectNoTexts(emf, {L"Exhaust", L"Exhaust air flow:"});
 }
 
 TEST_F(EngviewClassPages, DiffuserPagePicture)

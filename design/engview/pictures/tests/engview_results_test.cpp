@@ -94,6 +94,29 @@ TEST_F(EngviewResults, DiffuserBlowAngleAndPanelWithoutAir)
     EXPECT_EQ(std::memcmp(&before, &panel->operatingpoint, sizeof before), 0);
 }
 
+// An airflow device (a kitchen hood, a damper) keeps its design in the
+// displacement record: the operating point takes its airflow from there,
+// so that a diagram drawn after the design shows the airflow designed.
+TEST_F(EngviewResults, AirflowDeviceOperatingPointIsItsDesignedAirflow)
+{
+    auto block = emptyBlock();
+    std::strcpy(block->productcode, "MIW/L-2000-1000-400");
+    dsg_st.kind = DSG_KIND_AIRFLOW;
+    family("JIZ");
+    block->layout.nsupply = 1;
+    block->displacement.dqs = 400.0f;
+    block->displacement.dqw = 250.0f;
+    block->mixing.mqs = 45.0f;
+    dsg_st.opcase = 0;
+    engview_supply_values(block.get());
+    EXPECT_EQ(block->operatingpoint.airflowflag, 1);
+    EXPECT_FLOAT_EQ(block->operatingpoint.airflow, 400.0f);
+    EXPECT_STREQ(block->operatingpoint.dampercode, "JIZ");
+    dsg_st.opcase = 1;
+    engview_supply_values(block.get());
+    EXPECT_FLOAT_EQ(block->operatingpoint.airflow, 250.0f);
+}
+
 struct RoomWithAccessory {
     loc_roomtype room;
     explicit RoomWithAccessory(float accessory_flow)
