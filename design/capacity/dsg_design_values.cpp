@@ -526,6 +526,21 @@ void storeAirflowPoint(ombr_methoddatatype* block, const dsg_valuestype* v)
     air.oadflag = damper ? 1 : 0;
 }
 
+// The pressure drop at a diffuser design's operating point: one device's
+// airflow on the product's flow data at its adjustment, as its page shows
+// it. Where that does not calculate the design's own value stands.
+float diffuserDrop(ombr_methoddatatype* block, const dsg_valuestype* v)
+{
+    const int16_t devices = beam_layout_devices(&block->layout);
+    if (devices < 1 || v->qv1 < 0.01f)
+        return v->chamber1;
+    float position = v->outer_pos, setting = v->inner_pos, qv = v->qv1 / devices, dp = 0.0f, pst = 0.0f;
+    if (air_flowdata_load(0, -1, -1, dsg_st.accessory_code, &position, &setting, kUnset, &block->userlimits) != 0 ||
+        air_point_calc(&qv, &position, &setting, &dp, &pst, nullptr) != 0)
+        return v->chamber1;
+    return dp;
+}
+
 void storeDiffuser(ombr_methoddatatype* block, const dsg_valuestype* v, int16_t case_flag)
 {
     dsg_mixingdatatype& m = block->mixing;
@@ -548,7 +563,7 @@ void storeDiffuser(ombr_methoddatatype* block, const dsg_valuestype* v, int16_t 
     m.msf = v->split_first;
     m.msb = v->split_second;
     const bool outerWithoutData = v->outer_pos != kUnset && !dsg_searchcode.code[0] && !dsg_st.twodampers;
-    const float drop = outerWithoutData ? 0.0f : v->chamber1;
+    const float drop = outerWithoutData ? 0.0f : diffuserDrop(block, v);
     if (case_flag) {
         m.maw = static_cast<int8_t>(v->mode1);
         m.mqw = v->qv1;
