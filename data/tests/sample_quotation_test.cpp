@@ -31,6 +31,7 @@
 #include "mlib_host.h"
 #include "mlib_methods.h"
 #include "modal_ui_harness.h"
+#include "page_texts.h"
 #include "ord_document.h"
 #include "ord_file.h"
 #include "ord_row.h"
@@ -548,18 +549,7 @@ TEST(SampleQuotation, EveryDesignedRowIsAsManyUnitsAsItsDesign)
 // The design's specific heats, J/(kg K): water and air.
 constexpr double kWater = 4187.0, kAirHeat = 1005.0;
 
-// Moist air's density (kg/m^3) at an altitude (m), a temperature (degrees C)
-// and a relative humidity (%): the barometric pressure at the altitude, the
-// saturation pressure over water and the humidity ratio it gives, and the
-// gas constant of water vapour with the ratio 0.622 of the two gases.
-double moistAirDensity(double altitude, double t, double humidity)
-{
-    const double p = 101324.5 * std::pow(1.0 - 2.25568e-5 * altitude, 5.2559);
-    const double saturation = std::pow(10.0, (8.12 * t + 156.0) / (t + 236.0) + 2.125);
-    const double vapour = saturation * humidity / 100.0;
-    const double x = 0.622 * vapour / (p - vapour);
-    return (x + 1.0) / (x + 0.622) * p / ((t + 273.15) * 461.5);
-}
+using tavtest::moistAirDensity;
 
 // The stored results against the physics they follow, computed here on
 // their own with the design's constants: a coil's water flow carries its
@@ -617,37 +607,8 @@ TEST(SampleQuotation, DesignedPowersFollowTheirFlowsAndTemperatures)
     EXPECT_EQ(supplies, 4) << "the beam rows and the diffuser";
 }
 
-// The texts a page drew into an enhanced metafile, with where each starts.
-struct PageText {
-    int x, y;
-    std::wstring text;
-};
-
-int CALLBACK readPageText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
-{
-    if (record->iType == EMR_EXTTEXTOUTW) {
-        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const auto* chars =
-            reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
-        reinterpret_cast<std::vector<PageText>*>(data)->push_back(
-            {text->emrtext.ptlReference.x, text->emrtext.ptlReference.y, std::wstring(chars, text->emrtext.nChars)});
-    }
-    return 1;
-}
-
-// The value on a label's line of a data page: the nearest text to the
-// label's right on its line; "" without the label or a value.
-std::wstring pageValue(const std::vector<PageText>& texts, const std::wstring& label)
-{
-    const auto at = std::find_if(texts.begin(), texts.end(), [&](const PageText& t) { return t.text == label; });
-    if (at == texts.end())
-        return L"";
-    const PageText* value = nullptr;
-    for (const PageText& t : texts)
-        if (t.y == at->y && t.x > at->x && !t.text.empty() && (!value || t.x < value->x))
-            value = &t;
-    return value ? value->text : L"";
-}
+using tavtest::PageText;
+using tavtest::pageValue;
 
 // A page value's number and, after it, its unit and the "(n x each)" of a
 // row of several units (each with the decimals it is shown with); a value
@@ -714,8 +675,7 @@ TEST(SampleQuotation, EveryDesignedRowsMethodPageShowsItsStoredDesign)
         const bool ran = !redesigned(doc, row, p, r, method.method, method.plenum, recording).empty();
         HENHMETAFILE emf = CloseEnhMetaFile(recording);
         ASSERT_TRUE(ran);
-        std::vector<PageText> texts;
-        EnumEnhMetaFile(nullptr, emf, readPageText, &texts, nullptr);
+        const std::vector<PageText> texts = tavtest::pageTexts(emf);
         DeleteEnhMetaFile(emf);
 
         std::map<std::string, double> v;

@@ -3,6 +3,7 @@
 #include "capacity/dsg_design_values.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <memory>
@@ -506,6 +507,44 @@ void storePanel(ombr_methoddatatype* block, int16_t row_index, const dsg_valuest
     }
 }
 
+// An airflow device's operating point, as its dialog and its page show it:
+// one device's airflow and, at it, the pressure drop and the damper's
+// opening, in the supply side's air data that the dampers' views read. A
+// point that does not calculate is left out.
+void storeAirflowPoint(ombr_methoddatatype* block, const dsg_valuestype* v)
+{
+    const int16_t devices = beam_layout_devices(&block->layout);
+    const float each = v->qv1 / static_cast<float>(devices > 0 ? devices : 1);
+    float qv = each;
+    float aqpos = kUnset, opening = v->damper_pos, dp = 0.0f, pst = 0.0f;
+    if (air_point_calc(&qv, &aqpos, &opening, &dp, &pst, nullptr) != 0)
+        return;
+    dsg_airdatatype& air = block->air;
+    snprintf(air.code, sizeof air.code, "%s", block->productcode);
+    air.oqv = each;
+    air.oqvflag = 1;
+    air.odp = dp;
+    air.odpflag = 1;
+    const bool damper = fabsf(v->damper_pos - kUnset) > 0.1f;
+    air.oad = damper ? opening : 0.0f;
+    air.oadflag = damper ? 1 : 0;
+}
+
+// The pressure drop at a diffuser design's operating point: one device's
+// airflow on the product's flow data at its adjustment, as its page shows
+// it. Where that does not calculate the design's own value stands.
+float diffuserDrop(ombr_methoddatatype* block, const dsg_valuestype* v)
+{
+    const int16_t devices = beam_layout_devices(&block->layout);
+    if (devices < 1 || v->qv1 < 0.01f)
+        return v->chamber1;
+    float position = v->outer_pos, setting = v->inner_pos, qv = v->qv1 / devices, dp = 0.0f, pst = 0.0f;
+    if (air_flowdata_load(0, -1, -1, dsg_st.accessory_code, &position, &setting, kUnset, &block->userlimits) != 0 ||
+        air_point_calc(&qv, &position, &setting, &dp, &pst, nullptr) != 0)
+        return v->chamber1;
+    return dp;
+}
+
 void storeDiffuser(ombr_methoddatatype* block, const dsg_valuestype* v, int16_t case_flag)
 {
     dsg_mixingdatatype& m = block->mixing;
@@ -528,7 +567,7 @@ void storeDiffuser(ombr_methoddatatype* block, const dsg_valuestype* v, int16_t 
     m.msf = v->split_first;
     m.msb = v->split_second;
     const bool outerWithoutData = v->outer_pos != kUnset && !dsg_searchcode.code[0] && !dsg_st.twodampers;
-    const float drop = outerWithoutData ? 0.0f : v->chamber1;
+    const float drop = outerWithoutData ? 0.0f : diffuserDrop(block, v);
     if (case_flag) {
         m.maw = static_cast<int8_t>(v->mode1);
         m.mqw = v->qv1;
@@ -729,8 +768,10 @@ int16_t dsg_design_values_store(ombr_methoddatatype* block, const dsg_valuestype
             d.dts = v->supply1;
             d.dto = v->other1;
             d.dzp = v->other2;
-            if (given)
+            if (given) {
                 d.summerflag = 1;
+                storeAirflowPoint(block, v);
+            }
         }
         break;
     }

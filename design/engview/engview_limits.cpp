@@ -67,7 +67,7 @@ int16_t pressureLimits(ombr_methoddatatype* row, const dsg_valuestype* values, i
     *hi = 9999.0f;
     if (engview_is_series(row))
         return 0;
-    if (dsg_st.lowflow_ok)
+    if (values->category40)
         return -2;
     const bool setting = std::fabs(values->damper_pos - kUnset) > 0.1f;
     if (qpbe_has_aq(dsg_st.params) != 0 || setting)

@@ -293,7 +293,8 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
             rc = d::point(chamber, &qd, &aq, &setting, &dp, &dpm);
         if (rc == 0)
             rc = d::sound(f, chamber, qd, dp, n);
-        if ((rc != 0 || qd * n < 0.01f) && !dsg_st.lowflow_ok) {
+        // A passive beam has no air side: its failed point is no fault.
+        if ((rc != 0 || qd * n < 0.01f) && !values->category40) {
             if (has_aq) {
                 d::msg(row, k.q, 20406, "AQ opening can't be found for given pressure and air flow rate");
                 d::msg(row, k.dpm, 20406, "AQ opening can't be found for given pressure and air flow rate");

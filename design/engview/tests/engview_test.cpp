@@ -1919,6 +1919,37 @@ TEST_F(EngView, OptimisationsARowCannotTakeAreRefused)
     }
 }
 
+// A passive beam has no primary air: a check of its row finds nothing wrong
+// with its airflow of 0, leaves it and the pressures of an air side it does
+// not have at 0, and still recalculates its water side.
+TEST_F(EngView, CheckOfAPassiveBeamLeavesItsAirSideAlone)
+{
+    auto row = designedRow(112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C");
+    const dsg_devicetype& designed = row->beamrows[0];
+    ASSERT_FLOAT_EQ(+designed.bq1, 0.0f);
+    ASSERT_GT(designed.bp2, 10.0f);
+    auto changed = std::make_unique<ombr_methoddatatype>(*row);
+    changed->beamrows[0].bt2 += 1.0f;
+    for (const ombr_methoddatatype* r : {row.get(), changed.get()}) {
+        Call call;
+        call.add(*r);
+        ASSERT_EQ(call.run("CHECK"), 0);
+        auto checked = call.row(0);
+        const dsg_devicetype& d = checked->beamrows[0];
+        EXPECT_STREQ(narrowOf(checked->result).c_str(), "");
+        EXPECT_TRUE(call.lines().empty());
+        EXPECT_FLOAT_EQ(+d.bq1, 0.0f);
+        EXPECT_FLOAT_EQ(+d.bd1, 0.0f);
+        EXPECT_FLOAT_EQ(+d.bd2, 0.0f);
+        EXPECT_FLOAT_EQ(+d.bl1, 0.0f);
+        // The water side follows its inlet: one degree warmer, less power.
+        if (r == row.get())
+            EXPECT_NEAR(+d.bp2, +designed.bp2, 0.005f * designed.bp2);
+        else
+            EXPECT_LT(d.bp2, designed.bp2 - 1.0f);
+    }
+}
+
 // The row command the design preparation and the design dialog call works
 // on their block itself: a link is written back into it, a refused command
 // leaves it as it was.

@@ -1,0 +1,962 @@
+// One table of the figures a customer reads of a design, view by view, in
+// the running main window on the sample data: every designed row of the
+// sample quotation and one design of each product family with a design
+// method. A design is made as a user makes it: a row of the product's code
+// in a new quotation, "Show product data", the design method's page, its
+// design dialog (a field typed, "Update results", OK) and "Update to
+// project...". Then each view is read as a user reads it: the dialog's
+// fields, the method page's text, the order row's design-data text, the
+// engineer view's cells, the beam list's table and the technical document's
+// text (the method's page built into it). Each figure of each view is held
+// to the order row's value within the rounding both show, and the row's
+// powers to their flows and temperatures, computed here on their own.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_layout.h"
+#include "app_settings.h"
+#include "beamlist_columns.h"
+#include "beamlist_table.h"
+#include "docs_build.h"
+#include "engview_cell.h"
+#include "engview_columns.h"
+#include "engview_shell.h"
+#include "engview_view.h"
+#include "listwnd/qlw.h"
+#include "mlib_host.h"
+#include "mlib_methods.h"
+#include "modal_ui_harness.h"
+#include "page_texts.h"
+#include "ord_document.h"
+#include "ord_file.h"
+#include "ord_list.h"
+#include "ord_row.h"
+#include "psel_commit.h"
+#include "psel_panel.h"
+#include "psel_product.h"
+#include "psel_view_fixture.h"
+#include "qum_damper_table.h"
+#include "tav_test_support.h"
+
+namespace {
+
+// The main window's tabs: the product search, the order list and the
+// engineer view.
+constexpr int16_t kSearchTab = 1, kOrderListTab = 2, kEngineerTab = 3;
+// The status bar's "Offline" box.
+constexpr int kOfflineCommand = 521;
+// The design dialogs' "Update results" button and status line.
+constexpr int kUpdateResults = 203, kStatus = 168;
+// The heat of water and of air, J/(kg K).
+constexpr double kWaterHeat = 4187.0, kAirHeat = 1005.0;
+
+std::string narrow(const std::wstring& w)
+{
+    std::string out;
+    for (wchar_t c : w)
+        out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// Where a view shows a figure: the dialog's field, the method page's or
+// the engineer view's label (the engineer view's by its column's long
+// text), the beam list's column type; for one unit of the row ('E'), for
+// all its units ('T') or as the row holds it (0), times the factor to the
+// shown unit. Neither id nor label: the view does not show the figure.
+struct Place {
+    int id;
+    const wchar_t* label;
+    char scope;
+    double factor;
+};
+constexpr Place kNowhere{0, nullptr, 0, 1.0};
+constexpr Place at(int id, char scope = 0, double factor = 1.0)
+{
+    return {id, nullptr, scope, factor};
+}
+constexpr Place at(const wchar_t* label, char scope = 0, double factor = 1.0)
+{
+    return {0, label, scope, factor};
+}
+
+// A figure: the order row's design-data key that holds it, for one unit
+// ('E') or for the row's units ('T'), and where each view shows it.
+struct Figure {
+    const char* what;
+    const char* key;
+    char scope;
+    Place dialog, page, engineer, beamlist;
+};
+
+// The beams' dialog 201 and the beams' views. The row holds the airflow,
+// the powers and the water flow of all its beams, the temperatures and the
+// pressure drops of one; a two-chamber beam's airflow is that of its two
+// chambers (BQ1 and BR1), shown "first+second".
+Figure beamAirflow(const char* key)
+{
+    return {"airflow", key, 'T', at(151), at(L"Supply air flow:"), at(L"Total Primary Air Volume"), at(20)};
+}
+const Figure kBeamSupply{"supply air", "BT1", 'E', at(102), at(L"Supply air temperature:"),
+                         at(L"Primary Air Temp, Cooling"), at(18)};
+const Figure kBeamPowers[] = {
+    {"air power", "BP1", 'T', at(156), at(L"Air power:"), at(L"Total Primary Air Capacity"), at(10)},
+    {"water power", "BP2", 'T', at(157), at(L"Water power:"), at(L"Water cooling capacity"), at(11)},
+    {"total power", "BP1+BP2", 'T', at(158), at(L"Total cooling power:"),
+     at(L"Total Beam/s Cooling Capacity (Sensible)"), at(12)},
+    {"water flow", "BQ2", 'T', at(105), at(L"Water flow:"), at(L"Chilled Water Mass Flow per beam", 'E'), at(13)},
+    {"inlet water", "BT2", 'E', at(103), at(L"Inlet water temperature:"), at(L"Chilled Water Temp"), at(19)},
+    {"outlet water", "BT3", 'E', at(167), at(L"Outlet water temperature:"), at(L"Chilled Water Return Temp"),
+     kNowhere},
+    {"water temperature rise", "BT3-BT2", 'E', kNowhere, kNowhere, kNowhere, at(14)},
+    {"water pressure drop", "BD3", 'E', at(166, 'E', 0.001), at(L"Water pressure drop:", 'E', 0.001),
+     at(L"Chilled Water Pressure Drop", 'E', 0.001), kNowhere},
+    {"sound", "BL1", 'E', at(165), kNowhere, at(L"Noise Level/NR per beam"), at(22)},
+};
+const Figure kBeamPressures[] = {
+    {"total pressure drop", "BD2", 'E', at(178), at(L"Total pressure drop:"), at(L"Airside Press. Per beam"), at(6)},
+    {"chamber pressure", "BD1", 'E', at(177), at(L"Chamber pressure drop:"), at(L"Chamber pressure, Cooling"),
+     at(7)},
+};
+// The nozzle-chamber beam's dialog 207 shows its pressures in fields of its
+// own.
+const Figure kNozzlePressures[] = {
+    {"total pressure drop", "BD2", 'E', at(189), at(L"Total pressure drop:"), at(L"Airside Press. Per beam"), at(6)},
+    {"chamber pressure", "BD1", 'E', at(179), kNowhere, at(L"Chamber pressure, Cooling"), at(7)},
+};
+
+std::vector<Figure> beamFigures(const char* airflow, bool nozzle)
+{
+    std::vector<Figure> figures = {beamAirflow(airflow), kBeamSupply};
+    figures.insert(figures.end(), std::begin(kBeamPowers), std::end(kBeamPowers));
+    if (nozzle)
+        figures.insert(figures.end(), std::begin(kNozzlePressures), std::end(kNozzlePressures));
+    else
+        figures.insert(figures.end(), std::begin(kBeamPressures), std::end(kBeamPressures));
+    return figures;
+}
+const std::vector<Figure> kBeam = beamFigures("BQ1", false);
+// The coil device's dialog shows no chamber and total pressure drop, and its
+// technical data give its coil no water pressure drop.
+std::vector<Figure> coilDeviceFigures()
+{
+    std::vector<Figure> figures;
+    for (Figure f : beamFigures("BQ1", false)) {
+        if (std::strcmp(f.key, "BD3") == 0)
+            continue;
+        if (f.key[0] == 'B' && f.key[1] == 'D')
+            f.dialog = kNowhere;
+        figures.push_back(f);
+    }
+    return figures;
+}
+const std::vector<Figure> kCoilDevice = coilDeviceFigures();
+const std::vector<Figure> kTwoChamberBeam = beamFigures("BQ1+BR1", false);
+const std::vector<Figure> kNozzleBeam = beamFigures("BQ1", true);
+// A passive beam has no primary air: its water figures.
+const std::vector<Figure> kPassiveBeam = {
+    {"airflow", "BQ1", 'T', at(171), kNowhere, at(L"Total Primary Air Volume"), at(20)},
+    kBeamPowers[1], kBeamPowers[3], kBeamPowers[4], kBeamPowers[5], kBeamPowers[6], kBeamPowers[7],
+};
+
+// The diffusers and grilles (dialog 206, the slot diffuser's 208): the
+// airflow and power of all units, the total pressure drop of one.
+const std::vector<Figure> kMixing = {
+    {"airflow", "MQS", 'T', at(151), at(L"Supply air flow:"), kNowhere, kNowhere},
+    {"supply air", "MTS", 'E', at(102), at(L"Supply air temperature:"), kNowhere, kNowhere},
+    {"air power", "MP1", 'T', at(158), at(L"Total cooling power:"), kNowhere, kNowhere},
+    {"total pressure drop", "MD1", 'E', at(164), at(L"Total pressure drop:"), kNowhere, kNowhere},
+};
+// The same units taking air out of the room.
+const std::vector<Figure> kExhaust = {
+    {"airflow", "MQS", 'T', at(151), at(L"Exhaust air flow:"), kNowhere, kNowhere},
+    {"total pressure drop", "MD1", 'E', at(164), at(L"Total pressure drop:"), kNowhere, kNowhere},
+};
+
+// The displacement units (dialog 203).
+const std::vector<Figure> kDisplacement = {
+    {"airflow", "DQS", 'T', at(151), at(L"Supply air flow:"), kNowhere, kNowhere},
+    {"supply air", "DTS", 'E', at(102), at(L"Supply air temperature:"), kNowhere, kNowhere},
+};
+
+// The airflow devices the beam dialog designs (dampers, the kitchen units):
+// the airflow and supply air, and the pressure drop at the operating point
+// the dampers' engineer view lists.
+const std::vector<Figure> kAirflowDevice = {
+    {"airflow", "DQS", 'T', at(151), at(L"Supply air flow:"), at(L"Max air flowrate", 'E'), kNowhere},
+    {"supply air", "DTS", 'E', at(102), at(L"Supply air temperature:"), kNowhere, kNowhere},
+    {"pressure drop", "ODP", 'E', at(156), at(L"Total pressure drop:"), at(L"Design pressure loss"), kNowhere},
+};
+const std::vector<Figure> kExhaustDevice = {
+    {"airflow", "DQS", 'T', at(151), at(L"Exhaust air flow:"), kNowhere, kNowhere},
+    {"pressure drop", "ODP", 'E', at(156), at(L"Total pressure drop:"), kNowhere, kNowhere},
+};
+// A damper row of the sample: its operating point alone.
+const std::vector<Figure> kDamperPoint = {
+    {"airflow", "OQV", 'E', kNowhere, kNowhere, at(L"Max air flowrate"), kNowhere},
+    {"pressure drop", "ODP", 'E', kNowhere, kNowhere, at(L"Design pressure loss"), kNowhere},
+};
+
+// The panels (dialog 209; with air 210): their water and, with air, the
+// airflow and pressure drop.
+const std::vector<Figure> kPanel = {
+    {"power", "PP1", 'T', at(158), at(L"Panel capacity:"), kNowhere, kNowhere},
+    {"water flow", "PQ2", 'T', at(164), at(L"Water flow:"), kNowhere, kNowhere},
+    {"inlet water", "PT2", 'E', at(103), at(L"Inlet water temperature:"), kNowhere, kNowhere},
+    {"outlet water", "PT3", 'E', at(167), at(L"Outlet water temperature:"), kNowhere, kNowhere},
+    {"water pressure drop", "PE3", 'E', at(166, 'E', 0.001), at(L"Water pressure drop:", 'E', 0.001), kNowhere,
+     kNowhere},
+};
+const std::vector<Figure> kPanelWithAir = {
+    {"airflow", "PQ1", 'T', at(101), at(L"Supply air flow:"), kNowhere, kNowhere},
+    {"panel power", "PP1", 'T', at(157), at(L"Panel capacity:"), kNowhere, kNowhere},
+    {"outlet water", "PT3", 'E', at(167), at(L"Outlet water temperature:"), kNowhere, kNowhere},
+    {"water flow", "PQ2", 'T', kNowhere, at(L"Water flow:"), kNowhere, kNowhere},
+    {"total pressure drop", "PD2", 'E', at(134), at(L"Total pressure drop:"), kNowhere, kNowhere},
+};
+
+// One design: the product and its design method; a radio button clicked
+// first (or 0), a field typed (or 0); the engineer view's kind that lists it
+// (-1 none) and whether the beam list does; the word no label of its method
+// page begins with (an exhaust unit's page speaks of no supply air).
+struct Case {
+    const char* what;
+    const char* product;
+    int16_t method;
+    int choose;
+    int field;
+    const wchar_t* typed;
+    int engineer;
+    bool beamlist;
+    const std::vector<Figure>* figures;
+    const wchar_t* otherSide = nullptr;
+};
+
+// Each family's first size, as a new row of its product gets it.
+const Case kDesigns[] = {
+    {"active beam", "JEN", 111, 0, 105, L"0.080", ENGVIEW_BEAMS, true, &kBeam},
+    {"two-chamber beam", "QOK", 111, 120, 101, L"15", ENGVIEW_BEAMS, true, &kTwoChamberBeam},
+    {"nozzle-chamber beam", "QIK", 118, 120, 101, L"30", ENGVIEW_BEAMS, true, &kNozzleBeam},
+    {"passive beam", "NUW", 112, 0, 0, nullptr, ENGVIEW_BEAMS, true, &kPassiveBeam},
+    {"coil device", "JOK", 189, 0, 101, L"90", ENGVIEW_BEAMS, true, &kCoilDevice},
+    {"radiant panel", "ZOK", 119, 322, 105, L"0.050", -1, false, &kPanel},
+    {"panel with air", "MUQ", 119, 120, 101, L"40", -1, false, &kPanelWithAir},
+    {"four-way diffuser", "MIJ", 131, 0, 101, L"60", -1, false, &kMixing},
+    {"exhaust diffuser", "MIJ", 331, 0, 101, L"60", -1, false, &kExhaust, L"Supply"},
+    {"round diffuser", "MIK", 131, 0, 101, L"80", -1, false, &kMixing},
+    {"swirl diffuser", "MIZ", 134, 0, 0, nullptr, -1, false, &kMixing},
+    {"slot diffuser", "ZOM", 132, 120, 101, L"50", -1, false, &kMixing},
+    {"grille", "VEQ", 161, 0, 101, L"80", -1, false, &kMixing},
+    {"exhaust grille", "VEQ", 361, 0, 101, L"80", -1, false, &kExhaust, L"Supply"},
+    {"displacement unit", "DIX", 121, 0, 101, L"60", -1, false, &kDisplacement},
+    {"damper", "QUM", 171, 0, 101, L"150", ENGVIEW_DAMPERS, false, &kAirflowDevice},
+    {"iris damper", "QAL", 171, 0, 101, L"60", ENGVIEW_DAMPERS, false, &kAirflowDevice},
+    {"double damper", "QEJ", 172, 0, 101, L"60", ENGVIEW_DAMPERS, false, &kAirflowDevice},
+    {"kitchen supply unit", "QIW", 173, 0, 101, L"120", -1, false, &kAirflowDevice},
+    {"kitchen hood", "MIW", 373, 0, 101, L"200", -1, false, &kExhaustDevice, L"Supply"},
+    {"exhaust module", "JIQ", 174, 0, 101, L"100", -1, false, &kExhaustDevice, L"Supply"},
+    {"supply module", "JIQ", 374, 0, 101, L"100", -1, false, &kAirflowDevice, L"Exhaust"},
+};
+
+// A design-data text's items.
+std::map<std::string, std::string> designItems(const char* text)
+{
+    std::map<std::string, std::string> items;
+    const std::string s = text ? text : "";
+    for (size_t start = 0; start < s.size();) {
+        size_t end = s.find('|', start);
+        if (end == std::string::npos)
+            end = s.size();
+        const std::string item = s.substr(start, end - start);
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos && !items.count(item.substr(0, eq)))
+            items[item.substr(0, eq)] = item.substr(eq + 1);
+        start = end + 1;
+    }
+    return items;
+}
+
+// Half a unit of the last decimal a number is written with.
+template <typename Char>
+double halfLastDecimal(const Char* begin, const Char* end)
+{
+    const Char* dot = std::find(begin, end, Char('.'));
+    const int decimals = dot == end ? 0 : static_cast<int>(end - dot - 1);
+    return 0.5 * std::pow(10.0, -decimals);
+}
+
+// A number as a view shows it: its value and the rounding it is shown
+// with; "n x each" is their product and gives the value of each too, as
+// does "total (n x each)".
+struct Shown {
+    bool ok = false;
+    double value = 0.0, half = 0.0;
+    int units = 0;
+    double each = 0.0, eachHalf = 0.0;
+    std::wstring text;
+};
+
+const wchar_t* readNumber(const wchar_t* text, double* value, double* half)
+{
+    while (*text == L' ')
+        ++text;
+    wchar_t* end = nullptr;
+    *value = std::wcstod(text, &end);
+    if (end == text)
+        return nullptr;
+    *half = halfLastDecimal(text, static_cast<const wchar_t*>(end));
+    return end;
+}
+
+// "n x each" at text: the units and each, where it ends; null when it is
+// no such form.
+const wchar_t* readUnits(const wchar_t* text, Shown* n)
+{
+    while (*text == L' ')
+        ++text;
+    wchar_t* end = nullptr;
+    const long units = std::wcstol(text, &end, 10);
+    if (end == text || std::wcsncmp(end, L" x ", 3) != 0)
+        return nullptr;
+    const wchar_t* after = readNumber(end + 3, &n->each, &n->eachHalf);
+    if (!after)
+        return nullptr;
+    n->units = static_cast<int>(units);
+    return after;
+}
+
+Shown shownNumber(const std::wstring& text)
+{
+    Shown n;
+    n.text = text;
+    if (readUnits(text.c_str(), &n)) {
+        n.value = n.units * n.each;
+        n.half = n.units * n.eachHalf;
+        n.ok = true;
+        return n;
+    }
+    const wchar_t* rest = readNumber(text.c_str(), &n.value, &n.half);
+    if (!rest)
+        return n;
+    n.ok = true;
+    // "first+second": the two chambers' values together.
+    for (const wchar_t* plus = std::wcschr(rest, L'+'); plus && (!std::wcschr(rest, L'(') || plus < std::wcschr(rest, L'('));
+         plus = std::wcschr(rest, L'+')) {
+        double more = 0.0, moreHalf = 0.0;
+        rest = readNumber(plus + 1, &more, &moreHalf);
+        if (!rest)
+            return n;
+        n.value += more;
+        n.half += moreHalf;
+    }
+    if (const wchar_t* open = std::wcschr(rest, L'('))
+        readUnits(open + 1, &n);
+    return n;
+}
+
+using tavtest::PageText;
+using tavtest::pageValue;
+
+// Everything one design's views showed.
+struct Views {
+    std::string code;  // the row's product code
+    std::map<std::string, std::string> row;
+    int units = 1;
+    std::map<int, std::wstring> dialog;
+    std::wstring dialogStatus;
+    std::vector<PageText> page;
+    std::vector<std::wstring> document;  // the texts the document's method page drew
+    std::map<std::wstring, std::wstring> engineer;
+    std::vector<std::wstring> beamlist;  // the beam's first line's cells
+    std::vector<int> beamlistTypes;      // the column type of each cell
+};
+
+std::vector<std::wstring> splitTabs(const std::string& line)
+{
+    std::vector<std::wstring> cells;
+    std::wstring cell;
+    for (char c : line) {
+        if (c == '\t') {
+            cells.push_back(cell);
+            cell.clear();
+        } else {
+            cell += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        }
+    }
+    cells.push_back(cell);
+    return cells;
+}
+
+std::string describe(const Views& v)
+{
+    std::ostringstream out;
+    out << "row:";
+    for (const auto& item : v.row)
+        out << " " << item.first << "=" << item.second;
+    out << "\ndialog (" << narrow(v.dialogStatus) << "):";
+    for (const auto& item : v.dialog)
+        if (!item.second.empty())
+            out << " " << item.first << "=\"" << narrow(item.second) << "\"";
+    out << "\npage:";
+    for (const PageText& t : v.page)
+        out << " [" << narrow(t.text) << "]";
+    out << "\ndocument:";
+    for (const std::wstring& t : v.document)
+        out << " [" << narrow(t) << "]";
+    out << "\nengineer view:";
+    for (const auto& cell : v.engineer)
+        out << " " << narrow(cell.first) << "=\"" << narrow(cell.second) << "\"";
+    out << "\nbeam list:";
+    for (size_t i = 0; i < v.beamlist.size(); ++i)
+        out << " " << (i < v.beamlistTypes.size() ? v.beamlistTypes[i] : -1) << "=\"" << narrow(v.beamlist[i])
+            << "\"";
+    return out.str();
+}
+
+// The value of a key, or of keys added and subtracted ("BP1+BP2"), in
+// the row, with the rounding of their stored decimals; false when one is
+// missing.
+bool storedValue(const std::map<std::string, std::string>& row, const std::string& keys, double* value, double* half)
+{
+    *value = *half = 0.0;
+    double sign = 1.0;
+    for (size_t at = 0; at < keys.size();) {
+        const size_t end = std::min(keys.find('+', at), keys.find('-', at));
+        const auto found = row.find(keys.substr(at, end - at));
+        if (found == row.end())
+            return false;
+        const char* text = found->second.c_str();
+        *value += sign * std::strtod(text, nullptr);
+        *half += halfLastDecimal(text, text + std::strlen(text));
+        if (end == std::string::npos)
+            break;
+        sign = keys[end] == '+' ? 1.0 : -1.0;
+        at = end + 1;
+    }
+    return true;
+}
+
+// The text a view shows at a place; "" where it shows nothing.
+std::wstring textAt(const Views& v, int view, const Place& p)
+{
+    switch (view) {
+    case 0: {
+        const auto found = v.dialog.find(p.id);
+        return found == v.dialog.end() ? L"" : found->second;
+    }
+    case 1:
+        return pageValue(v.page, p.label);
+    case 2: {
+        const auto found = v.engineer.find(p.label);
+        return found == v.engineer.end() ? L"" : found->second;
+    }
+    default:
+        for (size_t i = 0; i < v.beamlist.size() && i < v.beamlistTypes.size(); ++i)
+            if (v.beamlistTypes[i] == p.id)
+                return v.beamlist[i];
+        return L"";
+    }
+}
+
+const char* const kViewNames[] = {"the dialog", "the method page", "the engineer view", "the beam list"};
+
+// Every figure of the case as each view that shows it shows it, against
+// the order row's value.
+void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool engineer, bool beamlist)
+{
+    for (const Figure& f : figures) {
+        double value = 0.0, storedHalf = 0.0;
+        if (!storedValue(v.row, f.key, &value, &storedHalf)) {
+            ADD_FAILURE() << f.what << ": the row holds no " << f.key;
+            continue;
+        }
+        const Place places[] = {f.dialog, f.page, engineer ? f.engineer : kNowhere, beamlist ? f.beamlist : kNowhere};
+        for (int view = 0; view < 4; ++view) {
+            const Place& p = places[view];
+            if (!p.id && !p.label)
+                continue;
+            const std::wstring text = textAt(v, view, p);
+            SCOPED_TRACE(std::string(f.what) + " in " + kViewNames[view] + ": \"" + narrow(text) + "\"");
+            const Shown n = shownNumber(text);
+            if (!n.ok) {
+                ADD_FAILURE() << "no number shown";
+                continue;
+            }
+            const char scope = p.scope ? p.scope : f.scope;
+            double expected = value, rounding = storedHalf;
+            if (f.scope == 'T' && scope == 'E') {
+                expected /= v.units;
+                rounding /= v.units;
+            } else if (f.scope == 'E' && scope == 'T') {
+                expected *= v.units;
+                rounding *= v.units;
+            }
+            expected *= p.factor;
+            rounding *= p.factor;
+            // "total (n x each)" or "n x each": one unit's value is held too.
+            const bool perUnit = scope == 'E' && n.units > 0;
+            const double shown = perUnit ? n.each : n.value;
+            const double half = perUnit ? n.eachHalf : n.half;
+            EXPECT_NEAR(shown, expected, half + rounding + 1e-9)
+                << f.key << " = " << value << " (" << v.units << " units)";
+            if (n.units > 0) {
+                EXPECT_EQ(n.units, v.units) << "the row's units";
+            }
+
+        }
+    }
+}
+
+// The failures the running test has reported so far.
+int failuresSoFar()
+{
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+void CALLBACK closeMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+}
+
+// The row's powers against the physics they follow: a water power is its
+// mass flow's heat at the water's temperature rise, an air power the
+// supply air's mass flow's heat at its difference to the room; within what
+// the stored rounding of the inputs allows.
+void expectPowersFollowFlows(const std::map<std::string, std::string>& row, const std::vector<Figure>& figures)
+{
+    const auto airflowFigure = std::find_if(figures.begin(), figures.end(),
+                                            [](const Figure& f) { return std::strcmp(f.what, "airflow") == 0; });
+    auto value = [&](const char* key, double* out) {
+        const auto found = row.find(key);
+        if (found == row.end())
+            return false;
+        *out = std::strtod(found->second.c_str(), nullptr);
+        return true;
+    };
+    const struct {
+        const char *power, *flow, *in, *out;
+    } water[] = {{"BP2", "BQ2", "BT2", "BT3"}, {"PP1", "PQ2", "PT2", "PT3"}};
+    for (const auto& w : water) {
+        double power, flow, in, out;
+        if (!value(w.power, &power) || !value(w.flow, &flow) || !value(w.in, &in) || !value(w.out, &out))
+            continue;
+        const double rise = std::fabs(out - in);
+        EXPECT_NEAR(power, flow * kWaterHeat * rise, kWaterHeat * (0.0005 * rise + flow * 0.01) + 0.005)
+            << w.power << " of " << flow << " kg/s warming " << rise << " K";
+    }
+    const struct {
+        const char *power, *supply;
+    } air[] = {{"BP1", "BT1"}, {"MP1", "MTS"}};
+    for (const auto& a : air) {
+        double power, flow, flowHalf, supply, room, humidity, altitude = 0.0;
+        const bool shown = std::any_of(figures.begin(), figures.end(),
+                                       [&](const Figure& f) { return std::strcmp(f.key, a.power) == 0; });
+        if (!shown || airflowFigure == figures.end() || !storedValue(row, airflowFigure->key, &flow, &flowHalf) ||
+            !value(a.power, &power) || !value(a.supply, &supply) || !value("RTS", &room) || !value("RRS", &humidity))
+            continue;
+        value("IAS", &altitude);
+        const double difference = room - supply;
+        const double expected = flow / 1000.0 * tavtest::moistAirDensity(altitude, supply, humidity) * kAirHeat * difference;
+        EXPECT_NEAR(power, expected, std::fabs(expected) * (0.005 / flow + 0.01 / std::fabs(difference)) + 0.005)
+            << a.power << " of " << flow << " l/s at " << difference << " K below the room";
+    }
+}
+
+// A QUM damper row's pressure drop against its own table, computed here on
+// its own from the size its code gives (width and height in mm), within
+// the stored rounding and 0.5 %.
+void expectDamperDropOnItsTable(const std::string& code, const std::map<std::string, std::string>& row)
+{
+    int width = 0, height = 0;
+    if (std::sscanf(code.c_str(), "QUM-%d-%d", &width, &height) != 2 || !row.count("OQV") || !row.count("ODP") ||
+        !row.count("OAD"))
+        return;
+    const double drop = tavtest::qumTableDrop(width, height, std::strtod(row.at("OQV").c_str(), nullptr),
+                                              std::strtod(row.at("OAD").c_str(), nullptr));
+    ASSERT_GT(drop, 0.0) << "an opening of the table: " << row.at("OAD");
+    EXPECT_NEAR(std::strtod(row.at("ODP").c_str(), nullptr), drop, 0.005 + 0.005 * drop) << code;
+}
+
+class DesignFiguresTest : public SearchViewTest {
+protected:
+    void SetUp() override
+    {
+        SearchViewTest::SetUp();
+        // The sample installation works from its local copies: the user's
+        // "Offline", as the program starts on it, so no page asks the web
+        // for its pictures.
+        SendMessageW(wnd_, WM_COMMAND, kOfflineCommand, 0);
+        ASSERT_EQ(app_settings().offlinemode, 1);
+        SetEnvironmentVariableW(L"TAV_SHOWN_TEXTS", shownFile_.c_str());
+    }
+    void TearDown() override
+    {
+        SetEnvironmentVariableW(L"TAV_SHOWN_TEXTS", nullptr);
+        showTab(kSearchTab);
+        SearchViewTest::TearDown();
+    }
+    static ord_documenttype* doc() { return ord_document(); }
+
+    // "Show product data" of row r of the current position in the order
+    // list: the row in the product view.
+    void showRow(int32_t r)
+    {
+        showTab(kOrderListTab);
+        ASSERT_NE(ordlist_window(), nullptr);
+        qlw_unselect_all(ordlist_window());
+        qlw_set_select(ordlist_window(), r, 1);
+        tavtest::ModalUiHarness harness;
+        ordlist_pos_list_cb(ordlist_window(), ORDLIST_CMD_SHOW, 0, 0, nullptr);
+        pumpUntil([] { return false; }, 10);
+        ASSERT_TRUE(harness.seen().empty()) << narrow(harness.seen()[0].text);
+        ASSERT_EQ(psel_config_state().editrowid, ord_pos_rows(&doc()->cur)[r].id);
+    }
+    // The product's method of the number on its page: a click on the
+    // product's methods side tab (its pop-up of methods closed as a user
+    // who chooses none closes it), then the method.
+    int showMethod(int16_t number)
+    {
+        for (int16_t tab = 0; tab < app_tab_state().nsidetabs; ++tab)
+            if (psel_product().tabs[tab].kind == PSEL_TAB_METHODS) {
+                app_tab_state().reqsidetab = tab;
+                const UINT_PTR timer = SetTimer(nullptr, 0, 50, closeMenu);
+                psel_show_tab(wnd_);
+                KillTimer(nullptr, timer);
+                break;
+            }
+        const mlib_methodlisttype& methods = psel_product().methods;
+        for (int i = 0; i < methods.count; ++i)
+            if (methods.entries[i].number == number) {
+                tavtest::ModalUiHarness harness;
+                app_view_method(wnd_, i);
+                return i;
+            }
+        ADD_FAILURE() << "the product has no method " << number;
+        return -1;
+    }
+    // The design dialog of the page: the script's field typed, "Update
+    // results", the fields read, OK (type false: read as it opens,
+    // cancelled).
+    void design(const Case* c, Views& v)
+    {
+        tavtest::ModalUiHarness harness;
+        int dialogs = 0;
+        harness.setOnShow([&](HWND dialog) {
+            if (dialogs++ > 0)
+                return;
+            auto click = [&](int id) {
+                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+            };
+            if (c) {
+                if (c->choose) {
+                    SendDlgItemMessageW(dialog, c->choose, BM_SETCHECK, BST_CHECKED, 0);
+                    click(c->choose);
+                }
+                if (c->field)
+                    SetDlgItemTextW(dialog, c->field, c->typed);
+                click(kUpdateResults);
+            }
+            for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+                wchar_t text[400] = L"";
+                GetWindowTextW(item, text, 400);
+                v.dialog[GetDlgCtrlID(item)] = text;
+            }
+            v.dialogStatus = v.dialog[kStatus];
+            click(c ? IDOK : IDCANCEL);
+            if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+                ADD_FAILURE() << "OK refused: " << narrow(v.dialogStatus);
+                click(IDCANCEL);
+            }
+        });
+        psel_design_data(wnd_);
+        EXPECT_GE(dialogs, 1) << "the design dialog";
+    }
+    // The method of the product view's page drawn again for its block into
+    // a metafile: the page's texts.
+    std::vector<PageText> pageTexts(int method)
+    {
+        std::vector<PageText> texts;
+        if (method < 0)
+            return texts;
+        auto block = std::make_unique<ombr_methoddatatype>(psel_config_state().block);
+        HDC screen = GetDC(nullptr);
+        HDC pictures[2] = {CreateCompatibleDC(screen), CreateCompatibleDC(screen)};
+        HBITMAP bitmaps[2] = {CreateCompatibleBitmap(screen, 1500, 1700), CreateCompatibleBitmap(screen, 1500, 1700)};
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old[2];
+        for (int i = 0; i < 2; ++i)
+            old[i] = SelectObject(pictures[i], bitmaps[i]);
+        HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+        block->dc[0] = recording;
+        block->dc[1] = pictures[0];
+        block->dc[2] = pictures[1];
+        block->parent = wnd_;
+        block->interactive = 0;
+        {
+            tavtest::ModalUiHarness harness;
+            mlib_call(&psel_product().methods.entries[method], block.get());
+        }
+        HENHMETAFILE emf = CloseEnhMetaFile(recording);
+        texts = tavtest::pageTexts(emf);
+        DeleteEnhMetaFile(emf);
+        for (int i = 0; i < 2; ++i) {
+            SelectObject(pictures[i], old[i]);
+            DeleteObject(bitmaps[i]);
+            DeleteDC(pictures[i]);
+        }
+        return texts;
+    }
+    // File > "Build document..." with the method's item ticked: the texts
+    // its method page drew into the document.
+    std::vector<std::wstring> documentTexts(int method)
+    {
+        std::vector<std::wstring> drawn;
+        if (method < 0)
+            return drawn;
+        const std::wstring title = psel_product().methods.entries[method].title;
+        DeleteFileW(shownFile_.c_str());
+        {
+            tavtest::ModalUiHarness harness({IDOK});
+            int dialogs = 0;
+            harness.setOnShow([&](HWND dialog) {
+                if (dialogs++ > 0)
+                    return;
+                HWND list = GetDlgItem(dialog, 250);
+                SendMessageW(list, LB_SETSEL, FALSE, -1);
+                const LRESULT item =
+                    SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(title.c_str()));
+                EXPECT_GE(item, 0) << narrow(title) << " is no item of the document";
+                SendMessageW(list, LB_SETSEL, TRUE, item);
+            });
+            docs_build_document(wnd_);
+            std::string boxes;
+            for (const tavtest::ModalSeen& box : harness.seen())
+                boxes += " [" + narrow(box.caption) + ": " + narrow(box.text) + "]";
+            EXPECT_EQ(dialogs, 1) << "the document's items and no box but it:" << boxes;
+        }
+        const std::string recorded = tavtest::readFileBytes(shownFile_);
+        std::istringstream lines(recorded);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("drawn\t", 0) != 0)
+                continue;
+            const std::string text = line.substr(6);
+            std::wstring wide(text.size() + 1, L'\0');
+            const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                              static_cast<int>(wide.size()));
+            wide.resize(static_cast<size_t>(std::max(n, 0)));
+            drawn.push_back(wide);
+        }
+        return drawn;
+    }
+    // The engineer view of the kind over the current position: the cells of
+    // the quotation row's main row by their columns' long texts (the first
+    // column of a text where two have it).
+    std::map<std::wstring, std::wstring> engineerCells(int kind, int32_t identity)
+    {
+        std::map<std::wstring, std::wstring> cells;
+        engview_switch_kind(wnd_, kind);
+        {
+            tavtest::ModalUiHarness harness;
+            showTab(kEngineerTab);
+        }
+        CEngView& view = engview();
+        for (size_t i = 0; i < view.rows().size(); ++i)
+            if (view.rows()[i].subkind == 0 && view.rows()[i].identity == identity) {
+                for (int right = 0; right < 2; ++right)
+                    for (int c = 0; c < engview_list_columns(&view.columns(), right); ++c) {
+                        const engview_columntype* column = engview_list_column(&view.columns(), right, c);
+                        const engview_celltype cell =
+                            engview_cell(&view.columns(), kind, view.rows()[i], right, c, view.tolerance());
+                        cells.emplace(column->longtext, cell.text);
+                    }
+                break;
+            }
+        showTab(kSearchTab);
+        return cells;
+    }
+    // The beam list's table (all information): the cells of the first line
+    // of the row's beam (its code and airflow) and their column types. The
+    // ordinary beams come first, three lines each after the title and the
+    // five header rows; the case beams follow under their own headers.
+    static void beamlistCells(const ord_rowtype& row, Views& v)
+    {
+        std::vector<beamlist_beamtype> beams;
+        beamlist_collect(doc(), beams);
+        const beamlist_settingstype settings{BEAMLIST_ALL_INFORMATION, 0};
+        const std::string text = beamlist_text(beams, settings);
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        const double airflow = std::strtod(v.row.count("BQ1") ? v.row.at("BQ1").c_str() : "0", nullptr);
+        int ordinary = 0, found = -1;
+        bool caseBeam = false;
+        for (const beamlist_beamtype& b : beams) {
+            if (found < 0 && std::strcmp(b.code, row.code[0]) == 0 &&
+                std::fabs(b.block.beamrows[0].bq1 - airflow) < 0.01) {
+                found = b.casebeam ? 0 : ordinary;
+                caseBeam = b.casebeam != 0;
+            }
+            ordinary += b.casebeam ? 0 : 1;
+        }
+        if (found < 0) {
+            ADD_FAILURE() << "the beam list lists no " << row.code[0] << ":\n" << text;
+            return;
+        }
+        beamlist_settype set;
+        beamlist_build_set(&set, BEAMLIST_ALL_INFORMATION, caseBeam ? 2 : 1, false, beamlist_two_value_room(beams),
+                           2600);
+        for (int g = 0; g < set.ngroups; ++g)
+            for (int c = 0; c < set.groups[g].ncolumns; ++c)
+                v.beamlistTypes.push_back(set.groups[g].columns[c].type);
+        const size_t first = caseBeam ? 2 + (ordinary ? 5 + 3 * static_cast<size_t>(ordinary) : 0) + 5
+                                      : 7 + 3 * static_cast<size_t>(found);
+        if (first < lines.size())
+            v.beamlist = splitTabs(lines[first]);
+        else
+            ADD_FAILURE() << "the beam list is too short:\n" << text;
+    }
+    // Every view of row r of the current position.
+    void readViews(int32_t r, int16_t methodNumber, int engineer, bool beam, Views& v)
+    {
+        ord_rowtype row;
+        ord_row_init(&row);
+        ASSERT_EQ(ord_cur_get_row(doc(), r, &row), 0);
+        v.code = row.code[0];
+        v.row = designItems(row.partext);
+        v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
+        if (beam)
+            beamlistCells(row, v);
+        const int32_t identity = row.id;
+        ord_row_release(&row);
+        ASSERT_NO_FATAL_FAILURE(showRow(r));
+        const int method = showMethod(methodNumber);
+        v.page = pageTexts(method);
+        v.document = documentTexts(method);
+        if (engineer >= 0)
+            v.engineer = engineerCells(engineer, identity);
+    }
+
+    tavtest::TempDir temp_;
+    std::wstring shownFile_ = temp_.file(L"shown.txt");
+};
+
+// Every labelled value of the method page is the technical document's:
+// its label there is followed by the same text.
+void expectDocumentShowsThePage(const Views& v)
+{
+    for (const PageText& t : v.page) {
+        if (t.text.size() < 2 || t.text.back() != L':')
+            continue;
+        const std::wstring value = pageValue(v.page, t.text);
+        if (value.size() < 2)
+            continue;
+        const auto label = std::find(v.document.begin(), v.document.end(), t.text);
+        if (label == v.document.end() || label + 1 == v.document.end())
+            ADD_FAILURE() << "the document has no \"" << narrow(t.text) << "\"";
+        else
+            EXPECT_EQ(narrow(label[1]), narrow(value)) << narrow(t.text);
+    }
+}
+
+TEST_F(DesignFiguresTest, EveryDesignShowsTheSameFiguresInEveryView)
+{
+    for (const Case& c : kDesigns) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.product + " method " + std::to_string(c.method));
+        ord_new(doc());
+        ord_rowtype row;
+        ord_row_init(&row);
+        ASSERT_EQ(psel_product_row_codes(c.product, &row), 0);
+        row.kind = ORD_ROW_PRODUCT;
+        row.quantity = 1;
+        row.id = ord_new_row_id(doc());
+        ASSERT_EQ(ord_cur_append_row(doc(), &row), 0);
+        ord_row_release(&row);
+
+        Views v;
+        ASSERT_NO_FATAL_FAILURE(showRow(0));
+        if (showMethod(c.method) < 0)
+            continue;
+        design(&c, v);
+        {
+            tavtest::ModalUiHarness harness({IDOK});
+            SendMessageW(GetDlgItem(wnd_, PSEL_UPDATE_ID), BM_CLICK, 0, 0);
+            pumpUntil([] { return false; }, 10);
+        }
+        const std::map<int, std::wstring> dialog = v.dialog;
+        const std::wstring status = v.dialogStatus;
+        ASSERT_NO_FATAL_FAILURE(readViews(0, c.method, c.engineer, c.beamlist, v));
+        v.dialog = dialog;
+        v.dialogStatus = status;
+        const int failures = failuresSoFar();
+        expectFiguresAgree(v, *c.figures, c.engineer >= 0, c.beamlist);
+        expectPowersFollowFlows(v.row, *c.figures);
+        expectDamperDropOnItsTable(v.code, v.row);
+        expectDocumentShowsThePage(v);
+        if (c.otherSide) {
+            for (const PageText& t : v.page)
+                EXPECT_NE(t.text.rfind(c.otherSide, 0), 0u) << "the page says \"" << narrow(t.text) << "\"";
+        }
+        if (failuresSoFar() > failures)
+            std::printf("%s %s, what each view showed:\n%s\n", c.what, c.product, describe(v).c_str());
+    }
+}
+
+TEST_F(DesignFiguresTest, EveryDesignedSampleRowShowsTheSameFiguresInEveryView)
+{
+    const std::wstring sample = tavtest::binPath() + L"\\data\\SAMPLE.TAV";
+    {
+        tavtest::ModalUiHarness harness;
+        ASSERT_EQ(ord_read(wnd_, doc(), narrow(sample).c_str()), 0);
+    }
+    int designs = 0;
+    for (int32_t p = 0; p < doc()->positions.count; ++p) {
+        ASSERT_EQ(ord_pos_select(doc(), p), 0);
+        for (int32_t r = 0; r < doc()->cur.rows.count; ++r) {
+            const ord_rowtype& row = ord_pos_rows(&doc()->cur)[r];
+            if (row.kind != ORD_ROW_PRODUCT)
+                continue;
+            const std::map<std::string, std::string> items = designItems(row.partext);
+            const bool beam = std::strncmp(row.code[0], "JEN/", 4) == 0;
+            if (!items.count("RLE") && !items.count("ODP"))
+                continue;
+            const std::string code = row.code[0];
+            SCOPED_TRACE("P" + std::to_string(p + 1) + "." + std::to_string(r + 1) + " " + code);
+            const bool damper = code.rfind("QUM", 0) == 0;
+            const int16_t method = beam ? 111 : damper ? 171 : 131;
+            Views v;
+            ASSERT_NO_FATAL_FAILURE(
+                readViews(r, method, beam ? ENGVIEW_BEAMS : damper ? ENGVIEW_DAMPERS : -1, beam, v));
+            if (!damper) {
+                ASSERT_NO_FATAL_FAILURE(showRow(r));
+                showMethod(method);
+                design(nullptr, v);
+            }
+            const std::vector<Figure>& figures = beam ? kBeam : damper ? kDamperPoint : kMixing;
+            const int failures = failuresSoFar();
+            expectFiguresAgree(v, figures, beam || damper, beam);
+            expectPowersFollowFlows(v.row, figures);
+            expectDamperDropOnItsTable(code, v.row);
+            expectDocumentShowsThePage(v);
+            if (failuresSoFar() > failures)
+                std::printf("%s, what each view showed:\n%s\n", code.c_str(), describe(v).c_str());
+            ++designs;
+        }
+    }
+    EXPECT_EQ(designs, 5) << "the beam, the diffuser, the damper and the open office's two beams";
+}
+
+} // namespace
