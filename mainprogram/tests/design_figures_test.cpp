@@ -116,7 +116,7 @@ const Figure kBeamPowers[] = {
     {"water power", "BP2", 'T', at(157), at(L"Water power:"), at(L"Water cooling capacity"), at(11)},
     {"total power", "BP1+BP2", 'T', at(158), at(L"Total cooling power:"),
      at(L"Total Beam/s Cooling Capacity (Sensible)"), at(12)},
-    {"water flow", "BQ2", 'T', at(105), at(L"Water flow:"), at(L"Chilled Water Mass Flow per beam", 'E'), at(13)},
+    {"water flow", "BQ2", 'T', at(105), at(L"Water flow:"), at(L"Total Water Mass Flow"), at(13)},
     {"inlet water", "BT2", 'E', at(103), at(L"Inlet water temperature:"), at(L"Chilled Water Temp"), at(19)},
     {"outlet water", "BT3", 'E', at(167), at(L"Outlet water temperature:"), at(L"Chilled Water Return Temp"),
      kNowhere},
