@@ -77,6 +77,9 @@ protected:
     }
     void TearDown() override
     {
+        // A test that stopped on a failure leaves no catalogue open to the
+        // tests after it.
+        duv_close();
         gwrandom_restart(nullptr);
         DesignRoomTest::TearDown();
     }
@@ -133,7 +136,7 @@ protected:
             block_->dc[i] = pages_[i].dc();
     }
     // The design dialog finds the product's parameters in the catalogue;
-    // the test closes it.
+    // the fixture closes it.
     void openCatalogue()
     {
         const std::wstring folder = tavtest::binPath() + L"\\data\\";
