@@ -870,7 +870,12 @@ TEST_F(ControlTest, SlowWebAnswersEndByTheirDeadlineWithoutCancel)
     ASSERT_TRUE(server.running());
     server.addTrickle("/drip.html", "<p>drip</p>" + std::string(400, ' '), 1, 2000);
     server.addSilent("/silent.html");
-    server.addEndless("/endless.html", 64 * 1024, 1);
+    // The endless body comes slower than the page's bound would end it, so
+    // the deadline does; and in pieces with pauses between them: Wine's
+    // WinINet, closing a request, reads what is left of a chunked body while
+    // more is waiting (Windows drops the connection), so a body that is
+    // always waiting would hold the close there.
+    server.addEndless("/endless.html", 8 * 1024, 50);
     server.addRedirect("/self.html", "/self.html");
     for (const char* path : {"/drip.html", "/silent.html", "/endless.html", "/self.html"}) {
         tavtest::ModalUiHarness boxes(std::vector<int>(8, tavtest::ModalUiHarness::kWatchOnly));
