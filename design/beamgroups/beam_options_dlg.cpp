@@ -21,12 +21,14 @@
 #include "hoods/hood_brenno.h"
 #include "language/qlg_texts.h"
 #include "parameters/qpcpar.h"
+#include "params/dsg_partext.h"
 #include "product/qpcp_text.h"
 #include "selection/qpcexe_choice.h"
 #include "selection/qpcexe_fill.h"
 #include "tables/duv_colors.h"
 #include "tables/duv_listrelease.h"
 #include "tools/m2d_pictures.h"
+#include "units/qa_units.h"
 #include "varbuf/qa_accessory.h"
 #include "varbuf/qa_params.h"
 #include "varbuf/qa_propar.h"
@@ -157,9 +159,11 @@ void storeRow()
         for (int16_t i = 0; i < row.nparams; ++i) {
             if (_stricmp(row.params[i].key, par.name) != 0)
                 continue;
-            char value[QA_PROPAR_VALUE_MAX + 1] = "";
+            char value[UNIT_NUMBER_TEXT_SIZE] = "";
             if (qfncparams_get_value_sz_at(&c.params, p, value) < 0)
                 value[0] = 0;
+            else if (dsg_param_in_inches(&c, p))
+                unit_sz_inch_to_mm(value);
             std::snprintf(row.params[i].value, sizeof row.params[i].value, "%s", value);
         }
     }
@@ -175,27 +179,26 @@ void preview()
 }
 
 // The extended parameters the dialog shows (system parameters left out),
-// each with its line; the number of lines used.
+// each with its line: the line is the parameter's place among the extended
+// ones, as the configuration fills the combos.
 template <class Visit>
-int shownParams(Visit visit)
+void shownParams(Visit visit)
 {
     const qpcexetype& c = options->config;
-    int slot = 0;
-    for (int j = 0; j < c.nextended && slot < PARAM_SLOTS; ++j) {
+    for (int j = 0; j < c.nextended && j < PARAM_SLOTS; ++j) {
         const qpcpartype& par = productParams()[c.nbase + j];
         if (par.name[0] != 'Z')
-            visit(par, slot++);
+            visit(par, j);
     }
-    return slot;
 }
 
 // The extended parameter's combo, by the parameter's name; 0 for none.
 int comboOf(const char* name)
 {
     int id = 0;
-    shownParams([&](const qpcpartype& par, int slot) {
+    shownParams([&](const qpcpartype& par, int line) {
         if (id == 0 && _stricmp(par.name, name) == 0)
-            id = PARAM_FIRST + slot;
+            id = PARAM_FIRST + line;
     });
     return id;
 }
@@ -223,13 +226,17 @@ void init(HWND dlg)
         eto_set_text(dlg, t.id, t.number, t.text);
     options->preview = hood_brenno_preview_control(dlg, PREVIEW);
     const qpcexetype& c = options->config;
-    int slot = shownParams([dlg](const qpcpartype& par, int line) {
+    bool used[PARAM_SLOTS] = {};
+    shownParams([dlg, &used](const qpcpartype& par, int line) {
         SetDlgItemTextW(dlg, LABEL_FIRST + line, duv_lngtext(par.language, par.english));
+        used[line] = true;
     });
-    for (; slot < PARAM_SLOTS; ++slot) {
-        SetDlgItemTextW(dlg, LABEL_FIRST + slot, L"");
-        EnableWindow(GetDlgItem(dlg, LABEL_FIRST + slot), FALSE);
-        EnableWindow(GetDlgItem(dlg, PARAM_FIRST + slot), FALSE);
+    for (int line = 0; line < PARAM_SLOTS; ++line) {
+        if (used[line])
+            continue;
+        SetDlgItemTextW(dlg, LABEL_FIRST + line, L"");
+        EnableWindow(GetDlgItem(dlg, LABEL_FIRST + line), FALSE);
+        EnableWindow(GetDlgItem(dlg, PARAM_FIRST + line), FALSE);
     }
     if (const qpcpartype* acc = accessoryParam()) {
         const qpcparvaluetype* values = static_cast<const qpcparvaluetype*>(acc->values.items);

@@ -52,14 +52,42 @@ const char kOptionsCatalogue[] = R"([C MOJ]
 1512 = "Pure white"
 )";
 
+// MOJ again with a diameter given in inches and a system parameter ("ZS"),
+// which the catalogue library takes only after the other extended ones.
+const char kSystemAndInchCatalogue[] = R"([C MOJ]
+1512 = "Active beam"
+2601 = {"S", "/", ""}, {"E", "-", ""}, {"L", "-", ""}, {"C", "-", ""}, {"CO", "", ""}, {"TC", "", ""}, {"DI", "", ""}, {"ZS", "", ""}
+2501 = ":A;:B"
+2502 = ":F2D;:S2N;:E2N"
+2503 = ":1200;:1800;:2400"
+2504 = ":800;:1400;:2000"
+2505 = ":N;:X"
+2506 = ":C;:G;:H;:I"
+2507 = ":12;:18"
+2508 = ":1;:2"
+[P CO]
+1503 = "_ES"
+1512 = "Colour"
+[P TC]
+1503 = "_ES"
+1512 = "Connection"
+[P DI]
+1503 = "_ES1"
+1512 = "Diameter"
+[P ZS]
+1503 = "_ES"
+1512 = "System"
+)";
+
 constexpr int kAccessoriesOfBeam1 = 156;
 
 class BeamOptionsDialog : public duvtest::OwnCatalogue {
 protected:
+    virtual const char* catalogue() const { return kOptionsCatalogue; }
     void SetUp() override
     {
         unit_set_system("SI");
-        ASSERT_TRUE(open(std::string(kOptionsCatalogue) + beamgrouptest::kInfillAndBaseParams));
+        ASSERT_TRUE(open(std::string(catalogue()) + beamgrouptest::kInfillAndBaseParams));
         core.table.read_catalogue = beam_group_read_catalogue;
         block = beamgrouptest::productBlock();
         work = std::make_unique<beam_group_worktype>();
@@ -190,4 +218,43 @@ TEST_F(BeamOptionsDialog, Picture)
         dd.cancel();
     });
     EXPECT_EQ(beam_options_dialog(nullptr, product, work.get(), 1), -1);
+}
+
+// Each label stands over its parameter's combo and the system parameter's
+// line is cleared and off; the connection's combo is the one locked; a
+// diameter chosen in inches reaches the row in millimetres.
+class BeamOptionsSystemAndInches : public BeamOptionsDialog {
+protected:
+    const char* catalogue() const override { return kSystemAndInchCatalogue; }
+};
+
+TEST_F(BeamOptionsSystemAndInches, LabelsFollowTheCombosAndInchesAreStoredInMillimetres)
+{
+    for (const char* pair : {"DI=12", "ZS=1"})
+        beam_row_set_pair(&work->slots[1], std::string(pair, 2).c_str(), pair + 3);
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(151), L"Colour");
+        EXPECT_TRUE(dd.enabled(201));
+        EXPECT_EQ(dd.text(152), L"Connection");
+        EXPECT_FALSE(dd.enabled(202)) << "the connection is the group's";
+        EXPECT_EQ(dd.comboCount(202), 4);
+        EXPECT_EQ(dd.text(153), L"Diameter");
+        EXPECT_TRUE(dd.enabled(203));
+        EXPECT_EQ(dd.text(154), L"") << "the system parameter's line";
+        EXPECT_FALSE(dd.enabled(154));
+        EXPECT_FALSE(dd.enabled(204));
+        int inches18 = -1;
+        for (int i = 0; i < dd.comboCount(203); ++i)
+            if (dd.comboText(203, i) == L"18")
+                inches18 = i;
+        ASSERT_GE(inches18, 0);
+        dd.select(203, inches18);
+        dd.ok();
+    });
+    ASSERT_EQ(beam_options_dialog(nullptr, product, work.get(), 1), 0);
+    EXPECT_EQ(d.scriptsRun(), 1);
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[1], "DI"), "457") << "18 in";
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[1], "TC"), "C");
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[1], "ZS"), "1");
 }
