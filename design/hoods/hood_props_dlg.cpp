@@ -426,6 +426,7 @@ void command(HWND dlg, int id, int code)
             fillLength(dlg);
             gwcb_set_sel(dlg, IDC_HG_LENGTH, 0);
             g.length = calc_combo_get_short(dlg, IDC_HG_LENGTH);
+            refresh(dlg);
         }
         break;
     default:

@@ -483,6 +483,38 @@ TEST_F(HoodDialogs, LightRuleOnTheGroupSwitchesTheLightOff)
     EXPECT_EQ(+group->length, 2100);
 }
 
+// Opening the ends shortens the group to the first length of the new range,
+// and the light rule is applied to that length at once.
+TEST_F(HoodDialogs, EndsChangeRefreshesTheLight)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = hoodtest::newGroup("MIW", "0", '2', 2100, 1000);
+    std::strcpy(group->lf, "H");
+    group->exhaust = 300.0f;
+    group->supply = 200.0f;
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_TRUE(dd.enabled(131));
+        EXPECT_EQ(dd.comboText(131, dd.comboSelection(131)), L"Light");
+        int open = -1;
+        for (int i = 0; i < dd.comboCount(IDC_HG_ENDS); ++i)
+            if (dd.comboText(IDC_HG_ENDS, i).rfind(L"N", 0) == 0)
+                open = i;
+        ASSERT_GE(open, 0);
+        dd.select(IDC_HG_ENDS, open);
+        EXPECT_EQ(dd.comboText(IDC_HG_LENGTH, dd.comboSelection(IDC_HG_LENGTH)), L"1000");
+        // 1000 mm long and 1000 mm wide: no light.
+        EXPECT_EQ(dd.comboText(131, dd.comboSelection(131)), L"No light");
+        EXPECT_FALSE(dd.enabled(131));
+        dd.ok();
+    });
+    ASSERT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_EQ(+group->length, 1000);
+    EXPECT_EQ(group->ends, 'N');
+    EXPECT_STREQ(group->lf, "N");
+}
+
 TEST_F(HoodDialogs, LightTypeListFollowsTheChosenLight)
 {
     auto params = optionParams();
