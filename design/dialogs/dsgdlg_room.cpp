@@ -28,7 +28,6 @@ enum {
     kRestoreDefault = 202,
     kAbsorption = 203,
     kRoomTypes = 8,
-    kLowestRoomHeight = 110,  // cm: leaves the occupied zone at least 1.0 .. 1.0 m
 };
 
 // The dialog's second state: its room and case data are the copies the
@@ -51,7 +50,7 @@ struct UnitField {
 const UnitField kUnitFields[] = {
     {101, 77, kUnitLength, offsetof(dsg_roomdatatype, rle), 1.0f, 100.1f, {71, 0}},
     {102, 78, kUnitLength, offsetof(dsg_roomdatatype, rwi), 1.0f, 100.1f, {72, 0}},
-    {103, 79, kUnitLength, offsetof(dsg_roomdatatype, rhe), kLowestRoomHeight / 100.0f, 30.1f, {73, 0}},
+    {103, 79, kUnitLength, offsetof(dsg_roomdatatype, rhe), 1.0f, 30.1f, {73, 0}},
     {106, 82, kUnitLength, offsetof(dsg_roomdatatype, rhz), 1.0f, 0.0f, {52, 76}},
     {107, 93, kUnitLength, offsetof(dsg_roomdatatype, rdz), 0.1f, 1.0f, {92, 0}},
     {108, 84, kUnitTemperature, offsetof(dsg_roomdatatype, rts), 0.0f, 50.0f, {80, 81}},

@@ -92,8 +92,7 @@ TEST_F(DsgDlgRoom, RefusedValuesKeepTheDialogOpenWithTheFocusOnThemAndAreTold)
         {106, L"2.95", L"2.9", L"OCCUPIED ZONE Height: 1.0 ... 2.9 m"},
         // The unit reader allows 0.1 %: 100.2 m passes as 100.1 m would.
         {101, L"100.3", L"100.2", L"Length: 1.0 ... 100.1 m"},
-        // A room lower than 1.1 m leaves no occupied zone.
-        {103, L"1.09", L"30.1", L"Height: 1.1 ... 30.1 m"},
+        {103, L"0.99", L"30.1", L"Height: 1.0 ... 30.1 m"},
         {107, L"0.05", L"1", L"Distance from walls: 0.1 ... 1.0 m"},
         {110, L"51", L"0", L"Heating Temperature: 0.0 ... 50.0 \u00b0C"},
         {109, L"4", L"100", L"Cooling Relative humidity: 5.00 ... 100.00 !"},
@@ -129,6 +128,24 @@ TEST_F(DsgDlgRoom, RefusedValuesKeepTheDialogOpenWithTheFocusOnThemAndAreTold)
     EXPECT_FLOAT_EQ(copied(state_.room.rhz), 1.0f);
     EXPECT_FLOAT_EQ(copied(state_.room.rhe), 30.1f);
     EXPECT_NEAR(copied(state_.room.rle), 100.2f, 1e-4f);
+}
+
+// A room of 1.04 m is a height the dialog takes; it then has no room for an
+// occupied zone of at least 1.0 m, so the occupied zone is the field refused.
+TEST_F(DsgDlgRoom, ALowRoomIsTakenAndItsOccupiedZoneRefused)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.set(103, L"1.04");
+        d.set(106, L"1.0");
+        d.ok();
+        EXPECT_TRUE(d.open());
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 106));
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_room_dlg(nullptr, &state_), -1);
+    ASSERT_EQ(driver.seen().size(), 2u);
+    EXPECT_EQ(driver.seen()[0].text, L"OCCUPIED ZONE Height: 1.0 ... 0.9 m");
 }
 
 // A length of 0 is refused at OK: the dialog stays, the length is told with
