@@ -372,3 +372,58 @@ TEST_F(BeamGroupDialog, TypingWaitsASecondAfterTheLastKeyWhileModeAndWaterRecalc
     EXPECT_EQ(beam_group_edit(block.get()), 999);
     EXPECT_EQ(d.scriptsRun(), 1);
 }
+
+// The combo enabling and the column fill, one group a row: in cooling an
+// infill's length and a module combo are open when their beam is there
+// (beam 3's module only behind beam 2), a present beam's length, nozzle,
+// water connection and velocity controls are open; in heating they close and
+// only the present beams' "Accessories..." stay open.
+TEST_F(BeamGroupDialog, EnablingByPresenceAndCase)
+{
+    struct Column {
+        int slot, length, nozzle, water, left, right, accessories;
+    };
+    const Column beams[] = {{1, 140, 141, 147, 149, 150, 156},
+                            {3, 171, 172, 178, 180, 181, 187},
+                            {5, 211, 212, 218, 220, 221, 227}};
+    const struct {
+        bool beam2, beam3, heating;
+    } rows[] = {{true, true, false}, {true, false, false}, {false, false, false}, {true, true, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.beam2) + std::to_string(r.beam3) + std::to_string(r.heating));
+        auto block = beamgrouptest::productBlock();
+        auto work = threeBeams(*block);
+        work->heating_available = 1;
+        if (!r.beam3)
+            work->slots[4].coolcode[0] = work->slots[5].coolcode[0] = '\0';
+        if (!r.beam2)
+            work->slots[2].coolcode[0] = work->slots[3].coolcode[0] = '\0';
+        const bool present[] = {true, r.beam2, r.beam3};
+        dsgdlgtest::DialogDriver d;
+        d.then([&](dsgdlgtest::DialogDriver& dd) {
+            dd.timer();
+            if (r.heating) {
+                dd.check(BGD_HEATING);
+                dd.timer();
+                ASSERT_TRUE(dd.checked(BGD_HEATING));
+            }
+            const bool cooling = !r.heating;
+            EXPECT_EQ(dd.enabled(131), cooling);
+            EXPECT_EQ(dd.enabled(161), r.beam2 && cooling);
+            EXPECT_EQ(dd.enabled(191), r.beam3 && cooling);
+            EXPECT_EQ(dd.enabled(160), r.beam2 && cooling);
+            EXPECT_EQ(dd.enabled(190), r.beam3 && cooling);
+            EXPECT_EQ(dd.enabled(170), cooling);
+            EXPECT_EQ(dd.enabled(210), r.beam2 && cooling);
+            for (int b = 0; b < 3; ++b) {
+                const Column& c = beams[b];
+                for (int id : {c.length, c.nozzle, c.water, c.left, c.right})
+                    EXPECT_EQ(dd.enabled(id), present[b] && cooling) << id;
+                EXPECT_EQ(dd.enabled(c.accessories), present[b]) << c.accessories;
+            }
+            dd.cancel();
+        });
+        EXPECT_EQ(beam_group_dialog(nullptr, work.get()), IDCANCEL);
+        EXPECT_EQ(d.scriptsRun(), 1);
+    }
+}

@@ -79,6 +79,27 @@ TEST_F(DsgDlgRoom, ShowsTheRoomAndTakesItBackAtOk)
     EXPECT_EQ(copied(state_.casedata.sin), 7);
 }
 
+// The code and the name are cut to 10 and 30 characters; "Absorption..."
+// opens the room absorption dialog, whose Cancel leaves the room's
+// absorption as it was.
+TEST_F(DsgDlgRoom, CodeAndNameAreCutAndAbsorptionOpensItsDialog)
+{
+    state_.room.rac = 3;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.set(104, L"ROOM-123456789");
+        d.set(105, L"A very long room name that goes on");
+        d.click(203);
+        d.ok();
+    });
+    EXPECT_EQ(dsgdlg_room_dlg(nullptr, &state_), 0);
+    EXPECT_STREQ(state_.room.rcd, "ROOM-12345");
+    EXPECT_STREQ(state_.room.rnm, "A very long room name that goe");
+    EXPECT_EQ(copied(state_.room.rac), 3);
+    ASSERT_EQ(driver.seen().size(), 2u) << "the absorption dialog, then the room dialog";
+    EXPECT_NE(driver.seen()[0].caption.find(L"absorption"), std::wstring::npos);
+}
+
 // A refused value keeps the dialog open with the focus on it and is told
 // by its labels (the case's column for the temperatures, humidities and
 // powers) with its range.
@@ -97,6 +118,8 @@ TEST_F(DsgDlgRoom, RefusedValuesKeepTheDialogOpenWithTheFocusOnThemAndAreTold)
         {110, L"51", L"0", L"Heating Temperature: 0.0 ... 50.0 \u00b0C"},
         {109, L"4", L"100", L"Cooling Relative humidity: 5.00 ... 100.00 !"},
         {113, L"-1", L"99999.9", L"Heating Required power: 0 ... 100000 W"},
+        {112, L"100200", L"0", L"Cooling Required power: 0 ... 100000 W"},
+        {111, L"0", L"5", L"Heating Relative humidity: 5.00 ... 100.00 !"},
         {102, L"wide", L"1", L"Width: 1.0 ... 100.1 m"},
         // Two numbers run together are no value, not the first of them.
         {102, L"10.08.0", L"1", L"Width: 1.0 ... 100.1 m"},

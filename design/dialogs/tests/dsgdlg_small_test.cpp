@@ -206,6 +206,65 @@ TEST_F(DsgDlgSmall, PerforatedCeilingMovesAPositionNotAllowed)
     EXPECT_STREQ(ceiling.supply_code, "");
 }
 
+// The perforated ceiling's enable rules, one row a case: the ceiling's
+// fields and the device combo with the ceiling in use; each position radio
+// with a device chosen and that position allowed; the distance with a device
+// chosen and a distance that applies. A click on an enabled position radio
+// takes the middle of that position's range.
+TEST_F(DsgDlgSmall, PerforatedCeilingEnableRulesAndPositionCommands)
+{
+    auto* list = reinterpret_cast<dsg_accessoryentrytype*>(dsg_st.accessory_list);
+    std::strcpy(list[0].code, "TLD-100");
+    dsg_st.accessory_count = 1;
+    const struct {
+        bool inUse;
+        const char* device;
+        uint8_t options;
+        bool side, end, distance;   // 112, 113 and 100 enabled
+    } rows[] = {
+        {false, "", DSGDLG_CEILING_DISTANCE | DSGDLG_CEILING_SIDE | DSGDLG_CEILING_END, false, false, false},
+        {true, "", DSGDLG_CEILING_DISTANCE | DSGDLG_CEILING_SIDE | DSGDLG_CEILING_END, false, false, false},
+        {true, "TLD-100", DSGDLG_CEILING_DISTANCE | DSGDLG_CEILING_SIDE | DSGDLG_CEILING_END, true, true, true},
+        {true, "TLD-100", DSGDLG_CEILING_SIDE, true, false, false},
+        {true, "TLD-100", DSGDLG_CEILING_DISTANCE | DSGDLG_CEILING_END, false, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.inUse) + " '" + r.device + "' " + std::to_string(r.options));
+        dsgdlg_ceilingtype ceiling{};
+        ceiling.in_use = r.inUse ? 1 : 0;
+        ceiling.highest = 3.0f;
+        ceiling.height = 2.6f;
+        ceiling.hole = 6.0f;
+        ceiling.free_area = 0.4f;
+        ceiling.with_supply = 1;
+        std::strcpy(ceiling.supply_code, r.device);
+        ceiling.options = r.options;
+        ceiling.side_range[0] = 500.0f;
+        ceiling.side_range[1] = 1500.0f;
+        ceiling.end_range[0] = 200.0f;
+        ceiling.end_range[1] = 601.0f;
+        ceiling.position = (r.options & DSGDLG_CEILING_SIDE) ? 0 : 1;
+        ceiling.distance = (r.options & DSGDLG_CEILING_SIDE) ? 1000.0f : 400.0f;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            for (int id : {101, 102, 103, 131})
+                EXPECT_EQ(d.enabled(id), r.inUse) << id;
+            EXPECT_EQ(d.enabled(112), r.side);
+            EXPECT_EQ(d.enabled(113), r.end);
+            EXPECT_EQ(d.enabled(100), r.distance);
+            if (r.distance && r.side && r.end) {
+                d.check(113);
+                EXPECT_EQ(d.text(100), L"401");
+                d.check(112);
+                EXPECT_EQ(d.text(100), L"1000");
+            }
+            d.cancel();
+        });
+        EXPECT_EQ(dsgdlg_perforated_ceiling_dlg(nullptr, &ceiling), -1);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+    }
+}
+
 TEST_F(DsgDlgSmall, MoveRowsKeepsClearancesAndChangesTheOffset)
 {
     const struct {

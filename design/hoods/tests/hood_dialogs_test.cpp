@@ -172,6 +172,63 @@ TEST_F(HoodDialogs, WallGroupDisablesAndClearsTheBackBoxes)
     EXPECT_EQ(+group->width, 2000);
 }
 
+// The group properties dialog's removals and enable rules, one family and
+// installation a row: a damper box only where the family offers that damper,
+// the general exhaust and supply boxes by what the family offers (the back
+// ones for an island only), the supply airflow only with a supply side.
+TEST_F(HoodDialogs, PropertiesRemovalAndEnableRules)
+{
+    const struct {
+        const char* family;
+        const char* installation;
+        char ends;
+        int16_t width;
+        bool dampers, ge, gs;           // what the product offers
+        bool exhaustBoxes, supplyBoxes; // the family's general exhaust and supply
+        bool supplySide;
+    } rows[] = {
+        {"MIW", "0", '2', 1000, true, true, false, true, false, true},
+        {"MIW", "1", '2', 2000, true, true, true, true, true, true},
+        {"WOQ", "1", 'N', 2000, false, false, true, false, true, false},
+        {"NAJ", "0", 'N', 1000, true, true, true, true, true, false},
+        {"WEM", "1", 'N', 2000, false, true, false, false, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.family) + " installation " + r.installation);
+        std::vector<duvtest::ParamSpec> params;
+        for (auto& p : hoodtest::basicParams())
+            if (r.dampers || p.name != "AC")
+                params.push_back(p);
+        for (auto [name, offered] : {std::pair<const char*, bool>{"GE", r.ge}, {"GS", r.gs}})
+            if (offered)
+                params.push_back({name, QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0, {{"", "N", L""}}});
+        hoodtest::Product product("HOOD", params);
+        auto group = hoodtest::newGroup(r.family, r.installation, r.ends, 3000, r.width);
+        group->exhaust = 300.0f;
+        group->supply = 200.0f;
+        auto family = hoodtest::familyOf(*group, product.get());
+        const bool island = std::strcmp(r.installation, "1") == 0;
+        dsgdlgtest::DialogDriver d;
+        d.then([&](dsgdlgtest::DialogDriver& dd) {
+            EXPECT_EQ(dd.exists(IDC_HG_SUPPLY_DAMPER), r.dampers);
+            EXPECT_EQ(dd.exists(IDC_HG_EXHAUST_DAMPER), r.dampers);
+            for (int id : {IDC_HG_GE_LEFTFRONT, IDC_HG_GE_RIGHTFRONT})
+                EXPECT_EQ(dd.enabled(id), r.exhaustBoxes) << id;
+            for (int id : {IDC_HG_GE_LEFTBACK, IDC_HG_GE_RIGHTBACK})
+                EXPECT_EQ(dd.enabled(id), r.exhaustBoxes && island) << id;
+            for (int id : {IDC_HG_GS_LEFTFRONT, IDC_HG_GS_RIGHTFRONT})
+                EXPECT_EQ(dd.enabled(id), r.supplyBoxes) << id;
+            for (int id : {IDC_HG_GS_LEFTBACK, IDC_HG_GS_RIGHTBACK})
+                EXPECT_EQ(dd.enabled(id), r.supplyBoxes && island) << id;
+            EXPECT_TRUE(dd.enabled(IDC_HG_EXHAUST));
+            EXPECT_EQ(dd.enabled(IDC_HG_SUPPLY), r.supplySide);
+            dd.cancel();
+        });
+        EXPECT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+        EXPECT_EQ(d.scriptsRun(), 1);
+    }
+}
+
 TEST_F(HoodDialogs, CancelLeavesTheRecordAndJozHasNoEndsRow)
 {
     hoodtest::Product product("HOOD", optionParams());

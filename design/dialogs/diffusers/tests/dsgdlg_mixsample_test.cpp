@@ -220,3 +220,39 @@ TEST_F(DsgDlgMixSample, MizRefusesATotalPressureOutsideItsAirflowRange)
         openChosen();
     }
 }
+
+// MIZ's dialog (206) reads its supply air temperature range again after the
+// room dialog: the product has no largest temperature difference, so in
+// cooling the range runs from 8 degC up to the room temperature.
+TEST_F(DsgDlgMixSample, MizTakesTheSupplyRangeOfTheNewRoomTemperature)
+{
+    useMiz();
+    dsg_st.gen2 = 1;
+    // The occupied zone and the heating humidity the room dialog asks for.
+    dsg_roomdatatype& room = dsgdlg_state.room;
+    room.rhz = 1.8f;
+    room.rdz = 0.5f;
+    room.rrw = 40.0f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*") << narrow(d.status());
+        d.click(201);
+        d.set(102, L"19");
+        d.timer();
+        EXPECT_EQ(d.status(), L"Supply air temperature: 8.0 ... 18.0 \u00b0C") << narrow(d.status());
+        d.set(102, L"18");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*") << narrow(d.status());
+        d.ok();
+    });
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.text(108), L"24.0");
+        d.set(108, L"18");
+        d.ok();
+    });
+    EXPECT_EQ(openChosen(), 0);
+    EXPECT_EQ(driver.scriptsRun(), 2);
+    EXPECT_FLOAT_EQ(dsgdlg_state.supply_range[0], 8.0f);
+    EXPECT_FLOAT_EQ(dsgdlg_state.supply_range[1], 18.0f);
+}
