@@ -42,6 +42,7 @@ WORDS = {
         "sheet": "Technical data sheet", "group": "Products of the group", "product": "Product",
         "description": "Description", "code": "Code", "help": "TAV help", "round": "round",
         "per_area": "Per m² of free area", "face": "face velocity", "language": "UK",
+        "per_module": "per %g mm filter module", "per_metre": "per metre of length",
     },
     "FI": {
         "technical": "Tekniset tiedot", "parameter": "Koodin parametri", "values": "Arvot",
@@ -49,6 +50,7 @@ WORDS = {
         "sheet": "Tekninen tietolehti", "group": "Ryhmän tuotteet", "product": "Tuote",
         "description": "Kuvaus", "code": "Koodi", "help": "TAV-ohje", "round": "pyöreä",
         "per_area": "vapaan pinta-alan m² kohden", "face": "otsapintanopeus", "language": "FI",
+        "per_module": "%g mm:n suodatinmoduulia kohden", "per_metre": "pituusmetriä kohden",
     },
 }
 
@@ -208,6 +210,14 @@ class Sample:
                 size = ("%s x %s mm" % (duct[1], duct[2]) if duct[2] != "0"
                         else "%s %s mm" % (words["round"], duct[1]))
                 airflow = "%s - %s l/s" % (number(duct[3]), number(duct[4]))
+                # A hood's stored airflows are those of one filter module
+                # (method 1) or of one metre (method 2): the program
+                # multiplies them by the hood's modules or length.
+                method = re.findall(r"[-\d.]+", attrs.get(1311, "")) if cls == "JIZ" else []
+                if method and float(method[0]) == 1 and len(method) > 1:
+                    airflow += " " + words["per_module"] % float(method[1])
+                elif method and float(method[0]) == 2:
+                    airflow += " " + words["per_metre"]
             rows.append((technical_name(text(attrs.get(1501, ident)), words["language"]), size, airflow,
                          "%s - %s Pa" % (number(duct[5]), number(duct[6]))))
         return rows[:8]

@@ -5,6 +5,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <string>
+
 #include "finder/qpca_finder.h"
 #include "sizes/qpca_lengthsized.h"
 #include "tavqtd_test_support.h"
@@ -146,4 +148,51 @@ TEST(LengthSizedSample, SilencerBetweenTheStoredLengths)
     EXPECT_NEAR(k, sqrt(12.0 / 22500 * 20.0 / 22500), 1e-8);
     EXPECT_EQ(qpca_find_flowdata(db.handle(), "WUJ", "NAQ-160-4000", nullptr, "", "", 0, 0, &between),
               QPCA_FIND_NOT_FOUND);
+}
+
+// The sample's supply unit QIW is stored at 1000 and 2000 mm: its catalogue
+// offers 1000 to 3000 mm, so 1500 mm is interpolated between the two and
+// 3000 mm extrapolated from them, worked out here from the stored records
+// (1000 mm: 60 - 250 l/s, 150 l/s at 40 Pa, 63 Hz 22 dB at 17.8 Pa and
+// 39 dB at 71.1 Pa; 2000 mm: 120 - 500 l/s, 300 l/s at 40 Pa, 34 and 51 dB
+// at the same pressures).
+TEST(LengthSizedSample, SupplyUnitBetweenAndBeyondItsStoredLengths)
+{
+    qtdtest::Database db;
+    ASSERT_TRUE(db.ok());
+    // Linear in length and logarithmic in value, through 1000 and 2000 mm.
+    auto geometric = [](double c, double v1000, double v2000) { return v1000 * pow(v2000 / v1000, (c - 1000) / 1000); };
+    // Logarithmic in pressure and linear in dB along one stored curve,
+    // then linear in length.
+    auto level = [](double c, double dp) {
+        const double at1000 = band(17.8, 22, 71.1, 39, dp), at2000 = band(17.8, 34, 71.1, 51, dp);
+        return floor(at1000 + (at2000 - at1000) * (c - 1000) / 1000 + 0.5);
+    };
+    const struct {
+        int length;
+        float qvmin, qvmax; // the interpolated range rounded outwards to one digit
+    } cases[] = {{1500, 80, 400}, {3000, 200, 1000}}; // 84.9 - 353.6 and 240 - 1000
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string code = "QIW-" + std::to_string(c.length) + "-300";
+        const std::string partext = "L=" + std::to_string(c.length) + "|W=300|GS=Y";
+        qpca_flowdatatype fd;
+        ASSERT_EQ(qpca_find_flowdata(db.handle(), "QIW", code.c_str(), nullptr, partext.c_str(), "", 0, 0, &fd), 0);
+        EXPECT_STREQ(fd.id, code.c_str());
+        EXPECT_STREQ(fd.classid, "QIW");
+        EXPECT_FLOAT_EQ(+fd.duct.qvmin, c.qvmin);
+        EXPECT_FLOAT_EQ(+fd.duct.qvmax, c.qvmax);
+        EXPECT_FLOAT_EQ(+fd.duct.dpmin, 10.0f);
+        EXPECT_FLOAT_EQ(+fd.duct.dpmax, 100.0f);
+        const double k = geometric(c.length, 40.0 / (150 * 150), 40.0 / (300 * 300));
+        EXPECT_FLOAT_EQ(+fd.adjpoint[1], 40.0f);
+        EXPECT_NEAR(+fd.adjpoint[0], sqrt(40.0 / k), 0.01);
+        ASSERT_EQ(+fd.npoints, 2);
+        for (int i = 0; i < 2; ++i) {
+            const double dp = i == 0 ? 30.0 : 200.0;
+            EXPECT_FLOAT_EQ(+fd.points[i].dp, static_cast<float>(dp));
+            EXPECT_NEAR(+fd.points[i].qv, sqrt(dp / k), 0.01);
+            EXPECT_FLOAT_EQ(+fd.points[i].lw[0], static_cast<float>(level(c.length, dp))) << dp << " Pa";
+        }
+    }
 }
