@@ -755,6 +755,42 @@ TEST_F(ControlTest, ClickedLinksFollowTheirRules)
     }
 }
 
+// A quoted value holding '>' and a misspelt closing tag of a script or a
+// style: the page shows whole (its link, its picture, the text after), or
+// says it is shown simplified and shows the text after all the same.
+TEST_F(ControlTest, QuotedAnglesAndMisspeltClosingTagsLoseNothingUnnoticed)
+{
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"pics").c_str(), nullptr);
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"pics\\p1.gif"), tavtest::readFileBytes(data_path(L"mark.gif"))));
+    struct Case {
+        const char* page;
+        const wchar_t* shown;
+        bool picture;
+        bool simplified;
+    };
+    const Case cases[] = {
+        {"<html><body>before <img src=\"pics/p1.gif\" alt=\"a>b\"> after</body></html>", L"after", true, false},
+        {"<p><a href=\"x.htm\" title=\"1>2\">link</a> after <img src='pics/p1.gif' alt='x>y'></p>", L"link after", true,
+         false},
+        {"<p><a href='x>y'>link</a> after</p>", L"link after", false, false},
+        {"before <script>var a;</scrip> after <b>bold</b> <a href=\"l.htm\">link</a> end", L"after bold link end", false,
+         true},
+        {"<p>a <style>p { color: red }</stlye> b <i>c</i></p>", L"b c", false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"page.html"), c.page));
+        open(dir.file(L"page.html"));
+        const tavtest::Image image = shot();
+        EXPECT_EQ(find(image, 0x008000, 8).x >= 0, c.picture) << c.page;
+        if (std::string(c.page).find("link") != std::string::npos)
+            EXPECT_GE(find(image, 0x0000FF).x, 0) << c.page << ": the link is drawn";
+        const std::wstring text = pageText();
+        EXPECT_NE(text.find(c.shown), std::wstring::npos) << c.page << " shows " << narrow(text);
+        EXPECT_EQ(text.find(L"shown simplified") != std::wstring::npos, c.simplified) << c.page;
+    }
+}
+
 // The file a link or a picture names is the file the system opens that is
 // held to the page's folder: a folder link or a junction inside it that
 // leads outside, four dots, a blank or a dot after a name, "..\ .\" open
