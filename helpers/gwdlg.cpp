@@ -5,23 +5,25 @@
 #include "gwmsg.h"
 #include "gwstr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <type_traits>
 
 namespace {
 
-// Reads the item (at most 29 characters; empty reads 0) as one number, a
-// decimal one taking a comma for the point. True when it reads and lies
+// Reads the item's whole text (empty reads 0) as one number, a decimal one
+// taking a comma for the point: a text longer than a number may be is
+// refused, never read in part. True when it reads and lies
 // within minimum..maximum; otherwise the user is told the range in the
 // message when report is set.
 bool readInRange(HWND dlg, int id, bool decimal, double minimum, double maximum, int report, const char* message,
                  double* value)
 {
-    char text[30];
-    gwdlg_get_text(dlg, id, text, sizeof text);
+    std::string text(static_cast<size_t>(std::max(0, GetWindowTextLengthA(GetDlgItem(dlg, id)))) + 1, '\0');
+    gwdlg_get_text(dlg, id, &text[0], static_cast<int>(text.size()));
     *value = 0;
-    const bool read = gwstr_is_blank(text) || gwstr_read_number(text, decimal ? 1 : 0, value);
+    const bool read = gwstr_is_blank(text.c_str()) || gwstr_read_number(text.c_str(), decimal ? 1 : 0, value);
     if (read && *value >= minimum && *value <= maximum)
         return true;
     if (report)

@@ -173,6 +173,16 @@ int gwstr_read_number(const char* text, int decimal, double* value)
 {
     if (!text)
         return 0;
+    // A longer text is no number a user typed into a field: read in part it
+    // would be another number ("000...016" cut to "000...01").
+    const char* first = text;
+    while (*first == ' ' || *first == '\t')
+        ++first;
+    const char* last = first + std::strlen(first);
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
+        --last;
+    if (last - first > GWSTR_NUMBER_CHARS)
+        return 0;
     std::string copy(text);
     if (decimal)
         std::replace(copy.begin(), copy.end(), ',', '.');

@@ -32,8 +32,10 @@ int gwstr_is_number(const char* text);
 // nothing but blanks around it, its value in *value (when not null); else 0
 // and *value untouched. Decimal reading takes strtod's forms with a comma
 // for the point ("2,5"); otherwise a whole number in base 10. A number
-// followed by anything ("16.017.0", "7x", "1 2"), an empty text and an
-// infinite or undefined value read nothing.
+// followed by anything ("16.017.0", "7x", "1 2"), an empty text, a number
+// of more than GWSTR_NUMBER_CHARS characters (blanks around it not counted)
+// and an infinite or undefined value read nothing.
+enum { GWSTR_NUMBER_CHARS = 29 };
 int gwstr_read_number(const char* text, int decimal, double* value);
 // Upper-cases a-z and the Latin-1 letters ä, ö, å in place.
 void gwstr_upper(char* text);

@@ -55,6 +55,32 @@ bool is_picture_type(const std::wstring& path)
     return false;
 }
 
+// The file at a path a rule allowed, opened, when the final path the system
+// reports for it lies inside the page's folder or the program's (their
+// final paths) and, for a picture, names a picture type.
+zorbrowser_local::LocalFile open_inside(const std::wstring& path, const std::wstring& pageFolder,
+                                        const std::vector<std::wstring>& trustedFolders, bool picture, bool* refused)
+{
+    namespace local = zorbrowser_local;
+    local::LocalFile file = local::LocalFile::open(path);
+    if (!file.isOpen())
+        return file;
+    const std::wstring& opened = file.finalPath();
+    std::vector<std::wstring> folders = trustedFolders;
+    folders.push_back(pageFolder);
+    for (const std::wstring& folder : folders) {
+        const std::wstring inside = folder.empty() ? folder : local::finalFolderPath(folder);
+        if (!inside.empty() && opened.size() > inside.size() &&
+            CompareStringOrdinal(opened.c_str(), static_cast<int>(inside.size()), inside.c_str(),
+                                 static_cast<int>(inside.size()), TRUE) == CSTR_EQUAL &&
+            (!picture || is_picture_type(opened)))
+            return file;
+    }
+    if (refused)
+        *refused = true;
+    return local::LocalFile();
+}
+
 } // namespace
 
 bool refusedScheme(const std::wstring& scheme)
@@ -102,11 +128,29 @@ std::wstring picturePath(const std::wstring& address, const std::wstring& pageFo
     return path;
 }
 
+zorbrowser_local::LocalFile openPicture(const std::wstring& address, const std::wstring& pageFolder,
+                                        const std::vector<std::wstring>& trustedFolders)
+{
+    const std::wstring path = picturePath(address, pageFolder, trustedFolders);
+    if (path.empty())
+        return zorbrowser_local::LocalFile();
+    return open_inside(path, pageFolder, trustedFolders, true, nullptr);
+}
+
+zorbrowser_local::LocalFile openLink(const std::wstring& localPath, const std::wstring& pageLocation,
+                                     const std::vector<std::wstring>& trustedFolders, bool* refused)
+{
+    const std::wstring pageFolder = folder_of(zorbrowser_local::plainLocalPath(pageLocation, std::wstring()));
+    return open_inside(localPath, pageFolder, trustedFolders, false, refused);
+}
+
 LinkAction linkAction(const std::wstring& link, const std::wstring& pageLocation,
-                      const std::vector<std::wstring>& trustedFolders, std::wstring* target)
+                      const std::vector<std::wstring>& trustedFolders, std::wstring* target, std::wstring* filePath)
 {
     namespace s = zorbrowser_source;
     target->clear();
+    if (filePath)
+        filePath->clear();
     const std::wstring href = s::trimmedAddress(link);
     if (!href.empty() && href[0] == L'#')
         return LinkAction::Anchor;
@@ -135,6 +179,8 @@ LinkAction linkAction(const std::wstring& link, const std::wstring& pageLocation
         return LinkAction::Refuse;
     const size_t anchor = href.find(L'#');
     *target = s::locationOf(path) + (anchor == std::wstring::npos ? std::wstring() : href.substr(anchor));
+    if (filePath)
+        *filePath = path;
     return LinkAction::Load;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "local_files.h"
+
 namespace zorbrowser_links {
 
 enum class LinkAction {
@@ -23,9 +25,20 @@ enum class LinkAction {
 
 // The action for a link of the page at pageLocation (the file:, http: or
 // https: location shown); target gets the location to load (a file: or web
-// location of the file meant) or the address for the shell.
+// location of the file meant) or the address for the shell; filePath (when
+// given) the plain path of a local file to load, which openLink opens.
 LinkAction linkAction(const std::wstring& href, const std::wstring& pageLocation,
-                      const std::vector<std::wstring>& trustedFolders, std::wstring* target);
+                      const std::vector<std::wstring>& trustedFolders, std::wstring* target,
+                      std::wstring* filePath = nullptr);
+
+// The local file of a link linkAction loads (its filePath), opened, when
+// the file the system opened lies inside the folders the link may reach:
+// their final paths and the file's are compared, so that no folder link or
+// junction, and no spelling the system reads another way, leads outside.
+// Not open when it may not be read; *refused (when given) is then set for a
+// file that is there but lies outside.
+zorbrowser_local::LocalFile openLink(const std::wstring& localPath, const std::wstring& pageLocation,
+                                     const std::vector<std::wstring>& trustedFolders, bool* refused = nullptr);
 
 // True for the schemes no link may use: scripts, data, and the system's own
 // (shell:, ms-*, search-ms:, mk:, its:, res:, ...).
@@ -37,6 +50,10 @@ bool refusedScheme(const std::wstring& scheme);
 // elsewhere, is no picture, or the address is no plain local path).
 std::wstring picturePath(const std::wstring& address, const std::wstring& pageFolder,
                          const std::vector<std::wstring>& trustedFolders);
+// The picture picturePath allows, opened, when the file the system opened
+// lies inside those folders too and is of a picture type (as openLink).
+zorbrowser_local::LocalFile openPicture(const std::wstring& address, const std::wstring& pageFolder,
+                                        const std::vector<std::wstring>& trustedFolders);
 
 // True when the path lies inside the folder (both made plain first).
 bool isInside(const std::wstring& path, const std::wstring& folder);

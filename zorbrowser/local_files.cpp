@@ -5,6 +5,8 @@
 #include <wx/wfstream.h>
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <wctype.h>
 
 #include <algorithm>
@@ -204,16 +206,103 @@ std::wstring plainLocalPath(const std::wstring& address, const std::wstring& fol
     return path;
 }
 
-wxFSFile* openPlainFile(const std::wstring& path, const wxString& location)
+namespace {
+
+// The path the system reports for an open handle, without "\\?\"; empty
+// for one it reports on a share or not at all.
+std::wstring final_path_of(HANDLE handle)
 {
-    if (!isPlainFile(path))
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD n = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    if (n == 0 || n >= buffer.size())
+        return std::wstring();
+    std::wstring path(buffer.data(), n);
+    if (path.compare(0, 4, L"\\\\?\\") == 0)
+        path.erase(0, 4);
+    return is_plain_path(path) ? path : std::wstring();
+}
+
+} // namespace
+
+LocalFile::LocalFile(LocalFile&& other) noexcept
+    : handle_(other.handle_), finalPath_(std::move(other.finalPath_))
+{
+    other.handle_ = nullptr;
+}
+
+LocalFile& LocalFile::operator=(LocalFile&& other) noexcept
+{
+    if (this != &other) {
+        if (handle_)
+            CloseHandle(handle_);
+        handle_ = other.handle_;
+        finalPath_ = std::move(other.finalPath_);
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+LocalFile::~LocalFile()
+{
+    if (handle_)
+        CloseHandle(handle_);
+}
+
+LocalFile LocalFile::open(const std::wstring& path)
+{
+    LocalFile file;
+    if (path.empty() || names_device_or_space(path))
+        return file;
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return file;
+    file.handle_ = handle;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return LocalFile();
+    file.finalPath_ = final_path_of(handle);
+    return file.finalPath_.empty() ? LocalFile() : std::move(file);
+}
+
+wxFSFile* LocalFile::toWx(const wxString& location)
+{
+    if (!handle_)
         return nullptr;
-    auto file = std::make_unique<wxFFileInputStream>(path);
-    if (!file->IsOk())
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle_), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0)
+        return nullptr;
+    // The descriptor owns the handle now, and the stream the descriptor.
+    handle_ = nullptr;
+    auto stream = std::make_unique<wxFileInputStream>(descriptor);
+    if (!stream->IsOk())
         return nullptr;
     const wxString anchor = location.Contains(wxS("#")) ? location.AfterLast(wxS('#')) : wxString();
-    return new wxFSFile(file.release(), location, wxFileSystemHandler::GetMimeTypeFromExt(path), anchor,
+    return new wxFSFile(stream.release(), location, wxFileSystemHandler::GetMimeTypeFromExt(finalPath_), anchor,
                         wxDateTime());
+}
+
+std::wstring finalFolderPath(const std::wstring& folder)
+{
+    const std::wstring path = plainLocalPath(folder, std::wstring());
+    if (path.empty())
+        return path;
+    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::wstring();
+    std::wstring final = final_path_of(handle);
+    CloseHandle(handle);
+    if (!final.empty() && final.back() != L'\\')
+        final += L'\\';
+    return final;
 }
 
 bool LocalFileHandler::CanOpen(const wxString& location)
@@ -226,9 +315,9 @@ wxFSFile* LocalFileHandler::OpenFile(wxFileSystem& fs, const wxString& location)
 {
     // wx asks with the page's folder before the address and then with the
     // address alone: a relative one alone is nothing of the page's.
-    const std::wstring path = zorbrowser_links::picturePath(location.ToStdWstring(), fs.GetPath().ToStdWstring(),
-                                                            zorbrowser_links::programFolders());
-    return path.empty() ? nullptr : openPlainFile(path, location);
+    return zorbrowser_links::openPicture(location.ToStdWstring(), fs.GetPath().ToStdWstring(),
+                                         zorbrowser_links::programFolders())
+        .toWx(location);
 }
 
 } // namespace zorbrowser_local

@@ -28,9 +28,38 @@ bool isPlainFile(const std::wstring& path);
 // drive, another scheme, a control or wildcard character.
 std::wstring plainLocalPath(const std::wstring& address, const std::wstring& folder);
 
-// Opens a plain file the caller has decided on (nullptr when it cannot):
-// location names it to wx (its folder is the page's, its anchor kept).
-wxFSFile* openPlainFile(const std::wstring& path, const wxString& location);
+// A plain local file open for reading, with the path the system reports for
+// the open handle (links and junctions resolved): a rule decides on that
+// path, and what is read is this handle, never the name opened again.
+class LocalFile {
+public:
+    LocalFile() = default;
+    LocalFile(LocalFile&& other) noexcept;
+    LocalFile& operator=(LocalFile&& other) noexcept;
+    LocalFile(const LocalFile&) = delete;
+    LocalFile& operator=(const LocalFile&) = delete;
+    ~LocalFile();
+
+    // Opens the plain file at a path made plain (plainLocalPath): a file on
+    // a disk whose final path is a plain drive path; not open when it
+    // cannot be had.
+    static LocalFile open(const std::wstring& path);
+
+    bool isOpen() const { return handle_ != nullptr; }
+    // The final path, without "\\?\".
+    const std::wstring& finalPath() const { return finalPath_; }
+    // The file handed to wx, reading this handle (nullptr when not open):
+    // location names it to wx (its folder is the page's, its anchor kept).
+    wxFSFile* toWx(const wxString& location);
+
+private:
+    void* handle_ = nullptr;
+    std::wstring finalPath_;
+};
+
+// The final path of a folder (an address or a path), ending in '\'; empty
+// when it cannot be opened.
+std::wstring finalFolderPath(const std::wstring& folder);
 
 // wx's handler of every address that is not a web one: pictures of a page
 // (and of its printout), which the rules of zorbrowser_links decide on with

@@ -25,24 +25,34 @@ constexpr size_t kMaxNameChars = 64;
 
 enum class ItemKind : uint8_t { Comment, Drop, Tag };
 
-// A comment, a part left out, or one "<...>" (from a '<' to the next '>');
-// the text between items is the page's text. Sixteen bytes (positions fit
-// 32 bits: pages are far smaller) keep a page of millions of tags in memory.
+// A comment, a part left out, or one tag (from a '<' to the '>' after its
+// quoted values); the text between items is the page's text. Sixteen bytes
+// (positions fit 32 bits: pages are far smaller) keep a page of millions of
+// tags in memory.
 struct Item {
     uint32_t from;
     uint32_t to;        // one past the end (a tag's '>' + 1)
     int32_t pair;       // the item of the tag paired with it, or -1
     uint16_t nameChars; // a tag's name, after its '<' or '</'
     ItemKind kind;
-    bool closing;
+    bool closing : 1;
+    // A quoted value of the tag is never closed: the tag ends at its first
+    // '>' as wx's tag cache ends it, and wx's reading of its attributes runs
+    // on to the end of the element around it.
+    bool quoteLeftOpen : 1;
 };
 static_assert(sizeof(Item) == 16, "an item stays small");
 
 // The page read up to where the word and line budgets end it.
 struct ReadPage {
     std::vector<Item> items;
-    size_t end = 0;  // the page's text ends here
+    size_t end = 0;      // the page's text ends here
+    size_t scanned = 0;  // tags are read up to here
     bool cut = false;
+    // A part of the page was left out as wx leaves it out (a script or
+    // style without its closing tag shown as text, an element whose quoted
+    // value never closes).
+    bool leftOut = false;
 };
 
 bool is_wx_white(wchar_t c)
@@ -127,11 +137,90 @@ size_t text_within(const std::wstring& html, size_t from, size_t to, size_t* wor
     return std::wstring::npos;
 }
 
+// One attribute of a tag: its name and its value's characters in the page.
+struct AttributeInPage {
+    std::wstring name;  // upper case, to find it by
+    size_t nameFrom = 0;
+    size_t nameTo = 0;
+    size_t valueFrom = 0;
+    size_t valueTo = 0;
+    wchar_t quote = 0;  // the value's quote, 0 for none
+    bool hasValue = false;
+};
+
+// Control characters and blanks: they end an unquoted value, and they and
+// '/' separate attributes.
+bool ends_value(wchar_t c)
+{
+    return c <= L' ' || (c >= 0x7F && c <= 0x9F);
+}
+
+bool separates_attributes(wchar_t c)
+{
+    return ends_value(c) || c == L'/';
+}
+
+// A tag's attributes, read from after its name to the '>' that ends the
+// tag, as wx and browsers read them: a quoted value ends at its closing
+// quote whatever it holds ('>', '<', '=', the other quote, line ends). The
+// position of that '>'; npos when a quoted value or the tag does not close
+// before end (found then holds the attributes before it). found may be null.
+size_t tag_attributes(const std::wstring& html, size_t from, size_t end, std::vector<AttributeInPage>* found)
+{
+    size_t i = from;
+    while (true) {
+        while (i < end && separates_attributes(html[i]))
+            ++i;
+        if (i >= end)
+            return std::wstring::npos;
+        if (html[i] == L'>')
+            return i;
+        AttributeInPage a;
+        a.nameFrom = i;
+        // A name may begin with '=', as wx reads it.
+        if (html[i] == L'=')
+            ++i;
+        while (i < end && !separates_attributes(html[i]) && html[i] != L'=' && html[i] != L'>')
+            ++i;
+        a.nameTo = i;
+        size_t j = i;
+        while (j < end && separates_attributes(html[j]))
+            ++j;
+        if (j < end && html[j] == L'=') {
+            ++j;
+            while (j < end && ends_value(html[j]))
+                ++j;
+            a.hasValue = true;
+            if (j < end && (html[j] == L'"' || html[j] == L'\'')) {
+                a.quote = html[j];
+                const size_t close = html.find(a.quote, j + 1);
+                if (close == std::wstring::npos || close >= end)
+                    return std::wstring::npos;
+                a.valueFrom = j + 1;
+                a.valueTo = close;
+                i = close + 1;
+            } else {
+                a.valueFrom = j;
+                while (j < end && !ends_value(html[j]) && html[j] != L'>')
+                    ++j;
+                a.valueTo = j;
+                i = j;
+            }
+        }
+        if (found) {
+            for (size_t k = a.nameFrom; k < a.nameTo; ++k)
+                a.name += upper_ascii(html[k]);
+            found->push_back(std::move(a));
+        }
+    }
+}
+
 ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
 {
     ReadPage page;
     const size_t size = std::min<size_t>(html.size(), 0xFFFFFFF0u);
     page.end = size;
+    page.scanned = size;
     page.cut = size < html.size();
     std::unordered_map<std::wstring, std::vector<int32_t>> unpaired;
     size_t words = 0, lines = 0, characters = 0;
@@ -151,9 +240,12 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
         return false;
     };
     const auto add = [&](ItemKind kind, size_t from, size_t to) {
-        page.items.push_back({static_cast<uint32_t>(from), static_cast<uint32_t>(to), -1, 0, kind, false});
+        page.items.push_back({static_cast<uint32_t>(from), static_cast<uint32_t>(to), -1, 0, kind, false, false});
         textStart = to;
     };
+    // Where no closing tag of a script or of a style follows (npos: not
+    // known yet), so that such tags cost one search of the page in all.
+    size_t noClosingScript = std::wstring::npos, noClosingStyle = std::wstring::npos;
     page.items.reserve(static_cast<size_t>(std::count(html.begin(), html.begin() + size, L'<')));
     std::wstring key;  // reused: no allocation a tag
     size_t i = 0;
@@ -175,30 +267,43 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
             i = textStart;
             continue;
         }
-        const size_t gt = html.find(L'>', lt + 1);
-        if (gt == std::wstring::npos || gt >= size)
+        const size_t firstGt = html.find(L'>', lt + 1);
+        if (firstGt == std::wstring::npos || firstGt >= size)
             break;
         if (!textFits(lt))
             return page;
         const bool closing = html[lt + 1] == L'/';
         const size_t nameFrom = lt + (closing ? 2 : 1);
         size_t nameEnd = nameFrom;
-        while (nameEnd < gt && is_name_char(html[nameEnd]))
+        while (nameEnd < firstGt && is_name_char(html[nameEnd]))
             ++nameEnd;
         if (nameEnd == nameFrom || nameEnd - nameFrom > kMaxNameChars || !ends_name(html[nameEnd])) {
-            add(ItemKind::Drop, lt, gt + 1);
+            add(ItemKind::Drop, lt, firstGt + 1);
             i = textStart;
             continue;
         }
+        const size_t endGt = tag_attributes(html, nameEnd, size, nullptr);
+        const bool quoteLeftOpen = endGt == std::wstring::npos;
+        const size_t gt = quoteLeftOpen ? firstGt : endGt;
         key.resize(nameEnd - nameFrom);
         for (size_t k = nameFrom; k < nameEnd; ++k)
             key[k - nameFrom] = upper_ascii(html[k]);
         if (!closing && (key == L"SCRIPT" || key == L"STYLE")) {
             // Scripts are not run and style sheets not read: their text is
-            // no part of the page.
-            const size_t end = find_closing(html, key, gt + 1);
-            const size_t endGt = end == std::wstring::npos ? std::wstring::npos : html.find(L'>', end);
-            add(ItemKind::Drop, lt, endGt == std::wstring::npos || endGt >= size ? size : endGt + 1);
+            // no part of the page. One without its closing tag wx leaves
+            // out alone, and reads on after it: its text and the rest of
+            // the page are shown.
+            size_t& noClosing = key == L"SCRIPT" ? noClosingScript : noClosingStyle;
+            const size_t end = gt + 1 >= noClosing ? std::wstring::npos : find_closing(html, key, gt + 1);
+            const size_t closeGt = end == std::wstring::npos ? std::wstring::npos : html.find(L'>', end);
+            if (closeGt == std::wstring::npos || closeGt >= size) {
+                if (end == std::wstring::npos)
+                    noClosing = std::min(noClosing, gt + 1);
+                page.leftOut = true;
+                add(ItemKind::Drop, lt, gt + 1);
+            } else {
+                add(ItemKind::Drop, lt, closeGt + 1);
+            }
             i = textStart;
             continue;
         }
@@ -207,6 +312,7 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
         Item& tag = page.items.back();
         tag.nameChars = static_cast<uint16_t>(nameEnd - nameFrom);
         tag.closing = closing;
+        tag.quoteLeftOpen = quoteLeftOpen;
         if (closing) {
             // The latest opening tag of the name not yet paired.
             const auto found = unpaired.find(key);
@@ -281,77 +387,6 @@ bool breaks_line(const std::wstring& name)
         L"P", L"BR", L"CENTER", L"BLOCKQUOTE", L"H1", L"H2", L"H3", L"H4", L"H5", L"H6", L"TABLE", L"TR", L"TD",
         L"TH", L"LI", L"OL", L"UL", L"DL", L"DT", L"DD", L"PRE", L"HR", L"TITLE"};
     return names.count(name) != 0;
-}
-
-// One attribute of a tag: its name and its value's characters in the page.
-struct AttributeInPage {
-    std::wstring name;  // upper case, to find it by
-    size_t nameFrom = 0;
-    size_t nameTo = 0;
-    size_t valueFrom = 0;
-    size_t valueTo = 0;
-    wchar_t quote = 0;  // the value's quote, 0 for none
-    bool hasValue = false;
-};
-
-// Control characters and blanks: they end an unquoted value, and they and
-// '/' separate attributes.
-bool ends_value(wchar_t c)
-{
-    return c <= L' ' || (c >= 0x7F && c <= 0x9F);
-}
-
-bool separates_attributes(wchar_t c)
-{
-    return ends_value(c) || c == L'/';
-}
-
-// A tag's attributes, read from after its name to its '>'; false when a
-// quoted value is not closed before it (wx would read on past the tag).
-bool tag_attributes(const std::wstring& html, size_t from, size_t gt, std::vector<AttributeInPage>* found)
-{
-    size_t i = from;
-    while (true) {
-        while (i < gt && separates_attributes(html[i]))
-            ++i;
-        if (i >= gt)
-            return true;
-        AttributeInPage a;
-        a.nameFrom = i;
-        // A name may begin with '=', as wx reads it.
-        if (html[i] == L'=')
-            ++i;
-        while (i < gt && !separates_attributes(html[i]) && html[i] != L'=')
-            ++i;
-        a.nameTo = i;
-        for (size_t k = a.nameFrom; k < a.nameTo; ++k)
-            a.name += upper_ascii(html[k]);
-        size_t j = i;
-        while (j < gt && separates_attributes(html[j]))
-            ++j;
-        if (j < gt && html[j] == L'=') {
-            ++j;
-            while (j < gt && ends_value(html[j]))
-                ++j;
-            a.hasValue = true;
-            if (j < gt && (html[j] == L'"' || html[j] == L'\'')) {
-                a.quote = html[j];
-                const size_t close = html.find(a.quote, j + 1);
-                if (close == std::wstring::npos || close > gt)
-                    return false;
-                a.valueFrom = j + 1;
-                a.valueTo = close;
-                i = close + 1;
-            } else {
-                a.valueFrom = j;
-                while (j < gt && !ends_value(html[j]))
-                    ++j;
-                a.valueTo = j;
-                i = j;
-            }
-        }
-        found->push_back(std::move(a));
-    }
 }
 
 const AttributeInPage* attribute_named(const std::vector<AttributeInPage>& attributes, const wchar_t* name)
@@ -601,6 +636,9 @@ public:
         size_t text = 0;  // where the text before the next item starts
         for (size_t k = 0; k < page_.items.size(); ++k) {
             const Item& item = page_.items[k];
+            if (item.from < skip_)
+                continue;
+            text = std::max(text, skip_);
             glueText(text, item.from);
             noteText(text, item.from);
             appendText(text, item.from, out);
@@ -612,13 +650,14 @@ public:
                 break;
             }
         }
+        text = std::max(text, std::min(skip_, page_.end));
         if (text < page_.end) {
             glueText(text, page_.end);
             noteText(text, page_.end);
             appendText(text, page_.end, out);
         }
         closeLevels(std::wstring::npos, out);
-        result.simplified = simplified_ || cut_ || page_.cut;
+        result.simplified = simplified_ || cut_ || page_.cut || page_.leftOut;
         result.tree = std::move(tree_);
         return result;
     }
@@ -750,8 +789,15 @@ private:
         written_ += tag_cost(name, opensLevel);
         glued_ = breaksLine ? 0 : glued_ + 1;
         noteTag(name, opensLevel);
+        const size_t end = opensLevel && paired ? std::min<size_t>(page_.items[tag.pair].from, parentEnd) : parentEnd;
+        if (tag.quoteLeftOpen) {
+            // wx reads the open value on to the end of the element around
+            // the tag and goes on after the tag's own closing tag: what lies
+            // between is no part of the page to it.
+            skip_ = end;
+            simplified_ = true;
+        }
         if (opensLevel) {
-            const size_t end = paired ? std::min<size_t>(page_.items[tag.pair].from, parentEnd) : parentEnd;
             long table = -1;
             if (name == L"TABLE") {
                 table = static_cast<long>(tables_.size());
@@ -784,8 +830,15 @@ private:
                     out += a.quote;
                 for (size_t i = a.valueFrom; i < a.valueTo; ++i) {
                     const wchar_t c = html_[i];
+                    // wx's tag cache ends a tag at its first '>' and takes
+                    // every '<' for a tag: in a value they are entities,
+                    // which wx reads back.
                     if (c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f')
                         out += L' ';
+                    else if (c == L'<')
+                        out += L"&lt;";
+                    else if (c == L'>')
+                        out += L"&gt;";
                     else if (!ends_value(c) || c == L' ')
                         out += c;
                 }
@@ -830,12 +883,9 @@ private:
         TagEdits edits;
         std::vector<AttributeInPage>& attributes = attributes_;
         attributes.clear();
-        // wx would read such a tag on past its end, over what the pass took
-        // for text and tags.
-        if (!tag_attributes(html_, tag.from + 1 + tag.nameChars, tag.to - 1, &attributes)) {
-            edits.drop = true;
-            return edits;
-        }
+        // A tag whose quoted value never closes keeps the attributes before
+        // that value, as wx reads them.
+        tag_attributes(html_, tag.from + 1 + tag.nameChars, tag.quoteLeftOpen ? page_.scanned : tag.to, &attributes);
         AttributeEdits plain(html_, attributes, &edits);
         // An address longer than any a page needs is no address: wx would
         // take it apart, look it up and open it at a cost that grows with
@@ -985,6 +1035,7 @@ private:
     double maxPixels_ = 1;
     unsigned long long spannedCells_ = 0;
     size_t glued_ = 0;  // cells since the last place wx may break the line
+    size_t skip_ = 0;   // what lies before this is left out
     std::wstring tree_;
     bool simplified_ = false;
     bool cut_ = false;
@@ -996,6 +1047,14 @@ BoundedPage boundPage(const std::wstring& html, const PageBounds& bounds)
 {
     const ReadPage page = read_page(html, bounds);
     return Writer(html, bounds, page).write();
+}
+
+size_t tagEnd(const std::wstring& html, size_t lt)
+{
+    size_t nameEnd = lt + 1 < html.size() && html[lt + 1] == L'/' ? lt + 2 : lt + 1;
+    while (nameEnd < html.size() && is_name_char(html[nameEnd]))
+        ++nameEnd;
+    return tag_attributes(html, nameEnd, html.size(), nullptr);
 }
 
 std::wstring limitNesting(const std::wstring& html, size_t maxNesting)

@@ -87,6 +87,11 @@ struct BoundedPage {
 
 BoundedPage boundPage(const std::wstring& html, const PageBounds& bounds = PageBounds());
 
+// The '>' that ends the tag whose '<' is at lt, as the pass reads it: after
+// the tag's name and its quoted values, whatever they hold; npos when a
+// quoted value or the tag never closes.
+size_t tagEnd(const std::wstring& html, size_t lt);
+
 // The page within the bounds with the given nesting bound, without script
 // and style elements (their text is no part of the page).
 std::wstring limitNesting(const std::wstring& html, size_t maxNesting = kMaxNesting);

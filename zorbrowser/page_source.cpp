@@ -275,12 +275,14 @@ std::wstring withPictureProportions(const std::wstring& html, const PictureSizeO
             i = stop;
             continue;
         }
-        const size_t gt = html.find(L'>', lt + 1);
-        const bool isImage = gt != std::wstring::npos && gt >= lt + 5 && towlower(html[lt + 1]) == L'i' &&
-                             towlower(html[lt + 2]) == L'm' && towlower(html[lt + 3]) == L'g' &&
-                             (iswspace(html[lt + 4]) || html[lt + 4] == L'/');
-        if (!isImage) {
-            const size_t stop = gt == std::wstring::npos ? html.size() : gt + 1;
+        const size_t firstGt = html.find(L'>', lt + 1);
+        const bool imageName = firstGt != std::wstring::npos && firstGt >= lt + 5 && towlower(html[lt + 1]) == L'i' &&
+                               towlower(html[lt + 2]) == L'm' && towlower(html[lt + 3]) == L'g' &&
+                               (iswspace(html[lt + 4]) || html[lt + 4] == L'/');
+        // A picture's tag ends after its quoted values, whatever they hold.
+        const size_t gt = imageName ? tagEnd(html, lt) : std::wstring::npos;
+        if (gt == std::wstring::npos) {
+            const size_t stop = firstGt == std::wstring::npos ? html.size() : firstGt + 1;
             out.append(html, i, stop - i);
             i = stop;
             continue;

@@ -169,16 +169,15 @@ bool PageView::load(const wxString& location)
         return false;
     // The page and its pictures are one page's transfers.
     const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
-    std::unique_ptr<wxFSFile> file;
-    if (s::schemeOf(location.ToStdWstring()) == L"file") {
-        // Read from the plain path the caller decided on, never through
-        // another reading of the address.
-        const std::wstring path = zorbrowser_local::plainLocalPath(location.ToStdWstring(), std::wstring());
-        if (!path.empty())
-            file.reset(zorbrowser_local::openPlainFile(path, location));
-    } else {
-        file.reset(m_FS->OpenFile(location));
-    }
+    if (s::schemeOf(location.ToStdWstring()) != L"file")
+        return showFile(std::unique_ptr<wxFSFile>(m_FS->OpenFile(location)));
+    const std::wstring path = zorbrowser_local::plainLocalPath(location.ToStdWstring(), std::wstring());
+    return showFile(std::unique_ptr<wxFSFile>(zorbrowser_local::LocalFile::open(path).toWx(location)));
+}
+
+bool PageView::showFile(std::unique_ptr<wxFSFile> file)
+{
+    namespace s = zorbrowser_source;
     if (!file || !file->GetStream())
         return false;
     const wxString mime = file->GetMimeType().Lower();
@@ -235,15 +234,33 @@ void PageView::OnLinkClicked(const wxHtmlLinkInfo& link)
 {
     namespace l = zorbrowser_links;
     const std::wstring href = link.GetHref().ToStdWstring();
-    std::wstring target;
-    switch (l::linkAction(href, GetOpenedPage().ToStdWstring(), l::programFolders(), &target)) {
+    std::wstring target, localPath;
+    const std::vector<std::wstring> folders = l::programFolders();
+    switch (l::linkAction(href, GetOpenedPage().ToStdWstring(), folders, &target, &localPath)) {
     case l::LinkAction::Anchor:
         ScrollToAnchor(href.substr(1));
         break;
-    case l::LinkAction::Load:
-        if (!load(target))
+    case l::LinkAction::Load: {
+        if (localPath.empty()) {
+            if (!load(target))
+                showError(href);
+            break;
+        }
+        // The file read is the file the rule allowed: opened once, held to
+        // the folders by the path the system reports for it.
+        bool refused = false;
+        zorbrowser_local::LocalFile file = l::openLink(localPath, GetOpenedPage().ToStdWstring(), folders, &refused);
+        if (refused) {
+            MessageBeep(MB_ICONWARNING);
+            break;
+        }
+        if (parsing_)
+            break;
+        const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
+        if (!showFile(std::unique_ptr<wxFSFile>(file.toWx(target))))
             showError(href);
         break;
+    }
     case l::LinkAction::AskShell: {
         // Another program opens it: only when the user agrees to that one.
         const std::wstring question = zorbrowser_source::shellQuestion(target);

@@ -3,6 +3,7 @@
 
 #include <wx/html/htmlwin.h>
 
+#include <memory>
 #include <string>
 
 namespace zorbrowser_view {
@@ -42,6 +43,8 @@ private:
     // Loads a location (relative to the page shown) as LoadPage would, with
     // the size limit and the charset read by the control itself.
     bool load(const wxString& location);
+    // Shows a file opened (false when there is none or it cannot be read).
+    bool showFile(std::unique_ptr<wxFSFile> file);
     void showError(const wxString& address);
     // Lays out the page given last, bounded for the scale of now.
     bool showBounded();

@@ -169,6 +169,27 @@ TEST_F(GwDlg, NamedRefusalsSayTheFieldBeforeTheRange)
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, EDIT));
 }
 
+// A field holding more characters than a number may have is refused with
+// its name and range, not read as the number its first characters make.
+TEST_F(GwDlg, OverlongNumbersAreRefusedWithTheFieldsRange)
+{
+    tavtest::ModalUiHarness harness;
+    gwdlg_set_text(dlg, EDIT, (std::string(28, '0') + "16").c_str());
+    int16_t s = 5;
+    EXPECT_EQ(gwdlg_get_short_named(dlg, EDIT, "Pieces:", &s, 1, 9999), -1);
+    EXPECT_EQ(s, 5);
+    gwdlg_set_text(dlg, EDIT, (std::string(40, ' ') + "16").c_str());
+    EXPECT_EQ(gwdlg_get_short_named(dlg, EDIT, "Pieces:", &s, 1, 9999), 0) << "blanks around it are no part of it";
+    EXPECT_EQ(s, 16);
+    gwdlg_set_text(dlg, EDIT, std::string(300, '9').c_str());
+    double d = 7;
+    EXPECT_EQ(gwdlg_get_double_named(dlg, EDIT, "Airflow:", &d, 0, 1e30), -1);
+    EXPECT_DOUBLE_EQ(d, 7.0);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].text, L"Pieces: 1 ... 9999 !");
+    EXPECT_EQ(harness.seen()[1].text.rfind(L"Airflow: 0.00 ... 1", 0), 0u) << "named, with its range";
+}
+
 TEST_F(GwDlg, ListBoxes)
 {
     for (const char* t : {"pear", "apple", "plum"}) {

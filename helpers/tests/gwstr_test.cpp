@@ -50,6 +50,33 @@ TEST(GwStr, TypedNumbersReadWholeOrNotAtAll)
     EXPECT_EQ(gwstr_read_number("3", 0, nullptr), 1);
 }
 
+// A number longer than the reader takes is refused whole, never read as the
+// number its first characters make.
+TEST(GwStr, TypedNumbersLongerThanTheReaderTakesAreRefused)
+{
+    const std::string longest = std::string(GWSTR_NUMBER_CHARS - 2, '0') + "16";
+    const struct {
+        std::string text;
+        int decimal;
+        int read;
+        double value;
+    } cases[] = {
+        {longest, 0, 1, 16.0},
+        {longest, 1, 1, 16.0},
+        {"  " + longest + " \t", 1, 1, 16.0},
+        {"0" + longest, 0, 0, 0},
+        {"0" + longest, 1, 0, 0},
+        {std::string(300, '9'), 1, 0, 0},
+        {std::string(300, '9'), 0, 0, 0},
+        {"1." + std::string(GWSTR_NUMBER_CHARS - 1, '5'), 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -1;
+        EXPECT_EQ(gwstr_read_number(c.text.c_str(), c.decimal, &value), c.read) << '"' << c.text << '"';
+        EXPECT_DOUBLE_EQ(value, c.read ? c.value : -1.0) << '"' << c.text << '"';
+    }
+}
+
 TEST(GwStr, TrimmingAndBoundedCopies)
 {
     EXPECT_EQ(gwstr_len_trimmed("QR  ", 10), 2);

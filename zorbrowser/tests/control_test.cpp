@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <winioctl.h>
 #include <winspool.h>
 
 #include <stdint.h>
@@ -49,6 +50,83 @@ void pump()
 LPARAM at(int x, int y)
 {
     return MAKELPARAM(x, y);
+}
+
+// The mount point data of a junction (the system's layout of it).
+struct MountPointData {
+    DWORD tag;
+    WORD dataLength;
+    WORD reserved;
+    WORD substituteOffset;
+    WORD substituteLength;
+    WORD printOffset;
+    WORD printLength;
+    wchar_t names[1024];
+};
+
+bool reads_through(const std::wstring& link, const wchar_t* name)
+{
+    return GetFileAttributesW((link + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A folder link at link to the folder target, a junction or a directory
+// symbolic link, through which the file name is read. Wine 8 makes neither
+// (its CreateSymbolicLinkW says yes and makes nothing, a junction's reparse
+// data is refused as not supported), but follows the host's own links as
+// Windows follows both: there the link is made as one of those.
+bool make_folder_link(const std::wstring& link, const std::wstring& target, bool junction, const wchar_t* name)
+{
+    if (junction) {
+        CreateDirectoryW(link.c_str(), nullptr);
+        HANDLE folder = CreateFileW(link.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (folder != INVALID_HANDLE_VALUE) {
+            const std::wstring substitute = L"\\??\\" + target;
+            MountPointData data = {};
+            data.tag = IO_REPARSE_TAG_MOUNT_POINT;
+            data.substituteLength = static_cast<WORD>(substitute.size() * 2);
+            data.printOffset = static_cast<WORD>(data.substituteLength + 2);
+            data.printLength = static_cast<WORD>(target.size() * 2);
+            wmemcpy(data.names, substitute.c_str(), substitute.size());
+            wmemcpy(data.names + substitute.size() + 1, target.c_str(), target.size());
+            data.dataLength = static_cast<WORD>(8 + data.printOffset + data.printLength + 2);
+            DWORD returned = 0;
+            DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, &data, data.dataLength + 8u, nullptr, 0, &returned,
+                            nullptr);
+            CloseHandle(folder);
+        }
+    } else {
+        CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                            SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    }
+    if (reads_through(link, name))
+        return true;
+    RemoveDirectoryW(link.c_str());
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return false;
+    const auto unix_of = [&](const std::wstring& path) {
+        char* name = unixName(path.c_str());
+        const std::wstring text = name ? std::wstring(name, name + strlen(name)) : std::wstring();
+        HeapFree(GetProcessHeap(), 0, name);
+        return text;
+    };
+    std::wstring command = L"ln -s \"" + unix_of(target) + L"\" \"" + unix_of(link) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(L"Z:\\bin\\ln", &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    // Wine's handle of a host program is signalled before the program is
+    // done: the link is waited for.
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int tries = 0; tries < 1000 && !reads_through(link, name); ++tries)
+        Sleep(10);
+    return reads_through(link, name);
 }
 
 class ControlTest : public ::testing::Test {
@@ -675,6 +753,102 @@ TEST_F(ControlTest, ClickedLinksFollowTheirRules)
             EXPECT_TRUE(boxes.seen().empty()) << c.href;
         }
     }
+}
+
+// A quoted value holding '>' and a misspelt closing tag of a script or a
+// style: the page shows whole (its link, its picture, the text after), or
+// says it is shown simplified and shows the text after all the same.
+TEST_F(ControlTest, QuotedAnglesAndMisspeltClosingTagsLoseNothingUnnoticed)
+{
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"pics").c_str(), nullptr);
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"pics\\p1.gif"), tavtest::readFileBytes(data_path(L"mark.gif"))));
+    struct Case {
+        const char* page;
+        const wchar_t* shown;
+        bool picture;
+        bool simplified;
+    };
+    const Case cases[] = {
+        {"<html><body>before <img src=\"pics/p1.gif\" alt=\"a>b\"> after</body></html>", L"after", true, false},
+        {"<p><a href=\"x.htm\" title=\"1>2\">link</a> after <img src='pics/p1.gif' alt='x>y'></p>", L"link after", true,
+         false},
+        {"<p><a href='x>y'>link</a> after</p>", L"link after", false, false},
+        {"before <script>var a;</scrip> after <b>bold</b> <a href=\"l.htm\">link</a> end", L"after bold link end", false,
+         true},
+        {"<p>a <style>p { color: red }</stlye> b <i>c</i></p>", L"b c", false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"page.html"), c.page));
+        open(dir.file(L"page.html"));
+        const tavtest::Image image = shot();
+        EXPECT_EQ(find(image, 0x008000, 8).x >= 0, c.picture) << c.page;
+        if (std::string(c.page).find("link") != std::string::npos)
+            EXPECT_GE(find(image, 0x0000FF).x, 0) << c.page << ": the link is drawn";
+        const std::wstring text = pageText();
+        EXPECT_NE(text.find(c.shown), std::wstring::npos) << c.page << " shows " << narrow(text);
+        EXPECT_EQ(text.find(L"shown simplified") != std::wstring::npos, c.simplified) << c.page;
+    }
+}
+
+// The file a link or a picture names is the file the system opens that is
+// held to the page's folder: a folder link or a junction inside it that
+// leads outside, four dots, a blank or a dot after a name, "..\ .\" open
+// nothing outside, by a link clicked or a picture shown.
+TEST_F(ControlTest, NoNameOrFolderLinkOpensAFileOutside)
+{
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    CreateDirectoryW(dir.file(L"outsidefolder").c_str(), nullptr);
+    const std::string second = tavtest::readFileBytes(data_path(L"second.html"));
+    const std::string green = tavtest::readFileBytes(data_path(L"mark.gif"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\second.html"), second));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\inside.gif"), green));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outsidefolder\\secret.htm"), "<p>Secret reached.</p>"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outsidefolder\\secret.gif"), green));
+    ASSERT_TRUE(make_folder_link(dir.file(L"site\\lnk"), dir.file(L"outsidefolder"), false, L"secret.htm"));
+    ASSERT_TRUE(make_folder_link(dir.file(L"site\\jct"), dir.file(L"outsidefolder"), true, L"secret.htm"));
+
+    const char* const outside[] = {
+        "lnk/secret.htm", "jct/secret.htm", "lnk\\secret.htm", "LNK/SECRET.HTM", "lnk./secret.htm",
+        "lnk /secret.htm", "lnk/secret.htm.", "lnk/secret.htm ", "jct. ./secret.htm", "..../outsidefolder/secret.htm",
+        ".../outsidefolder/secret.htm", "....\\outsidefolder\\secret.htm", "..\\ .\\outsidefolder\\secret.htm",
+        ".. /outsidefolder/secret.htm", "... /outsidefolder/secret.htm", "../ /../outsidefolder/secret.htm",
+        "..../outsidefolder/secret.htm.", "file:lnk/secret.htm", "lnk/../lnk/secret.htm", "%6cnk/secret.htm"};
+    const std::wstring start = dir.file(L"site\\start.html");
+    tavtest::ModalUiHarness boxes;
+    for (const char* href : outside) {
+        ASSERT_TRUE(tavtest::writeFileBytes(start, std::string("<p>Start page <a href=\"") + href + "\">link</a></p>"));
+        open(start);
+        const POINT link = find(shot(), 0x0000FF);
+        ASSERT_GE(link.x, 0) << href;
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, link.x + 2, link.y);
+        mouse(WM_LBUTTONUP, 0, link.x + 2, link.y);
+        pump();
+        EXPECT_EQ(pageText().find(L"Secret reached."), std::wstring::npos) << href;
+    }
+    // A page opened through the folder link names its pictures beside it:
+    // they lie outside too.
+    const char* const pictures[] = {"lnk/secret.gif", "jct/secret.gif", "..../outsidefolder/secret.gif",
+                                    ".../outsidefolder/secret.gif", "lnk./secret.gif", "lnk/secret.gif.",
+                                    "..\\ .\\outsidefolder\\secret.gif"};
+    const uint32_t kGreen = 0x008000;
+    for (const char* source : pictures) {
+        ASSERT_TRUE(tavtest::writeFileBytes(start, std::string("<p>Start page <img src=\"") + source + "\"></p>"));
+        open(start);
+        EXPECT_LT(find(shot(), kGreen, 8).x, 0) << source;
+    }
+    EXPECT_TRUE(boxes.seen().empty());
+    // What lies inside still opens.
+    ASSERT_TRUE(tavtest::writeFileBytes(start, "<p>Start page <img src=\"inside.gif\"> <a href=\"second.html\">link</a></p>"));
+    open(start);
+    EXPECT_GE(find(shot(), kGreen, 8).x, 0) << "a picture inside";
+    const POINT link = find(shot(), 0x0000FF);
+    ASSERT_GE(link.x, 0);
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, link.x + 2, link.y);
+    mouse(WM_LBUTTONUP, 0, link.x + 2, link.y);
+    pump();
+    EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos);
 }
 
 // One rule for every address a page names: a link through an image map or

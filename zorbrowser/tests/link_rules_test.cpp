@@ -247,3 +247,39 @@ TEST(LinkRules, PicturesComeOnlyFromTheirFolders)
     for (const Case& c : cases)
         EXPECT_EQ(l::picturePath(c.address, *c.page, trusted), c.path) << narrow(c.address);
 }
+
+// The file opened is held to the folders by the path the system reports for
+// it: what lies inside opens, what lies outside is refused as such.
+TEST(LinkRules, TheFileOpenedIsHeldToItsFolders)
+{
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    CreateDirectoryW(dir.file(L"outside").c_str(), nullptr);
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\a.html"), "<p>a</p>"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\p.gif"), "GIF89a"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\q.html"), "<p>q</p>"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\secret.htm"), "<p>s</p>"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\secret.gif"), "GIF89a"));
+    const std::wstring page = L"file:///" + dir.file(L"site\\start.html");
+    const std::wstring folder = L"file:///" + dir.file(L"site\\");
+    const std::vector<std::wstring> none;
+    EXPECT_FALSE(zorbrowser_local::finalFolderPath(dir.file(L"site")).empty());
+
+    bool refused = false;
+    const zorbrowser_local::LocalFile inside = l::openLink(dir.file(L"site\\a.html"), page, none, &refused);
+    EXPECT_TRUE(inside.isOpen());
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(l::openLink(dir.file(L"site\\missing.html"), page, none, &refused).isOpen(), false);
+    EXPECT_FALSE(refused) << "a missing file is no refusal";
+    EXPECT_FALSE(l::openLink(dir.file(L"outside\\secret.htm"), page, none, &refused).isOpen());
+    EXPECT_TRUE(refused);
+    refused = false;
+    EXPECT_TRUE(l::openLink(dir.file(L"outside\\secret.htm"), page, {dir.file(L"outside")}, &refused).isOpen())
+        << "a trusted folder";
+    EXPECT_TRUE(l::openPicture(L"p.gif", folder, none).isOpen() || l::openPicture(folder + L"p.gif", folder, none).isOpen());
+    EXPECT_TRUE(l::openPicture(folder + L"p.gif", folder, none).isOpen());
+    EXPECT_FALSE(l::openPicture(folder + L"q.html", folder, none).isOpen()) << "no picture";
+    EXPECT_FALSE(l::openPicture(folder + L"../outside/secret.gif", folder, none).isOpen());
+    // The path the system reports is read, the spelling opened is not.
+    EXPECT_EQ(l::openLink(dir.file(L"site\\A.HTML"), page, none, &refused).finalPath(), inside.finalPath());
+}

@@ -17,6 +17,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page_bounds.h"
@@ -272,7 +273,26 @@ bool wx_for_parse_trees()
 // each run of text ("~"), in the form BoundedPage::tree has.
 class WxParseTree : public wxHtmlWinParser {
 public:
-    static std::wstring of(const std::wstring& html)
+    static std::wstring of(const std::wstring& html) { return parsed(html).first; }
+    // The text wx shows of the page, in the order its parse adds it.
+    static std::wstring textOf(const std::wstring& html) { return parsed(html).second; }
+
+    void AddTag(const wxHtmlTag& tag) override
+    {
+        tree_ += L'<';
+        tree_ += tag.GetName().ToStdWstring();
+        wxHtmlWinParser::AddTag(tag);
+        tree_ += L'>';
+    }
+    void AddText(const wxString& text) override
+    {
+        tree_ += L'~';
+        text_ += text.ToStdWstring();
+        wxHtmlWinParser::AddText(text);
+    }
+
+private:
+    static std::pair<std::wstring, std::wstring> parsed(const std::wstring& html)
     {
         wxBitmap bitmap(16, 16, 24);
         wxMemoryDC dc(bitmap);
@@ -285,24 +305,11 @@ public:
         for (wchar_t c : parser.tree_)
             if (c != L'~' || tree.empty() || tree.back() != L'~')
                 tree += c;
-        return tree;
+        return {tree, parser.text_};
     }
 
-    void AddTag(const wxHtmlTag& tag) override
-    {
-        tree_ += L'<';
-        tree_ += tag.GetName().ToStdWstring();
-        wxHtmlWinParser::AddTag(tag);
-        tree_ += L'>';
-    }
-    void AddText(const wxString& text) override
-    {
-        tree_ += L'~';
-        wxHtmlWinParser::AddText(text);
-    }
-
-private:
     std::wstring tree_;
+    std::wstring text_;
 };
 
 } // namespace
@@ -491,8 +498,8 @@ TEST(PageBounds, PictureSizesStayWithinTheirBounds)
         bounds.pixelScale = c.scale;
         EXPECT_EQ(s::boundPage(c.page, bounds).html, c.expected) << std::string(c.page, c.page + wcslen(c.page));
     }
-    // wx would read a quoted value past the '>' its cache ends the tag at.
-    EXPECT_EQ(s::boundPage(L"<img src=\"a>b\" width=99999999>x").html, L"b\" width=99999999>x");
+    // A quoted value ends at its closing quote, whatever it holds.
+    EXPECT_EQ(s::boundPage(L"<img src=\"a>b\" width=99999999>x").html, L"<img src=\"a&gt;b\" width=8192>x");
 }
 
 // A page names at most so many pictures (each one opened, decoded and
@@ -642,6 +649,12 @@ TEST(PageBounds, WxParsesThePageAsThePassWroteIt)
                     tag += name;
                     if (pick(2) == 0)
                         tag += (pick(2) ? L" " : oddOne()) + L"width=" + (pick(2) ? L"\"9" + oddOne() + L"\"" : L"9");
+                    if (pick(4) == 0) {
+                        // A quoted value holding odd characters, now and then
+                        // left open (the next such quote of the page closes it).
+                        const std::wstring quote = pick(2) ? L"\"" : L"'";
+                        tag += L" title=" + quote + oddOne() + oddOne() + (pick(3) ? quote : std::wstring());
+                    }
                     if (pick(3) == 0)
                         tag += oddOne();
                     block += tag + L">";
@@ -657,5 +670,157 @@ TEST(PageBounds, WxParsesThePageAsThePassWroteIt)
         }
         const s::BoundedPage bounded = s::boundPage(page, bounds);
         ASSERT_EQ(WxParseTree::of(bounded.html), bounded.tree) << "round " << round;
+    }
+}
+
+// A quoted value ends at its closing quote whatever it holds, as wx and
+// browsers read it: the page is shown whole, not simplified, as wx parses
+// the page itself; a '<' or '>' of a value is written as an entity, so that
+// wx's tag cache, which ends a tag at its first '>' and takes every '<' for
+// a tag, reads it as browsers do.
+TEST(PageBounds, QuotedValuesEndAtTheirClosingQuote)
+{
+    ASSERT_TRUE(wx_for_parse_trees());
+    s::PageBounds bounds;
+    bounds.keepTree = true;
+    struct Case {
+        const wchar_t* page;
+        const wchar_t* kept;  // in the page written
+        const wchar_t* tree;  // nullptr: the tree wx's parse of the page itself builds
+    };
+    const Case cases[] = {
+        {L"<html><body>before <img src=\"pics/p1.png\" alt=\"a>b\"> after</body></html>",
+         L"<img src=\"pics/p1.png\" alt=\"a&gt;b\"> after", nullptr},
+        {L"<p><a href=\"x.htm\" title=\"1>2\">link</a> after</p>", L"<a href=\"x.htm\" title=\"1&gt;2\">link</a> after",
+         nullptr},
+        {L"<p><a href='x>y'>link</a> after</p>", L"<a href='x&gt;y'>link</a> after", nullptr},
+        {L"<p title=\"Qv > 100 l/s\">x</p>after", L"title=\"Qv &gt; 100 l/s\">x</p>after", nullptr},
+        {L"<p title=\"a=b 'c' >\" align=center>x</p>after", L"title=\"a=b 'c' &gt;\" align=center>", nullptr},
+        {L"<p title='say \"hi\" >'>x</p>after", L"title='say \"hi\" &gt;'>x", nullptr},
+        {L"<p title=\"one\nline >\r\nend\">x</p>after", L"title=\"one line &gt;  end\">x", nullptr},
+        {L"<b title=\"<i>\">x</b> <i>y</i> after", L"<b title=\"&lt;i&gt;\">x</b> <i>y</i> after", L"<B~>~<I~>~"},
+        {L"<a title=\"x</a>y\" href=l.htm>link</a> after", L"<a title=\"x&lt;/a&gt;y\" href=l.htm>link</a> after",
+         L"<A~>~"},
+        {L"<table><tr><td title=\"</td></table>\">cell</td></tr></table>after",
+         L"<td title=\"&lt;/td&gt;&lt;/table&gt;\">cell</td></tr></table>after", L"<TABLE<TR<TD~>>>~"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring page = c.page;
+        const s::BoundedPage bounded = s::boundPage(page, bounds);
+        const std::string name(page.begin(), page.end());
+        EXPECT_FALSE(bounded.simplified) << name;
+        EXPECT_NE(bounded.html.find(c.kept), std::wstring::npos) << name;
+        EXPECT_EQ(WxParseTree::of(bounded.html), bounded.tree) << name;
+        EXPECT_EQ(bounded.tree, c.tree ? std::wstring(c.tree) : WxParseTree::of(page)) << name;
+    }
+}
+
+// A quoted value that never closes ends where wx ends it: wx reads it on to
+// the end of the element around the tag and goes on after the tag's own
+// closing tag. The pass leaves out the same part (wx shows the same text),
+// keeps the tag, empty, with the attributes before that value, and says the
+// page is shown simplified. (wx's own parse of such a page then adds the
+// tag after the text that follows it, or not at all: the pass keeps it in
+// its place.)
+TEST(PageBounds, AnOpenQuoteEndsWhereWxEndsIt)
+{
+    ASSERT_TRUE(wx_for_parse_trees());
+    s::PageBounds bounds;
+    bounds.keepTree = true;
+    struct Case {
+        const wchar_t* page;
+        const wchar_t* written;
+    };
+    const Case cases[] = {
+        {L"<p>a <b title=\"x>y</b> c</p> d", L"<p>a <b></b> c</p> d"},
+        {L"<div>a <img src=p.png alt=\"x> b</div> c", L"<div>a <img src=p.png></div> c"},
+        {L"a <b id=1 title='x>y</b> c <i>d</i>", L"a <b id=1></b> c <i>d</i>"},
+        {L"a <i title=\"x>y c <b>d</b>", L"a <i></i>"},
+        {L"<ul><li>a<li title=\"x>b</ul>c", L"<ul><li>a<li></ul>c"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring page = c.page;
+        const s::BoundedPage bounded = s::boundPage(page, bounds);
+        const std::string name(page.begin(), page.end());
+        EXPECT_TRUE(bounded.simplified) << name;
+        EXPECT_EQ(bounded.html, c.written) << name;
+        EXPECT_EQ(WxParseTree::of(bounded.html), bounded.tree) << name;
+        EXPECT_EQ(WxParseTree::textOf(bounded.html), WxParseTree::textOf(page)) << name;
+    }
+}
+
+// Pages whose quoted values hold '>', '=', the other quote and line ends,
+// all closed, their elements nested plainly: the pass reads them as wx
+// parses the pages themselves.
+TEST(PageBounds, GeneratedQuotedValuesAreReadAsWxReadsThem)
+{
+    ASSERT_TRUE(wx_for_parse_trees());
+    s::PageBounds bounds;
+    bounds.keepTree = true;
+    static const wchar_t* const elements[] = {L"b", L"i", L"font", L"span", L"div", L"u"};
+    static const wchar_t* const empty[] = {L"img", L"br"};
+    static const wchar_t inside[] = {L'>', L'=', L'\n', L'\r', L'\t', L' ', L'x', L'/', L'&'};
+    std::mt19937 random(166);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    const auto attributes = [&] {
+        std::wstring text;
+        for (size_t a = pick(3); a > 0; --a) {
+            const wchar_t quote = pick(2) ? L'"' : L'\'';
+            text += pick(2) ? L" title=" : L" alt = ";
+            text += quote;
+            for (size_t k = pick(6); k > 0; --k)
+                text += pick(4) == 0 ? (quote == L'"' ? L'\'' : L'"') : inside[pick(sizeof inside / sizeof inside[0])];
+            text += quote;
+        }
+        return text;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::wstring page;
+        std::vector<std::wstring> open;
+        while (page.size() < 800) {
+            const size_t what = pick(4);
+            if (what == 0 && open.size() < 12) {
+                open.push_back(elements[pick(sizeof elements / sizeof elements[0])]);
+                page += L"<" + open.back() + attributes() + L">";
+            } else if (what == 1 && !open.empty()) {
+                page += L"</" + open.back() + L">";
+                open.pop_back();
+            } else if (what == 2) {
+                page += L"<" + std::wstring(empty[pick(2)]) + attributes() + L">";
+            }
+            page += pick(2) ? L"w " : L"w";
+        }
+        for (; !open.empty(); open.pop_back())
+            page += L"</" + open.back() + L">";
+        const s::BoundedPage bounded = s::boundPage(page, bounds);
+        EXPECT_FALSE(bounded.simplified) << "round " << round;
+        ASSERT_EQ(WxParseTree::of(bounded.html), bounded.tree) << "round " << round;
+        ASSERT_EQ(WxParseTree::of(page), bounded.tree) << "round " << round;
+    }
+}
+
+// A script or a style sheet without its closing tag leaves out only its
+// tag, as wx does: its text and the rest of the page are shown, and the
+// page says it is shown simplified. One closed goes whole, unnoticed.
+TEST(PageBounds, AScriptWithoutItsClosingTagHidesNothingUnnoticed)
+{
+    struct Case {
+        const wchar_t* page;
+        const wchar_t* written;
+        bool simplified;
+    };
+    const Case cases[] = {
+        {L"before <script>var a;</scrip> after <b>bold</b> <a href=\"l.htm\">link</a> end",
+         L"before var a; after <b>bold</b> <a href=\"l.htm\">link</a> end", true},
+        {L"a <style>p { color: red }</stlye> b <i>c</i>", L"a p { color: red } b <i>c</i>", true},
+        {L"a <SCRIPT type=\"x>y\">1</SCRIPT x> b <script>2 <script>3</scrip> c", L"a  b 2 3 c", true},
+        {L"a <script>if (a < b) x();</script> b <style>p{}</style> c", L"a  b  c", false},
+        {L"a <script>x</script\n> b", L"a  b", false},
+    };
+    for (const Case& c : cases) {
+        const s::BoundedPage bounded = s::boundPage(c.page);
+        const std::string name(c.page, c.page + wcslen(c.page));
+        EXPECT_EQ(bounded.html, c.written) << name;
+        EXPECT_EQ(bounded.simplified, c.simplified) << name;
     }
 }

@@ -82,7 +82,8 @@ TEST(PageSource, ScriptsAndStyleElementsAreLeftOut)
     const std::wstring out = s::limitNesting(
         L"<head><style>b { color: red }</style><SCRIPT type=x>if (a < b) alert('x');</Script></head>"
         L"<body>shown<script>unclosed");
-    EXPECT_EQ(out, L"<head></head><body>shown");
+    // One without its closing tag leaves out its tag alone, as wx does.
+    EXPECT_EQ(out, L"<head></head><body>shownunclosed");
 }
 
 TEST(PageSource, UnclosedTagsAndBrokenEndsDoNotLoseText)
@@ -118,6 +119,9 @@ TEST(PageSource, PicturesKeepTheirProportions)
         {L"<img height=\"50\" src=d.png>", L"<img height=\"50\" src=d.png width=\"100\">"},
         {L"<img src=d.png width=3>", L"<img src=d.png width=3 height=\"2\">"},
         {L"<img src=d.png width=1>", L"<img src=d.png width=1 height=\"1\">"},
+        // The tag ends after its quoted values, whatever they hold.
+        {L"<img src=d.png width=600 alt=\"a>b\">", L"<img src=d.png width=600 alt=\"a>b\" height=\"300\">"},
+        {L"<img alt='x>\"y' src=d.png width=600>", L"<img alt='x>\"y' src=d.png width=600 height=\"300\">"},
         {L"<img src=d.png height=999999999>", L"<img src=d.png height=999999999 width=\"32767\">"},
         // Left as they are: both sides, neither, percent, a side wx cannot
         // read, a picture whose size is not known, no picture at all.
