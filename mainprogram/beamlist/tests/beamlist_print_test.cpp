@@ -595,13 +595,13 @@ TEST_F(BeamlistPrintTest, TheSampleBeamsWithoutADesignShowDashesForEveryDesignVa
         const wchar_t* pieces;
         const wchar_t* lengths;
     };
-    const Undesigned kUndesigned[] = {{"NUW-1200-300", L"NUW-1", L"2", L"1200/1000"},
+    const Undesigned kUndesigned[] = {{"NUW-1200-300", L"NUW", L"2", L"1200/1000"},
                                       {"WIZ/Q-200", L"WIZ/Q", L"1", L"200/"}};
     // A beam's two lines: the distance between two beams' model texts is
     // two line heights.
     std::vector<int> models;
     for (const EmfText& t : content.texts)
-        if (t.text == L"JEN/A" || t.text == L"NUW-1" || t.text == L"WIZ/Q")
+        if (t.text == L"JEN/A" || t.text == L"NUW" || t.text == L"WIZ/Q")
             models.push_back(t.y);
     std::sort(models.begin(), models.end());
     ASSERT_GE(models.size(), 2u);
