@@ -980,6 +980,28 @@ std::vector<std::string> printoutFaults(HENHMETAFILE emf, const beamlist_settype
 
 } // namespace
 
+// "Prepared by:" names the quotation's agent; a quotation without one was
+// prepared by the program's user, whose name the user information holds.
+TEST_F(BeamlistPrintTest, PreparedByIsTheAgentElseTheUsersName)
+{
+    const std::string savedPerson = app_settings().person;
+    struct Case {
+        const wchar_t* agent;
+        const char* person;
+        const wchar_t* preparedby;
+    } cases[] = {
+        {L"", "Ann Example", L"Ann Example"},
+        {L"Sales Engineer Pohjola", "Ann Example", L"Sales Engineer Pohjola"},
+        {L"", "", L""},
+    };
+    for (const Case& c : cases) {
+        std::wcscpy(doc_.partners[ORD_AGENT].name[0], c.agent);
+        app_copy_text(app_settings().person, APP_PERSON_SIZE, c.person);
+        EXPECT_EQ(beamlist_head_of(&doc_).preparedby, c.preparedby) << c.person;
+    }
+    app_copy_text(app_settings().person, APP_PERSON_SIZE, savedPerson.c_str());
+}
+
 TEST_F(BeamlistPrintTest, PrintoutTextsNeitherOverlapNorLeaveTheirCells)
 {
     const std::wstring bin = tavtest::binPath();
