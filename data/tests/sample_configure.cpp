@@ -65,6 +65,23 @@ bool hasItem(const std::string& texts, const std::string& name)
     return false;
 }
 
+// A number parameter is offered the first of its values whose condition holds
+// (a list is one value, "0,1"): a value after one without a condition is
+// never offered. The first such parameter's name, else empty.
+std::string unreachableNumberValue(const qpcexetype& c)
+{
+    const auto* params = static_cast<const qpcpartype*>(c.product.params.items);
+    for (int32_t i = 0; i < c.product.params.count; ++i) {
+        if (params[i].valuetype != QPC_TYPE_NUMBER)
+            continue;
+        const auto* values = static_cast<const qpcparvaluetype*>(params[i].values.items);
+        for (int32_t k = 0; k + 1 < params[i].values.count; ++k)
+            if (values[k].condition[0] == '\0')
+                return params[i].name;
+    }
+    return "";
+}
+
 // Empty when the product configures to a complete code (then in *code),
 // else the reason.
 std::string configure(const std::string& id, ConfiguredCode* code)
@@ -73,6 +90,9 @@ std::string configure(const std::string& id, ConfiguredCode* code)
     qpcexetype* c = first.get();
     if (qpcexe_read_product(nullptr, c, id.c_str(), kEnglish) != 0)
         return "the configurator refuses to set it up";
+    const std::string unreachable = unreachableNumberValue(*c);
+    if (!unreachable.empty())
+        return "the number parameter " + unreachable + " lists values after one that always holds";
     const int filled = qpcexe_fill_dlg(nullptr, -1, 0, 0, c, 0);
     if (filled < -1)
         return "the value list of " + paramName(*c, -filled - 1) + " cannot be built";

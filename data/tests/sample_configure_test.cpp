@@ -79,6 +79,11 @@ TEST(SampleConfiguration, AProductThatCannotBeConfiguredIsNamed)
         {"[C BAD]\n1512 = \"Bad\"\n1504 = \"1000\"\n1128 = 0\n2601 = {\"D\", \"-\", \"\"}, {\"FD\", \"\", \"\"}\n"
          "2501 = \":100\"\n2502 = \"D>100:N\"\n",
          "FD"},
+        // a number parameter whose values are separate items: only the
+        // first is ever offered (a list is one value, "0,1")
+        {"[C BAD]\n1512 = \"Bad\"\n1504 = \"1000\"\n1128 = 0\n2601 = {\"D\", \"-\", \"\"}\n"
+         "2501 = \":100;:125\"\n",
+         "the number parameter D lists values after one that always holds"},
     };
     tavtest::TempDir dir;
     const std::wstring bad = dir.file(L"bad.txt");

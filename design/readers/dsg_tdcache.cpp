@@ -11,6 +11,8 @@
 #include "combine/qpca_twodamper.h"
 #include "entry/dsg_state.h"
 #include "finder/qpca_finder.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "readers/dsg_beamattr.h"
 #include "readers/dsg_recset.h"
 #include "services/dsg_view_services.h"
@@ -337,6 +339,15 @@ int dsg_attr1504_text(int16_t handle, const char* cls, const char* code, const c
     }
     out[size - 1] = '\0';
     return 0;
+}
+
+void dsg_unit_kind_text(const char* cls, char* out, int size)
+{
+    if (!cls || !out || size < 1 || !out[0] || qlg_get_language_id() == QLG_LANGUAGE_DEFAULT)
+        return;
+    const bool exhaust = strcmp(cls, "MUZ") == 0;
+    if (exhaust || strcmp(cls, "NEK") == 0)
+        qlg_copy_def(out, exhaust ? 20072 : 20070, size, exhaust ? "Exhaust" : "Supply");
 }
 
 int dsg_attr3686(void* out)

@@ -46,6 +46,11 @@ int dsg_recommended_range_check(int16_t category, const char* code, const char* 
 // Text attribute 1504 into out (size bytes): 0, or -1 with an empty text.
 int dsg_attr1504_text(int16_t handle, const char* cls, const char* code, const char* partext, char* out,
                       int size);
+// A room unit's record (class MUZ exhaust, NEK supply) says in its text 1504,
+// in English, which way the unit blows: in any other language the class's
+// word takes the place of a non-empty text (out, size bytes). Other classes
+// keep their text, which names the product.
+void dsg_unit_kind_text(const char* cls, char* out, int size);
 // Attribute 3686 of the design record's product (16 bytes): 0, or -1.
 int dsg_attr3686(void* out);
 // The adjustment ranges of a two-damper product: -1 when the technical

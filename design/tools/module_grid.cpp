@@ -12,9 +12,8 @@
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
 #include "gwshown.h"
-#include "language/qlg_database.h"
-#include "language/qlg_texts.h"
 #include "readers/dsg_recset.h"
+#include "readers/dsg_tdcache.h"
 #include "varbuf/qa_varbuf.h"
 
 namespace module_grid_detail {
@@ -45,13 +44,9 @@ void module_grid_limits(int16_t handle, const char* code, const char* params, mo
         if (qpdrecset_findatt(set.get(), handle, 3645, nullptr, &read, sizeof read) == 1)
             *limits = read;
         char found[64] = "";
-        // The record's text says in English which way the unit blows, as its
-        // class does: in any other language the class's word stands.
-        const bool exhaust = strcmp(cls, "MUZ") == 0;
         if (qpdrecset_findatt(set.get(), handle, 1504, nullptr, found, sizeof found) != 1)
             found[0] = '\0';
-        else if (qlg_get_language_id() != QLG_LANGUAGE_DEFAULT)
-            qlg_copy_def(found, exhaust ? 20072 : 20070, sizeof found, exhaust ? "Exhaust" : "Supply");
+        dsg_unit_kind_text(cls, found, sizeof found);
         snprintf(text, 10, "%.9s", found);
         return;
     }

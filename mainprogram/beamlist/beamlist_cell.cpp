@@ -67,6 +67,18 @@ std::string leading(const char* text, size_t count)
     return s;
 }
 
+// The beam's model: the product code up to the "-" before its sizes, at most
+// its first 5 characters, so a code without a type letter ("NUW-1200-300")
+// gives its product name and not the start of its length.
+std::string model_of(const char* code)
+{
+    std::string s = leading(code, 5);
+    s = s.substr(0, s.find('-'));
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
 // What a cell needs of its beam, line and case.
 struct CellState {
     const beamlist_beamtype& beam;
@@ -149,7 +161,7 @@ std::wstring cell_text(int type, const CellState& s, const beamlist_celloptions&
         return text;
     }
     case 2: {
-        std::wstring text = widen_ansi(leading(beam.code, 5).c_str());
+        std::wstring text = widen_ansi(model_of(beam.code).c_str());
         if (d.bsi[0])
             text += L"+" + widen_ansi(leading(d.bsi, 3).c_str());
         return text;

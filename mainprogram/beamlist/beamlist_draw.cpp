@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app_settings.h"
 #include "app_util.h"
 #include "gwdate.h"
 #include "gwshown.h"
@@ -390,6 +391,10 @@ beamlist_headtype beamlist_head_of(const ord_documenttype* doc)
     };
     head.project = widen(doc->header.t1504);
     head.preparedby = doc->partners[ORD_AGENT].name[0];
+    // A quotation without an agent was prepared by the program's user: the
+    // name of the user information.
+    if (head.preparedby.empty())
+        head.preparedby = widen(app_settings().person);
     if (doc->header.quotedate.year > 0) {
         char date[40] = "";
         gwdate_to_str(&doc->header.quotedate, date, sizeof date);

@@ -22,7 +22,7 @@ struct beamlist_drawing {
 // The quotation's texts written after the page head's labels.
 struct beamlist_headtype {
     std::wstring project;     // the quotation's project name
-    std::wstring preparedby;  // the agent who prepared it
+    std::wstring preparedby;  // the agent who prepared it, else the user's name
     std::wstring date;        // the quotation date
 };
 

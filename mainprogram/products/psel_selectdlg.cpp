@@ -142,12 +142,16 @@ std::vector<std::wstring> psel_select_product_rows(int flags)
         for (size_t n = std::strlen(id); n > 0 && id[n - 1] == ' '; --n)
             id[n - 1] = '\0';
         if (qpcga_product_has_user_grp(db, rec, app_settings().productprofile) && d::passes_filter(db, rec, flags)) {
-            std::wstring name = d::wide_att(db, rec, c.nameattribute);
+            // The catalogue keeps a product's short name under the language's
+            // own number and its short text under the language's name
+            // attribute, as the product list reads them; English where the
+            // language has none.
+            std::wstring name = d::wide_att(db, rec, c.language);
             if (name.empty() && c.language != 1512)
-                name = d::wide_att(db, rec, 2552);
-            std::wstring description = d::wide_att(db, rec, c.language);
+                name = d::wide_att(db, rec, 1512);
+            std::wstring description = d::wide_att(db, rec, c.nameattribute);
             if (description.empty() && c.language != 1512)
-                description = d::wide_att(db, rec, 1512);
+                description = d::wide_att(db, rec, 2552);
             wchar_t wideId[100] = L"";
             MultiByteToWideChar(CP_ACP, 0, id, -1, wideId, 100);
             rows.push_back(std::wstring(wideId) + L'\1' + name + L'\1' + description);

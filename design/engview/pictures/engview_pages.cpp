@@ -137,8 +137,9 @@ public:
         engview_label(dc_, m_.left_label_x, y(1) + m_.text_offset, caseText.c_str(), "JET_TBT_B", TA_LEFT | TA_TOP, 0);
         char description[256] = "";
         if (dsg_attr1504_text(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, description,
-                              sizeof description) == 0 &&
-            description[0])
+                              sizeof description) == 0)
+            dsg_unit_kind_text(dsg_st.tdclass, description, sizeof description);
+        if (description[0])
             engview_label(dc_, 1425, y(1) + m_.text_offset, description, "JET_VER", TA_RIGHT | TA_TOP, 0);
     }
 

@@ -77,6 +77,15 @@ const CellCase kCells[] = {
      0, 0, true, [] { return u(12, 0.01f) + L"/" + u(12, 0.02f); }},
     {"the model with its sub-product", 2, [](beamlist_beamtype& b) { std::strcpy(b.block.beamrows[0].bsi, "ABCD"); }, 0,
      0, false, [] { return std::wstring(L"JEN/A+ABC"); }},
+    // The model is the code before its sizes: a product whose code has no
+    // type letter ("NUW-1200-300") shows its name alone, not the start of
+    // its length.
+    {"the model of a code without a type letter", 2, [](beamlist_beamtype& b) { std::strcpy(b.code, "NUW-1200-300"); },
+     0, 0, false, [] { return std::wstring(L"NUW"); }},
+    {"the model of a code with a type letter", 2, [](beamlist_beamtype& b) { std::strcpy(b.code, "QOK/B-2400"); }, 0, 0,
+     false, [] { return std::wstring(L"QOK/B"); }},
+    {"the model of a code without sizes", 2, [](beamlist_beamtype& b) { std::strcpy(b.code, "JOK "); }, 0, 0, false,
+     [] { return std::wstring(L"JOK"); }},
     {"a spanning cell is empty on the heating line", 2, [](beamlist_beamtype&) {}, 1, 0, false,
      [] { return std::wstring(); }},
     {"the number with the sub-products", 1,

@@ -595,13 +595,13 @@ TEST_F(BeamlistPrintTest, TheSampleBeamsWithoutADesignShowDashesForEveryDesignVa
         const wchar_t* pieces;
         const wchar_t* lengths;
     };
-    const Undesigned kUndesigned[] = {{"NUW-1200-300", L"NUW-1", L"2", L"1200/1000"},
+    const Undesigned kUndesigned[] = {{"NUW-1200-300", L"NUW", L"2", L"1200/1000"},
                                       {"WIZ/Q-200", L"WIZ/Q", L"1", L"200/"}};
     // A beam's two lines: the distance between two beams' model texts is
     // two line heights.
     std::vector<int> models;
     for (const EmfText& t : content.texts)
-        if (t.text == L"JEN/A" || t.text == L"NUW-1" || t.text == L"WIZ/Q")
+        if (t.text == L"JEN/A" || t.text == L"NUW" || t.text == L"WIZ/Q")
             models.push_back(t.y);
     std::sort(models.begin(), models.end());
     ASSERT_GE(models.size(), 2u);
@@ -979,6 +979,28 @@ std::vector<std::string> printoutFaults(HENHMETAFILE emf, const beamlist_settype
 }
 
 } // namespace
+
+// "Prepared by:" names the quotation's agent; a quotation without one was
+// prepared by the program's user, whose name the user information holds.
+TEST_F(BeamlistPrintTest, PreparedByIsTheAgentElseTheUsersName)
+{
+    const std::string savedPerson = app_settings().person;
+    struct Case {
+        const wchar_t* agent;
+        const char* person;
+        const wchar_t* preparedby;
+    } cases[] = {
+        {L"", "Ann Example", L"Ann Example"},
+        {L"Sales Engineer Pohjola", "Ann Example", L"Sales Engineer Pohjola"},
+        {L"", "", L""},
+    };
+    for (const Case& c : cases) {
+        std::wcscpy(doc_.partners[ORD_AGENT].name[0], c.agent);
+        app_copy_text(app_settings().person, APP_PERSON_SIZE, c.person);
+        EXPECT_EQ(beamlist_head_of(&doc_).preparedby, c.preparedby) << c.person;
+    }
+    app_copy_text(app_settings().person, APP_PERSON_SIZE, savedPerson.c_str());
+}
 
 TEST_F(BeamlistPrintTest, PrintoutTextsNeitherOverlapNorLeaveTheirCells)
 {

@@ -153,6 +153,55 @@ TEST_F(OrdRowDialogTest, NewPiecesAreCheckedRecomputeThePricesAndSetModuleBitOne
     EXPECT_EQ(row_.price.listprice, 0.0) << "the prices were reset for the new pieces";
 }
 
+// No two controls of the dialog cover each other: the "Accessories..." button
+// stands below the fourth parameter's combo box (MIW's Height) and inside its
+// group; a group box only holds controls.
+TEST_F(OrdRowDialogTest, NoControlCoversAnother)
+{
+    productRow("MIW/N-1000-500-400", "");
+    struct Control {
+        int id;
+        RECT box;
+        bool group;
+    };
+    std::vector<Control> controls;
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    harness.setOnShow([&](HWND dlg) {
+        if (GetDlgItem(dlg, 131) == nullptr)
+            return;
+        for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            Control c{GetDlgCtrlID(child), {}, (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX};
+            wchar_t cls[32] = L"";
+            GetClassNameW(child, cls, 32);
+            c.group = c.group && lstrcmpiW(cls, L"Button") == 0;
+            GetWindowRect(child, &c.box);
+            controls.push_back(c);
+        }
+    });
+    int32_t pos = 0;
+    ASSERT_EQ(ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 0, nullptr, 0), -1);
+    ASSERT_GT(controls.size(), 20u);
+    for (size_t a = 0; a < controls.size(); ++a) {
+        for (size_t b = a + 1; b < controls.size(); ++b) {
+            const Control& x = controls[a];
+            const Control& y = controls[b];
+            RECT both{};
+            if (!IntersectRect(&both, &x.box, &y.box))
+                continue;
+            // A control inside a group box lies wholly within it.
+            if (x.group != y.group) {
+                const Control& group = x.group ? x : y;
+                const Control& inner = x.group ? y : x;
+                EXPECT_TRUE(EqualRect(&both, &inner.box))
+                    << "control " << inner.id << " juts out of group box " << group.id;
+                continue;
+            }
+            ADD_FAILURE() << "controls " << x.id << " and " << y.id << " overlap by " << (both.right - both.left)
+                          << " x " << (both.bottom - both.top) << " px";
+        }
+    }
+}
+
 TEST_F(OrdRowDialogTest, CancelLeavesTheRow)
 {
     productRow("MOZ/A-160(R4)", "MST=0");

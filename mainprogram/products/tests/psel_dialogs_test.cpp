@@ -40,6 +40,8 @@ const char* const kProducts = R"(
 [C CCC]
 1512 = "Charlie"
 2552 = "Charlie damper"
+1513 = "Kalle"
+2553 = "Kallen pelti"
 1128 = 5
 1509 = "SD"
 [C DDD]
@@ -91,7 +93,37 @@ TEST_F(SelectProductTest, FiltersByTypeProfileAndApplication)
     EXPECT_EQ(ids(3), (V{L"AAA", L"CCC", L"FFF"}));
     const std::vector<std::wstring> rows = psel_select_product_rows(2);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], std::wstring(L"CCC\1Charlie damper\1Charlie"));
+    EXPECT_EQ(rows[0], std::wstring(L"CCC\1Charlie\1Charlie damper"));
+}
+
+// Name and description as the catalogue keeps them: the short name under the
+// language's number, the short text under its name attribute; English where
+// the language has none.
+TEST_F(SelectProductTest, NameAndDescriptionOfTheUsersLanguage)
+{
+    // Flags 3 give AAA, CCC and FFF; CCC alone has Finnish texts.
+    struct Case {
+        int16_t language;
+        std::wstring first, second;
+    } cases[] = {
+        {1512, L"AAA\1Alpha\1Alpha beam", L"CCC\1Charlie\1Charlie damper"},
+        {1513, L"AAA\1Alpha\1Alpha beam", L"CCC\1Kalle\1Kallen pelti"},
+    };
+    psel_catalogtype& catalogue = psel_catalog();
+    const int16_t savedLanguage = catalogue.language;
+    const int16_t savedName = catalogue.nameattribute;
+    for (const Case& c : cases) {
+        catalogue.language = c.language;
+        catalogue.nameattribute = psel_catalog_name_attribute(c.language);
+        const std::vector<std::wstring> rows = psel_select_product_rows(3);
+        EXPECT_EQ(rows.size(), 3u) << c.language;
+        if (rows.size() < 2)
+            continue;
+        EXPECT_EQ(rows[0], c.first) << c.language;
+        EXPECT_EQ(rows[1], c.second) << c.language;
+    }
+    catalogue.language = savedLanguage;
+    catalogue.nameattribute = savedName;
 }
 
 TEST_F(SelectProductTest, TheDialogGivesTheCodeOfTheChosenRow)

@@ -195,6 +195,45 @@ TEST_F(EngviewCells, TheHeadingIsTheRecordsNameInEnglishOnly)
     }
 }
 
+// A room unit's module page says which way the unit blows in the chosen
+// language: its technical record's text says it in English, and in Finnish
+// the record's class gives the word.
+TEST_F(EngviewCells, TheRoomUnitsKindIsInTheChosenLanguage)
+{
+    const struct {
+        const char* language;
+        int16_t method;
+        const char* code;
+        const char* params;
+        const wchar_t* kind;
+        const wchar_t* english;
+    } cases[] = {
+        {"ENGLISH_BR", 174, "JIQ/I-600-600", "S=I|W=600|H=600", L"Exhaust", nullptr},
+        {"ENGLISH_BR", 374, "JIQ/J-600-600", "S=J|W=600|H=600", L"Supply", nullptr},
+        {"SUOMI", 174, "JIQ/I-600-600", "S=I|W=600|H=600", L"Poisto", L"Exhaust"},
+        {"SUOMI", 374, "JIQ/J-600-600", "S=J|W=600|H=600", L"Tulo", L"Supply"},
+    };
+    for (const auto& c : cases) {
+        qlg_set_language(c.language);
+        SCOPED_TRACE(testing::Message() << c.language << " " << c.method);
+        engviewtest::EmfRecorder emf;
+        ASSERT_EQ(designRoom(emf.dc(), c.method, c.code, c.params, 6.0f, 4.0f,
+                             [](ombr_methoddatatype& b) {
+                                 b.displacement.summerflag = 1;
+                                 b.displacement.dqs = 100.0f;
+                                 b.displacement.dts = 18.0f;
+                             }),
+                  0);
+        bool named = false;
+        for (const engviewtest::EmfText& t : emf.texts()) {
+            named = named || t.text == c.kind;
+            if (c.english)
+                EXPECT_NE(t.text, c.english);
+        }
+        EXPECT_TRUE(named) << c.kind;
+    }
+}
+
 // A row of the sample quotation with a design text: its key, product code,
 // extension items and design text.
 struct QuotedDesign {
