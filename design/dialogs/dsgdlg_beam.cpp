@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "beams/qpbe_code.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_conventions.h"
@@ -457,7 +458,8 @@ void init_combos(HWND dlg)
         gwdlg_enable(dlg, 405, dsgdlg_beam.boost > 0);
         dsgdlg_combo_add_item(dlg, 405, 0, 0, 20440, "#OFF");
         dsgdlg_combo_add_item(dlg, 405, 1, 1, 20438, "#ON");
-        SendDlgItemMessageW(dlg, 405, CB_SETCURSEL, v.boost > 0 ? 1 : 0, 0);
+        // A beam that cannot boost shows boost off, as OK stores it.
+        SendDlgItemMessageW(dlg, 405, CB_SETCURSEL, dsgdlg_beam.boost > 0 && v.boost > 0 ? 1 : 0, 0);
     }
     dsgdlg_show_install_height(dlg, &st());
     dsgdlg_fill_pattern_combo(dlg, &st(), dsg_st.accessory_code, st().layout.iln);
@@ -1063,8 +1065,10 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
         dsgdlg_twin_calls.device_range(&state->userlimits, &b.airflow2_min, &b.airflow2_max);
     b.chamber_pressure = static_cast<int16_t>(dsgdlg_beam_calls.chamber_pressure());
     b.min_airflow_option = !v.class4 && b.has_aq && !twin;
-    // An airflow device has no boost, whatever its values say.
-    b.boost = v.boost < 0 || dsg_st.kind == DSG_KIND_AIRFLOW ? -1 : static_cast<int16_t>(v.boost > 0 ? 1 : 0);
+    // The boost group follows the product's boost parameter, not the stored
+    // boost state, which a design starts at 1 whatever the beam. An airflow
+    // device has no boost, whatever its parameters say.
+    b.boost = dsg_st.kind == DSG_KIND_AIRFLOW ? -1 : qpbe_is_boost_available(dsg_st.params);
 }
 
 int dsgdlg_beam_finish(dsgdlg_statetype* state, INT_PTR result)

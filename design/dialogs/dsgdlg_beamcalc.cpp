@@ -595,8 +595,12 @@ int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog
         s.pattern = pattern;
     }
     layout_count_devices(&s.layout);
-    if (b.boost >= 0)
-        v.boost = b.boost > 0 ? static_cast<int16_t>(SendDlgItemMessageW(dialog, 405, CB_GETCURSEL, 0, 0)) : 0;
+    // A beam without boost keeps boost off; one without a boost parameter
+    // keeps its stored state, which the design row carries on.
+    if (b.boost > 0)
+        v.boost = static_cast<int16_t>(SendDlgItemMessageW(dialog, 405, CB_GETCURSEL, 0, 0));
+    else if (b.boost == 0)
+        v.boost = 0;
     return 0;
 }
 
