@@ -21,9 +21,7 @@
 #include "dialogs/dsgdlg_twincalls.h"
 #include "entry/dsg_method.h"
 #include "eto/eto_dialogs.h"
-#include "eto/eto_jetdebug.h"
 #include "eto/eto_limits.h"
-#include "eto/eto_manager.h"
 #include "gwdlg.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
@@ -606,7 +604,7 @@ void layout_changed(HWND dlg, bool pattern)
 
 const dsgdlg_roompagetype& room_page();
 
-void command(HWND dlg, int id, int code)
+void command(HWND dlg, int id, int code, const dsgdlg_roompagetype* page)
 {
     dsgdlg_statetype& s = st();
     dsg_valuestype& v = s.values;
@@ -620,6 +618,10 @@ void command(HWND dlg, int id, int code)
         return;
     if (id != kRoomType && id != DSGDLG_VELOCITY_ID)
         KillTimer(dlg, DSGDLG_EDIT_TIMER);
+    const dsgdlg_beamcommontype common = {&s, page != nullptr ? page : &room_page(), recalc, recalc,
+                                          dsgdlg_beam_water_mode_switch};
+    if (dsgdlg_beam_common_command(dlg, id, &common))
+        return;
     switch (id) {
     case IDOK:
         ok_command(dlg);
@@ -678,46 +680,9 @@ void command(HWND dlg, int id, int code)
         dsgdlg_beam_set_limits(dlg);
         dsgdlg_beam_title(dlg);
         return;
-    case kJetCalc:
-        eto_jet_debug_dlg(dlg);
-        return;
-    case kVelda:
-        eto_velda_manager_open(dlg);
-        return;
     case kSeaLevel:
         if (dsgdlg_ask_altitude(dlg, &s) == 0)
             recalc(dlg);
-        return;
-    case kV2Point:
-        s.layout.ivf ^= 1;
-        recalc(dlg);
-        return;
-    case 321:
-    case 322: {
-        const uint8_t mode = static_cast<uint8_t>(id - 321);
-        // The radios' group runs through the edits and labels between them,
-        // which the dialog lays out again: the button's own unchecking of
-        // its partner cannot be relied on.
-        CheckRadioButton(dlg, 321, 322, id);
-        if (mode != v.massflow_given) {
-            v.massflow_given = mode;
-            dsgdlg_beam_water_mode_switch(dlg);
-            recalc(dlg);
-        }
-        return;
-    }
-    case 331:
-    case 332:
-        s.layout.ivp = static_cast<int16_t>(id - 331);
-        CheckRadioButton(dlg, 331, 332, id);
-        if (dsg_st.eto_beam)
-            recalc(dlg);
-        return;
-    case kSaveRoom:
-        dsgdlg_save_default_room(dlg, &s, &room_page());
-        return;
-    case kRestoreRoom:
-        dsgdlg_restore_default_room(dlg, &s, &room_page());
         return;
     case 530:
     case 531:
@@ -731,6 +696,11 @@ void command(HWND dlg, int id, int code)
     default:
         return;
     }
+}
+
+void own_command(HWND dlg, int id, int code)
+{
+    command(dlg, id, code, nullptr);
 }
 
 int room_update(HWND dlg, int level)
@@ -796,9 +766,9 @@ void dsgdlg_beam_refresh_preview(HWND dialog, int supply)
     dsgdlg_beam_detail::refresh_preview(dialog, supply);
 }
 
-void dsgdlg_beam_command(HWND dialog, int id, int code)
+void dsgdlg_beam_command(HWND dialog, int id, int code, const dsgdlg_roompagetype* room_page)
 {
-    dsgdlg_beam_detail::command(dialog, id, code);
+    dsgdlg_beam_detail::command(dialog, id, code, room_page);
 }
 
 void dsgdlg_beam_slider(HWND dialog, HWND slider)
@@ -1020,7 +990,7 @@ INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UIN
 
 INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    static const dsgdlg_beamhookstype hooks = {dsgdlg_beam_detail::init, dsgdlg_beam_detail::command,
+    static const dsgdlg_beamhookstype hooks = {dsgdlg_beam_detail::init, dsgdlg_beam_detail::own_command,
                                                dsgdlg_beam_enable_controls, nullptr, nullptr, nullptr, nullptr,
                                                nullptr};
     return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
