@@ -840,6 +840,11 @@ void dsgdlg_beam_title(HWND dialog)
     GetWindowTextW(dialog, title, 400);
     std::wcsncat(title, L" - ", 399 - std::wcslen(title));
     std::wcsncat(title, qlg_copy_wsz_def(part, 23878, 200, "ETO Product"), 399 - std::wcslen(title));
+    dsgdlg_beam_calls.nozzle_text(part, 200);
+    if (part[0] != L'\0') {
+        std::wcsncat(title, L" - ", 399 - std::wcslen(title));
+        std::wcsncat(title, part, 399 - std::wcslen(title));
+    }
     const int16_t flags = heating() ? st().userlimits.usw : st().userlimits.uss;
     if (flags != 0) {
         std::wcsncat(title, L" - ", 399 - std::wcslen(title));
@@ -889,7 +894,8 @@ void dsgdlg_beam_enable_controls(HWND dialog)
     const bool water = water_coil();
     gwdlg_enable(dialog, kInlet, water);
     gwdlg_enable(dialog, 322, water);
-    gwdlg_enable(dialog, 321, water);
+    // Family MOJ cannot take the outlet water temperature as the input.
+    gwdlg_enable(dialog, 321, water && v.twosided == 0);
     gwdlg_enable(dialog, kOutlet, water && v.massflow_given == 0);
     gwdlg_enable(dialog, kMassflow, water && v.massflow_given == 1);
     gwdlg_enable(dialog, kAqSlider, b.has_aq && mode != 0 && mode != 3);

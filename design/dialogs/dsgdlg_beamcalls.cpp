@@ -9,6 +9,7 @@
 #include "air/air_sound.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
+#include "beams/beam_water_defaults.h"
 #include "beams/nozzle_table.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
@@ -152,7 +153,7 @@ constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
     point_core,         sound_core,         beam_capacity_calc,    row_check_core,        device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
     beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
-    room3d_person_dlg, aq_for_airflow_core};
+    room3d_person_dlg, aq_for_airflow_core, beam_row_capacity_rounded, nozzle_custom_text};
 
 } // namespace dsgdlg_beamcalls_detail
 

@@ -414,6 +414,54 @@ TEST_F(DsgDlgBeam, EtoTitleAndZtParameter)
     EXPECT_STREQ(zt, "Y");
 }
 
+// The title names the chosen nozzle after the ETO mark, before the user
+// limits.
+TEST_F(DsgDlgBeam, EtoTitleNamesTheChosenNozzle)
+{
+    dsg_st.eto_beam = 1;
+    state().userlimits.uss = 2;
+    state().userlimits.uq1 = 5.0f;
+    state().userlimits.uq2 = 80.0f;
+    const struct {
+        const wchar_t* nozzle;
+        const wchar_t* expected;
+    } cases[] = {{L"", L" - ETO Product - User limits in use"},
+                 {L"Standard nozzle: N5", L" - ETO Product - Standard nozzle: N5 - User limits in use"}};
+    for (const auto& c : cases) {
+        g_beam.nozzleText = c.nozzle;
+        std::wstring title;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            wchar_t text[400] = L"";
+            GetWindowTextW(d.dlg(), text, 400);
+            title = text;
+            d.cancel();
+        });
+        open();
+        EXPECT_NE(title.find(c.expected), std::wstring::npos) << std::string(title.begin(), title.end());
+    }
+}
+
+// Family MOJ cannot take the outlet water temperature as the input: its
+// radio is disabled, the mass flow's stays.
+TEST_F(DsgDlgBeam, OutletTemperatureInputIsNotOfferedWhereTheFamilyCannotTakeIt)
+{
+    const struct {
+        int16_t unavailable;
+        bool outletRadio;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        state().values.twosided = c.unavailable;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            EXPECT_EQ(d.enabled(321), c.outletRadio) << c.unavailable;
+            EXPECT_TRUE(d.enabled(322)) << c.unavailable;
+            d.cancel();
+        });
+        open();
+    }
+}
+
 TEST_F(DsgDlgBeam, LeavingCustomNozzleModeRestoresTheProductOfTheOpening)
 {
     state().values.mode1 = 6;
