@@ -1019,10 +1019,17 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     b.opening_adjustable = std::fabs(v.inner_max - v.inner_min) > 0.05f;
     b.scale = 10;
     b.opening_decimals = 1;
-    dsgdlg_beam_calls.device_range(&state->userlimits, &b.airflow_min, &b.airflow_max);
+    dsgdlg_beam_calls.device_range(&v, &state->userlimits, &b.airflow_min, &b.airflow_max);
     if (dsg_st.category == 90) {
         b.scale = 1;
         b.opening_decimals = 0;
+    }
+    // A passive beam's supply device and its place come into the dialog's
+    // state: the layout and the preview show it, and OK writes it back.
+    if (dsg_st.category == 40) {
+        dsg_code_copy(state->supply.code, dsg_st.accessory_code);
+        state->supply.position = dsg_st.accessory_a;
+        state->supply.distance = dsg_st.accessory_value;
     }
     const int coil = dsgdlg_beam_calls.coil_state();
     b.electric = dsg_st.opcase == 1 && coil == 3;

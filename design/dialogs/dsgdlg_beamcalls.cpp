@@ -60,9 +60,21 @@ bool airflow_device_range(const dsg_userlimitstype* limits, float* lowest, float
     return true;
 }
 
-void device_range_core(const dsg_userlimitstype* limits, float* lowest, float* highest)
+// A coil device has no airflow per metre of length: its range is that of
+// its nozzles at the values' setting, the range its row is read in. False
+// for a beam or with the user's limits on.
+bool coil_device_range(const dsg_valuestype* values, const dsg_userlimitstype* limits, float* lowest, float* highest)
 {
-    if (!airflow_device_range(limits, lowest, highest))
+    if (dsg_st.kind != DSG_KIND_DIFFUSER_COIL || range_flags(limits) != 0)
+        return false;
+    beam_airflow_range(values, dsg_st.accessory_code, 0, values->outer_pos, values->inner_pos, 1, limits, lowest,
+                       highest, 0);
+    return true;
+}
+
+void device_range_core(const dsg_valuestype* values, const dsg_userlimitstype* limits, float* lowest, float* highest)
+{
+    if (!airflow_device_range(limits, lowest, highest) && !coil_device_range(values, limits, lowest, highest))
         beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, range_flags(limits));
 }
 

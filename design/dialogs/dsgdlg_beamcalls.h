@@ -31,8 +31,10 @@ typedef struct dsgdlg_beamcallstype {
     // The step search of an optimisation (beam_design_row_check).
     int16_t (*row_check)(const dsg_roomdatatype* room, const dsg_layouttype* layout,
                          const dsg_userlimitstype* limits, dsg_valuestype* values, float* capacity, int16_t kind);
-    // The per-device airflow range (l/s) by the beam's length.
-    void (*device_range)(const dsg_userlimitstype* limits, float* lowest, float* highest);
+    // The per-device airflow range (l/s) by the beam's length; a coil
+    // device's by its nozzles at the values' setting.
+    void (*device_range)(const dsg_valuestype* values, const dsg_userlimitstype* limits, float* lowest,
+                         float* highest);
     // The airflow range (l/s) of a row of count devices.
     void (*row_range)(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits, float* lowest,
                       float* highest);

@@ -98,7 +98,7 @@ inline int16_t beamCheck(const dsg_roomdatatype*, const dsg_layouttype* layout, 
     v->supply1 = 15.0f;
     return g_beam.checkResult;
 }
-inline void beamDeviceRange(const dsg_userlimitstype*, float* lo, float* hi)
+inline void beamDeviceRange(const dsg_valuestype*, const dsg_userlimitstype*, float* lo, float* hi)
 {
     *lo = g_beam.lowest;
     *hi = g_beam.highest;
