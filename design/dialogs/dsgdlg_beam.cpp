@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "beams/qpbe_code.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_conventions.h"
@@ -20,9 +21,7 @@
 #include "dialogs/dsgdlg_twincalls.h"
 #include "entry/dsg_method.h"
 #include "eto/eto_dialogs.h"
-#include "eto/eto_jetdebug.h"
 #include "eto/eto_limits.h"
-#include "eto/eto_manager.h"
 #include "gwdlg.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
@@ -457,7 +456,8 @@ void init_combos(HWND dlg)
         gwdlg_enable(dlg, 405, dsgdlg_beam.boost > 0);
         dsgdlg_combo_add_item(dlg, 405, 0, 0, 20440, "#OFF");
         dsgdlg_combo_add_item(dlg, 405, 1, 1, 20438, "#ON");
-        SendDlgItemMessageW(dlg, 405, CB_SETCURSEL, v.boost > 0 ? 1 : 0, 0);
+        // A beam that cannot boost shows boost off, as OK stores it.
+        SendDlgItemMessageW(dlg, 405, CB_SETCURSEL, dsgdlg_beam.boost > 0 && v.boost > 0 ? 1 : 0, 0);
     }
     dsgdlg_show_install_height(dlg, &st());
     dsgdlg_fill_pattern_combo(dlg, &st(), dsg_st.accessory_code, st().layout.iln);
@@ -604,7 +604,7 @@ void layout_changed(HWND dlg, bool pattern)
 
 const dsgdlg_roompagetype& room_page();
 
-void command(HWND dlg, int id, int code)
+void command(HWND dlg, int id, int code, const dsgdlg_roompagetype* page)
 {
     dsgdlg_statetype& s = st();
     dsg_valuestype& v = s.values;
@@ -618,6 +618,10 @@ void command(HWND dlg, int id, int code)
         return;
     if (id != kRoomType && id != DSGDLG_VELOCITY_ID)
         KillTimer(dlg, DSGDLG_EDIT_TIMER);
+    const dsgdlg_beamcommontype common = {&s, page != nullptr ? page : &room_page(), recalc, recalc,
+                                          dsgdlg_beam_water_mode_switch};
+    if (dsgdlg_beam_common_command(dlg, id, &common))
+        return;
     switch (id) {
     case IDOK:
         ok_command(dlg);
@@ -676,46 +680,9 @@ void command(HWND dlg, int id, int code)
         dsgdlg_beam_set_limits(dlg);
         dsgdlg_beam_title(dlg);
         return;
-    case kJetCalc:
-        eto_jet_debug_dlg(dlg);
-        return;
-    case kVelda:
-        eto_velda_manager_open(dlg);
-        return;
     case kSeaLevel:
         if (dsgdlg_ask_altitude(dlg, &s) == 0)
             recalc(dlg);
-        return;
-    case kV2Point:
-        s.layout.ivf ^= 1;
-        recalc(dlg);
-        return;
-    case 321:
-    case 322: {
-        const uint8_t mode = static_cast<uint8_t>(id - 321);
-        // The radios' group runs through the edits and labels between them,
-        // which the dialog lays out again: the button's own unchecking of
-        // its partner cannot be relied on.
-        CheckRadioButton(dlg, 321, 322, id);
-        if (mode != v.massflow_given) {
-            v.massflow_given = mode;
-            dsgdlg_beam_water_mode_switch(dlg);
-            recalc(dlg);
-        }
-        return;
-    }
-    case 331:
-    case 332:
-        s.layout.ivp = static_cast<int16_t>(id - 331);
-        CheckRadioButton(dlg, 331, 332, id);
-        if (dsg_st.eto_beam)
-            recalc(dlg);
-        return;
-    case kSaveRoom:
-        dsgdlg_save_default_room(dlg, &s, &room_page());
-        return;
-    case kRestoreRoom:
-        dsgdlg_restore_default_room(dlg, &s, &room_page());
         return;
     case 530:
     case 531:
@@ -729,6 +696,11 @@ void command(HWND dlg, int id, int code)
     default:
         return;
     }
+}
+
+void own_command(HWND dlg, int id, int code)
+{
+    command(dlg, id, code, nullptr);
 }
 
 int room_update(HWND dlg, int level)
@@ -794,9 +766,9 @@ void dsgdlg_beam_refresh_preview(HWND dialog, int supply)
     dsgdlg_beam_detail::refresh_preview(dialog, supply);
 }
 
-void dsgdlg_beam_command(HWND dialog, int id, int code)
+void dsgdlg_beam_command(HWND dialog, int id, int code, const dsgdlg_roompagetype* room_page)
 {
-    dsgdlg_beam_detail::command(dialog, id, code);
+    dsgdlg_beam_detail::command(dialog, id, code, room_page);
 }
 
 void dsgdlg_beam_slider(HWND dialog, HWND slider)
@@ -868,6 +840,11 @@ void dsgdlg_beam_title(HWND dialog)
     GetWindowTextW(dialog, title, 400);
     std::wcsncat(title, L" - ", 399 - std::wcslen(title));
     std::wcsncat(title, qlg_copy_wsz_def(part, 23878, 200, "ETO Product"), 399 - std::wcslen(title));
+    dsgdlg_beam_calls.nozzle_text(part, 200);
+    if (part[0] != L'\0') {
+        std::wcsncat(title, L" - ", 399 - std::wcslen(title));
+        std::wcsncat(title, part, 399 - std::wcslen(title));
+    }
     const int16_t flags = heating() ? st().userlimits.usw : st().userlimits.uss;
     if (flags != 0) {
         std::wcsncat(title, L" - ", 399 - std::wcslen(title));
@@ -917,7 +894,8 @@ void dsgdlg_beam_enable_controls(HWND dialog)
     const bool water = water_coil();
     gwdlg_enable(dialog, kInlet, water);
     gwdlg_enable(dialog, 322, water);
-    gwdlg_enable(dialog, 321, water);
+    // Family MOJ cannot take the outlet water temperature as the input.
+    gwdlg_enable(dialog, 321, water && v.twosided == 0);
     gwdlg_enable(dialog, kOutlet, water && v.massflow_given == 0);
     gwdlg_enable(dialog, kMassflow, water && v.massflow_given == 1);
     gwdlg_enable(dialog, kAqSlider, b.has_aq && mode != 0 && mode != 3);
@@ -1018,7 +996,7 @@ INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UIN
 
 INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    static const dsgdlg_beamhookstype hooks = {dsgdlg_beam_detail::init, dsgdlg_beam_detail::command,
+    static const dsgdlg_beamhookstype hooks = {dsgdlg_beam_detail::init, dsgdlg_beam_detail::own_command,
                                                dsgdlg_beam_enable_controls, nullptr, nullptr, nullptr, nullptr,
                                                nullptr};
     return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
@@ -1041,10 +1019,17 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     b.opening_adjustable = std::fabs(v.inner_max - v.inner_min) > 0.05f;
     b.scale = 10;
     b.opening_decimals = 1;
-    dsgdlg_beam_calls.device_range(&state->userlimits, &b.airflow_min, &b.airflow_max);
+    dsgdlg_beam_calls.device_range(&v, &state->userlimits, &b.airflow_min, &b.airflow_max);
     if (dsg_st.category == 90) {
         b.scale = 1;
         b.opening_decimals = 0;
+    }
+    // A passive beam's supply device and its place come into the dialog's
+    // state: the layout and the preview show it, and OK writes it back.
+    if (dsg_st.category == 40) {
+        dsg_code_copy(state->supply.code, dsg_st.accessory_code);
+        state->supply.position = dsg_st.accessory_a;
+        state->supply.distance = dsg_st.accessory_value;
     }
     const int coil = dsgdlg_beam_calls.coil_state();
     b.electric = dsg_st.opcase == 1 && coil == 3;
@@ -1063,8 +1048,10 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
         dsgdlg_twin_calls.device_range(&state->userlimits, &b.airflow2_min, &b.airflow2_max);
     b.chamber_pressure = static_cast<int16_t>(dsgdlg_beam_calls.chamber_pressure());
     b.min_airflow_option = !v.class4 && b.has_aq && !twin;
-    // An airflow device has no boost, whatever its values say.
-    b.boost = v.boost < 0 || dsg_st.kind == DSG_KIND_AIRFLOW ? -1 : static_cast<int16_t>(v.boost > 0 ? 1 : 0);
+    // The boost group follows the product's boost parameter, not the stored
+    // boost state, which a design starts at 1 whatever the beam. An airflow
+    // device has no boost, whatever its parameters say.
+    b.boost = dsg_st.kind == DSG_KIND_AIRFLOW ? -1 : qpbe_is_boost_available(dsg_st.params);
 }
 
 int dsgdlg_beam_finish(dsgdlg_statetype* state, INT_PTR result)

@@ -105,6 +105,22 @@ typedef struct dsgdlg_beamhookstype {
 } dsgdlg_beamhookstype;
 INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
+// The commands the beam dialogs give alike: water input 321/322, view
+// 331/332, the ETO tools 241, 242 and 245, and the room page's absorption
+// 504 and default room 520/521, run on the dialog's state with its room page
+// and its recalculation (view_recalc after a view change in ETO mode), and
+// its water value conversion after the water input changed. 1 when the id
+// is one of them, else 0.
+struct dsgdlg_roompagetype;
+typedef struct dsgdlg_beamcommontype {
+    dsgdlg_statetype* state;
+    const struct dsgdlg_roompagetype* room_page;
+    void (*recalc)(HWND dialog);
+    void (*view_recalc)(HWND dialog);
+    void (*water_switch)(HWND dialog);
+} dsgdlg_beamcommontype;
+int dsgdlg_beam_common_command(HWND dialog, int id, const dsgdlg_beamcommontype* common);
+
 // Recalculates: optimize variable 1 to 4 runs that optimisation, 0 a plain
 // recalculation; level 1 at opening, 2 otherwise. 0, or -1.
 int dsgdlg_beam_update_results(HWND dialog, int variable, int level);
@@ -172,7 +188,9 @@ void dsgdlg_beam_init_main_page(HWND dialog);
 void dsgdlg_beam_init_combos(HWND dialog);
 void dsgdlg_beam_select_tab(HWND dialog, int page);
 void dsgdlg_beam_refresh_preview(HWND dialog, int supply);
-void dsgdlg_beam_command(HWND dialog, int id, int code);
+// The commands of dialog 201; the default room commands fill and read the
+// room page given (null: dialog 201's).
+void dsgdlg_beam_command(HWND dialog, int id, int code, const struct dsgdlg_roompagetype* room_page);
 void dsgdlg_beam_slider(HWND dialog, HWND slider);
 // Hands the row moves of the preview to the open beam dialog.
 void dsgdlg_beam_watch_row_moves(void);

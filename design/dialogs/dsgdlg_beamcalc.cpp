@@ -595,8 +595,12 @@ int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog
         s.pattern = pattern;
     }
     layout_count_devices(&s.layout);
-    if (b.boost >= 0)
-        v.boost = b.boost > 0 ? static_cast<int16_t>(SendDlgItemMessageW(dialog, 405, CB_GETCURSEL, 0, 0)) : 0;
+    // A beam without boost keeps boost off; one without a boost parameter
+    // keeps its stored state, which the design row carries on.
+    if (b.boost > 0)
+        v.boost = static_cast<int16_t>(SendDlgItemMessageW(dialog, 405, CB_GETCURSEL, 0, 0));
+    else if (b.boost == 0)
+        v.boost = 0;
     return 0;
 }
 
@@ -663,7 +667,12 @@ int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level)
             mhigh = heating() ? u.uw2 : u.um2;
         }
         if (v.massflow_given == 0) {
-            if (read_unit(dialog, 321, kOutlet, kTempUnit, &v.outlet, 0.0f, 9999.0f, level) != 0)
+            // Only an outlet temperature the row reaches between its water
+            // flow limits can be calculated.
+            float first = 0.0f, second = 0.0f;
+            dsgdlg_beam_calls.outlet_range(&r, &v, dsg_st.opcase, &s.layout, mlow, mhigh, &first, &second);
+            if (read_unit(dialog, 321, kOutlet, kTempUnit, &v.outlet, std::fmin(first, second),
+                          std::fmax(first, second), level) != 0)
                 return kOutlet;
         } else if (variable != 4 &&
                    read_unit(dialog, 322, kMassflow, kMassflowUnit, &v.massflow, n * mlow, n * mhigh, level) != 0) {

@@ -9,6 +9,7 @@
 #include "air/air_sound.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
+#include "beams/beam_water_defaults.h"
 #include "beams/nozzle_table.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
@@ -59,9 +60,21 @@ bool airflow_device_range(const dsg_userlimitstype* limits, float* lowest, float
     return true;
 }
 
-void device_range_core(const dsg_userlimitstype* limits, float* lowest, float* highest)
+// A coil device has no airflow per metre of length: its range is that of
+// its nozzles at the values' setting, the range its row is read in. False
+// for a beam or with the user's limits on.
+bool coil_device_range(const dsg_valuestype* values, const dsg_userlimitstype* limits, float* lowest, float* highest)
 {
-    if (!airflow_device_range(limits, lowest, highest))
+    if (dsg_st.kind != DSG_KIND_DIFFUSER_COIL || range_flags(limits) != 0)
+        return false;
+    beam_airflow_range(values, dsg_st.accessory_code, 0, values->outer_pos, values->inner_pos, 1, limits, lowest,
+                       highest, 0);
+    return true;
+}
+
+void device_range_core(const dsg_valuestype* values, const dsg_userlimitstype* limits, float* lowest, float* highest)
+{
+    if (!airflow_device_range(limits, lowest, highest) && !coil_device_range(values, limits, lowest, highest))
         beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, range_flags(limits));
 }
 
@@ -152,7 +165,7 @@ constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
     point_core,         sound_core,         beam_capacity_calc,    row_check_core,        device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
     beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
-    room3d_person_dlg, aq_for_airflow_core};
+    room3d_person_dlg, aq_for_airflow_core, beam_row_capacity_rounded, nozzle_custom_text};
 
 } // namespace dsgdlg_beamcalls_detail
 

@@ -31,8 +31,10 @@ typedef struct dsgdlg_beamcallstype {
     // The step search of an optimisation (beam_design_row_check).
     int16_t (*row_check)(const dsg_roomdatatype* room, const dsg_layouttype* layout,
                          const dsg_userlimitstype* limits, dsg_valuestype* values, float* capacity, int16_t kind);
-    // The per-device airflow range (l/s) by the beam's length.
-    void (*device_range)(const dsg_userlimitstype* limits, float* lowest, float* highest);
+    // The per-device airflow range (l/s) by the beam's length; a coil
+    // device's by its nozzles at the values' setting.
+    void (*device_range)(const dsg_valuestype* values, const dsg_userlimitstype* limits, float* lowest,
+                         float* highest);
     // The airflow range (l/s) of a row of count devices.
     void (*row_range)(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits, float* lowest,
                       float* highest);
@@ -64,6 +66,13 @@ typedef struct dsgdlg_beamcallstype {
     // The AQ position at which one device carries the airflow at the total
     // pressure drop and opening: 0, or -1 when there is none.
     int (*aq_for_airflow)(float airflow, float dp, float opening, float* aqpos);
+    // The outlet water temperatures (degC) the row's devices reach between
+    // the water mass flows per device (kg/s) in the room of the case.
+    void (*outlet_range)(const dsg_roomdatatype* room, const dsg_valuestype* values, int16_t opcase,
+                         const dsg_layouttype* layout, float flow_a, float flow_b, float* out1, float* out2);
+    // The chosen custom or standard nozzle as the title names it; empty
+    // without one.
+    void (*nozzle_text)(wchar_t* text, size_t size);
 } dsgdlg_beamcallstype;
 
 extern dsgdlg_beamcallstype dsgdlg_beam_calls;

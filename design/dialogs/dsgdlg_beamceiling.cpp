@@ -115,7 +115,7 @@ int dsgdlg_beam_perforated_ceiling(HWND dialog)
         s.supply.distance = c.distance;
         dsgdlg_accessory_to_state(&s);
     }
-    dsgdlg_beam_calls.device_range(&s.userlimits, &dsgdlg_beam.airflow_min, &dsgdlg_beam.airflow_max);
+    dsgdlg_beam_calls.device_range(&s.values, &s.userlimits, &dsgdlg_beam.airflow_min, &dsgdlg_beam.airflow_max);
     dsgdlg_beam_update_preview(GetDlgItem(dialog, DSGDLG_PREVIEW_ID), &s, 0);
     dsgdlg_beam_update_results(dialog, 0, 2);
     return 0;

@@ -16,8 +16,6 @@
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_nozzle.h"
 #include "dialogs/dsgdlg_shared.h"
-#include "eto/eto_jetdebug.h"
-#include "eto/eto_manager.h"
 #include "gwdlg.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
@@ -402,6 +400,12 @@ void nz_layout_changed(HWND dlg, bool pattern)
     dsgdlg_beam_update_preview(GetDlgItem(dlg, DSGDLG_PREVIEW_ID), &s, 0);
 }
 
+// A view change in ETO mode recalculates without checking the fields.
+void nz_view_recalc(HWND dlg)
+{
+    dsgdlg_beam_nozzle_update_results(dlg, 0);
+}
+
 void nz_command(HWND dlg, int id, int code)
 {
     dsgdlg_statetype& s = nz_state();
@@ -414,6 +418,10 @@ void nz_command(HWND dlg, int id, int code)
     }
     const bool combo = id == 173 || id == 174 || id == 175 || id == 401 || id == 402 || id == 503 || id == 335;
     if (combo && code != CBN_SELCHANGE)
+        return;
+    const dsgdlg_beamcommontype common = {&s, &nz_room_page(), nz_recalc, nz_view_recalc,
+                                          dsgdlg_nozzle_water_mode_switch};
+    if (dsgdlg_beam_common_command(dlg, id, &common))
         return;
     switch (id) {
     case IDOK:
@@ -448,46 +456,6 @@ void nz_command(HWND dlg, int id, int code)
     case 401:
     case 402:
         nz_recalc(dlg);
-        return;
-    case 241:
-        eto_jet_debug_dlg(dlg);
-        return;
-    case 242:
-        eto_velda_manager_open(dlg);
-        return;
-    case 245:
-        s.layout.ivf ^= 1;
-        nz_recalc(dlg);
-        return;
-    case 321:
-    case 322: {
-        const uint8_t mode = static_cast<uint8_t>(id - 321);
-        // The radios' group runs through the edits and labels between them,
-        // which the dialog lays out again: the button's own unchecking of
-        // its partner cannot be relied on.
-        CheckRadioButton(dlg, 321, 322, id);
-        if (mode != v.massflow_given) {
-            v.massflow_given = mode;
-            dsgdlg_nozzle_water_mode_switch(dlg);
-            nz_recalc(dlg);
-        }
-        return;
-    }
-    case 331:
-    case 332:
-        s.layout.ivp = static_cast<int16_t>(id - 331);
-        CheckRadioButton(dlg, 331, 332, id);
-        if (dsg_st.eto_beam)
-            dsgdlg_beam_nozzle_update_results(dlg, 0);
-        return;
-    case 504:
-        dsgdlg_room_absorption(dlg, &s.room);
-        return;
-    case 520:
-        dsgdlg_save_default_room(dlg, &s, &nz_room_page());
-        return;
-    case 521:
-        dsgdlg_restore_default_room(dlg, &s, &nz_room_page());
         return;
     default:
         return;

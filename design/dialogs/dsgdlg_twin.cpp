@@ -217,18 +217,11 @@ void twin_command(HWND dlg, int id, int code)
     case 531:
     case 532:
         return;
-    case 520:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        dsgdlg_save_default_room(dlg, &s, &twin_room_page());
-        return;
-    case 521:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        dsgdlg_restore_default_room(dlg, &s, &twin_room_page());
-        return;
     default:
-        dsgdlg_beam_command(dlg, id, code);
-        return;
+        break;
     }
+    // The room page of this dialog shows both cases at once.
+    dsgdlg_beam_command(dlg, id, code, &twin_room_page());
 }
 
 } // namespace dsgdlg_twin_detail

@@ -43,6 +43,12 @@ struct Beam {
     float waterDropPa = 5000.0f;
     // The AQ positions the last point and the last split were asked at.
     float pointPosition = -1.0f, splitPosition = -1.0f;
+    // The outlet water temperatures the row reaches at the lowest and the
+    // highest water flow (cooling: the highest flow gives the lowest), and
+    // the flows the range was asked for.
+    float outletAtLowestFlow = 19.9f, outletAtHighestFlow = 14.5f;
+    float outletFlowA = 0.0f, outletFlowB = 0.0f;
+    const wchar_t* nozzleText = L"";
 };
 inline Beam g_beam;
 
@@ -92,7 +98,7 @@ inline int16_t beamCheck(const dsg_roomdatatype*, const dsg_layouttype* layout, 
     v->supply1 = 15.0f;
     return g_beam.checkResult;
 }
-inline void beamDeviceRange(const dsg_userlimitstype*, float* lo, float* hi)
+inline void beamDeviceRange(const dsg_valuestype*, const dsg_userlimitstype*, float* lo, float* hi)
 {
     *lo = g_beam.lowest;
     *hi = g_beam.highest;
@@ -158,6 +164,21 @@ inline int beamAqForAirflow(float q, float, float, float* aqpos)
     return g_beam.aqForAirflowResult;
 }
 
+inline void beamOutletRange(const dsg_roomdatatype*, const dsg_valuestype*, int16_t, const dsg_layouttype*, float a,
+                            float b, float* out1, float* out2)
+{
+    g_beam.outletFlowA = a;
+    g_beam.outletFlowB = b;
+    *out1 = g_beam.outletAtHighestFlow;
+    *out2 = g_beam.outletAtLowestFlow;
+}
+
+inline void beamNozzleText(wchar_t* text, size_t size)
+{
+    std::wcsncpy(text, g_beam.nozzleText, size - 1);
+    text[size - 1] = L'\0';
+}
+
 // The hand-worked beam behind the seam and a 8 x 5 x 3 m room with a
 // 2 x 2 layout in the shared state, in the NORDIC unit system.
 inline void useBeamDoubleState()
@@ -174,7 +195,7 @@ inline void useBeamDoubleState()
     dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
                          beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
                          beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
-                         beamPerson,    beamAqForAirflow};
+                         beamPerson,    beamAqForAirflow, beamOutletRange, beamNozzleText};
     dsgdlg_statetype& s = dsgdlg_state;
     dsgdlg_state_clear(&s);
     dsgdlgtest::setTestRoom(s, 10);

@@ -302,32 +302,67 @@ TEST_F(DsgDlgBeam, AqSliderEditsTheAqPosition)
 
 TEST_F(DsgDlgBeam, CompactionRemovesTheRowsThatDoNotApply)
 {
+    // The boost group follows the product's boost parameter; the stored
+    // boost state is on in every case, as a design starts.
     const struct {
         int aq;
         int16_t eto;
         int16_t induction;
-        int16_t boost;
+        const char* params;
         std::vector<int> present, absent;
     } cases[] = {
-        {0, 0, 0, -1, {120, 122, 123, 128}, {129, 170, 176, 125, 172, 212, 63, 240, 56, 401, 62, 405, 124, 127}},
-        {1, 0, 0, -1, {129, 170, 176, 125, 172, 212, 126, 180}, {63, 240, 241, 242, 243, 245}},
-        {0, 1, 1, 1, {63, 240, 241, 242, 243, 245, 56, 401, 62, 405}, {116, 402, 124, 126}},
-        {0, 0, 2, 0, {56, 401, 402, 116, 62, 405}, {63}},
+        {0, 0, 0, "", {120, 122, 123, 128}, {129, 170, 176, 125, 172, 212, 63, 240, 56, 401, 62, 119, 405, 124, 127}},
+        {1, 0, 0, "AQ=Y", {129, 170, 176, 125, 172, 212, 126, 180}, {63, 240, 241, 242, 243, 245, 62, 405}},
+        {0, 1, 1, "BO=Y", {63, 240, 241, 242, 243, 245, 56, 401, 62, 119, 405}, {116, 402, 124, 126}},
+        {0, 0, 2, "BO=N", {56, 401, 402, 116, 62, 119, 405}, {63}},
     };
     for (const auto& c : cases) {
         g_beam.hasAq = c.aq;
         dsg_st.eto_beam = c.eto;
+        std::strcpy(dsg_st.params, c.params);
         state().values.qez_sides = c.induction;
-        state().values.boost = c.boost;
+        state().values.boost = 1;
         DialogDriver driver;
         driver.then([&](DialogDriver& d) {
             for (int id : c.present)
-                EXPECT_TRUE(d.exists(id)) << id << " case " << c.aq << c.eto << c.induction << c.boost;
+                EXPECT_TRUE(d.exists(id)) << id << " case " << c.aq << c.eto << c.induction << c.params;
             for (int id : c.absent)
-                EXPECT_FALSE(d.exists(id)) << id << " case " << c.aq << c.eto << c.induction << c.boost;
+                EXPECT_FALSE(d.exists(id)) << id << " case " << c.aq << c.eto << c.induction << c.params;
             d.cancel();
         });
         open();
+    }
+}
+
+// Where the product offers boost the user may switch it on whatever the
+// stored state; where it does not, the combo shows boost off, whatever the
+// stored state, and cannot be changed, and OK stores boost off.
+TEST_F(DsgDlgBeam, BoostComboFollowsTheProductsBoostAvailability)
+{
+    const struct {
+        const char* params;
+        int16_t stored;
+        bool enabled;
+        int shown;
+        int16_t after;
+    } cases[] = {
+        {"BO=Y", 0, true, 0, 1},
+        {"BO=Y", 1, true, 1, 1},
+        {"BO=N", 1, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::strcpy(dsg_st.params, c.params);
+        state().values.boost = c.stored;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            EXPECT_EQ(d.enabled(405), c.enabled) << c.params << c.stored;
+            EXPECT_EQ(d.comboSelection(405), c.shown) << c.params << c.stored;
+            if (c.enabled)
+                d.select(405, 1);
+            d.ok();
+        });
+        EXPECT_EQ(open(), 0) << c.params << c.stored;
+        EXPECT_EQ(state().values.boost, c.after) << c.params << c.stored;
     }
 }
 
@@ -377,6 +412,54 @@ TEST_F(DsgDlgBeam, EtoTitleAndZtParameter)
     char zt[64] = "";
     EXPECT_EQ(qa_get_propar(dsg_st.pairs.pairs, dsg_st.pairs.count, "ZT", zt), 0);
     EXPECT_STREQ(zt, "Y");
+}
+
+// The title names the chosen nozzle after the ETO mark, before the user
+// limits.
+TEST_F(DsgDlgBeam, EtoTitleNamesTheChosenNozzle)
+{
+    dsg_st.eto_beam = 1;
+    state().userlimits.uss = 2;
+    state().userlimits.uq1 = 5.0f;
+    state().userlimits.uq2 = 80.0f;
+    const struct {
+        const wchar_t* nozzle;
+        const wchar_t* expected;
+    } cases[] = {{L"", L" - ETO Product - User limits in use"},
+                 {L"Standard nozzle: N5", L" - ETO Product - Standard nozzle: N5 - User limits in use"}};
+    for (const auto& c : cases) {
+        g_beam.nozzleText = c.nozzle;
+        std::wstring title;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            wchar_t text[400] = L"";
+            GetWindowTextW(d.dlg(), text, 400);
+            title = text;
+            d.cancel();
+        });
+        open();
+        EXPECT_NE(title.find(c.expected), std::wstring::npos) << std::string(title.begin(), title.end());
+    }
+}
+
+// Family MOJ cannot take the outlet water temperature as the input: its
+// radio is disabled, the mass flow's stays.
+TEST_F(DsgDlgBeam, OutletTemperatureInputIsNotOfferedWhereTheFamilyCannotTakeIt)
+{
+    const struct {
+        int16_t unavailable;
+        bool outletRadio;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        state().values.twosided = c.unavailable;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            EXPECT_EQ(d.enabled(321), c.outletRadio) << c.unavailable;
+            EXPECT_TRUE(d.enabled(322)) << c.unavailable;
+            d.cancel();
+        });
+        open();
+    }
 }
 
 TEST_F(DsgDlgBeam, LeavingCustomNozzleModeRestoresTheProductOfTheOpening)

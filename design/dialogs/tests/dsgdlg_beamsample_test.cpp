@@ -2,6 +2,7 @@
 // them: JEN with its AQ opening in dialog 201, the two-chamber QOK in 204.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -15,6 +16,7 @@
 #include "dsg_test_packed.h"
 #include "dsgdlg_beam_double.h"
 #include "dsgdlg_driver.h"
+#include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "readers/dsg_tdcache.h"
 #include "tavqtd_test_support.h"
@@ -222,7 +224,7 @@ TEST_F(DsgDlgBeamSample, PerforatedCeilingHandsOverTheSupplyDevice)
     state().values.voj[0] = 4.0f;
     state().values.voj[1] = 2.5f;
     state().values.voj[2] = 0.3f;
-    std::strcpy(state().supply.code, "TLD-125");
+    std::strcpy(dsg_st.accessory_code, "TLD-125");
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
         d.click(214);
@@ -243,4 +245,64 @@ TEST_F(DsgDlgBeamSample, PerforatedCeilingHandsOverTheSupplyDevice)
     EXPECT_STREQ(dsg_st.accessory_code, "TLD-100");
     EXPECT_NEAR(copied(state().values.voj[0]), 5.0f, 1e-4f);
     dsg_st.accessory_count = 0;
+}
+
+// A passive beam's supply device (the design state's related product, its
+// place beside or at the end of the beam and its distance) comes into the
+// dialog, where the layout and the preview read it, and OK keeps it.
+TEST_F(DsgDlgBeamSample, PassiveBeamKeepsItsSupplyDeviceThroughOk)
+{
+    passiveNuw();
+    auto* list = reinterpret_cast<dsg_accessoryentrytype*>(dsg_st.accessory_list);
+    std::strcpy(list[0].code, "MIJ/S-100-300(R4)");
+    dsg_st.accessory_count = 1;
+    std::strcpy(dsg_st.accessory_code, "MIJ/S-100-300(R4)");
+    dsg_st.accessory_a = 1;
+    dsg_st.accessory_value = 750.0f;
+    std::string shownCode;
+    int16_t shownPosition = -1;
+    float shownDistance = -1.0f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        shownCode = state().supply.code;
+        shownPosition = state().supply.position;
+        shownDistance = state().supply.distance;
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(shownCode, "MIJ/S-100-300(R4)");
+    EXPECT_EQ(shownPosition, 1);
+    EXPECT_FLOAT_EQ(shownDistance, 750.0f);
+    EXPECT_STREQ(dsg_st.accessory_code, "MIJ/S-100-300(R4)");
+    EXPECT_EQ(dsg_st.accessory_a, 1);
+    EXPECT_FLOAT_EQ(dsg_st.accessory_value, 750.0f);
+    dsg_st.accessory_count = 0;
+}
+
+// The coil device JOK has no airflow per metre of length: its airflow range
+// per device is that of its nozzles, whose airflow factor is 0.8 B + 1 l/s
+// per square root of a pascal between 30 and 200 Pa, here at setting B 10.
+// The total airflow can then be given in the dialog, as the range its
+// reading asks for says.
+TEST_F(DsgDlgBeamSample, CoilDeviceTakesTheAirflowRangeOfItsNozzles)
+{
+    std::strcpy(dsg_st.code, "JOK-1200");
+    std::strcpy(dsg_st.params, "L=1200|TC=C");
+    std::strcpy(dsg_st.tdclass, "MEZ");
+    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+    dsg_st.beam_coil_len = 1200;
+    state().values.outer_pos = 10.0f;
+    state().values.qv1 = 4 * 80.0f;
+    const double factor = 0.8 * 10.0 + 1.0;
+    float lowest = 0.0f, highest = 0.0f;
+    dsgdlg_beam_calls.device_range(&state().values, &state().userlimits, &lowest, &highest);
+    EXPECT_EQ(lowest, static_cast<float>(std::floor(factor * std::sqrt(30.0))));
+    EXPECT_EQ(highest, static_cast<float>(std::ceil(factor * std::sqrt(200.0))));
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_TRUE(d.enabled(101));
+        EXPECT_EQ(d.text(101), L"320");
+        d.cancel();
+    });
+    open();
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "absorption/qa_absorption.h"
+#include "absorption/qa_absorption_ids.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_state.h"
@@ -410,4 +412,80 @@ TEST_F(DsgDlgTwin, AFailedCapacityIsNotOkAndOkRefusesIt)
         EXPECT_EQ(driver.seen()[1].text.rfind(L"Beam power cannot be calculated", 0), 0u) << dialog.twochamber;
     }
     g_beam.capacityResult = 0;
+}
+
+// "Absorption..." of dialogs 201 and 204 opens the absorption dialog on the
+// room's class and coefficients, and its OK stores the chosen class with its
+// coefficients in the room.
+TEST_F(DsgDlgTwin, AbsorptionOpensTheAbsorptionDialogOnTheRoom)
+{
+    const struct {
+        const char* dialog;
+        int (*open)(dsgdlg_statetype*, HWND);
+    } dialogs[] = {{"201", dsgdlg_beam_dlg_open}, {"204", dsgdlg_beam_aq_dlg_open}};
+    for (const auto& c : dialogs) {
+        qa_absorption_set_default(&state().room);
+        int16_t shownClass = -1;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.then([&](DialogDriver& a) {
+                shownClass = static_cast<int16_t>(a.comboSelection(QA_ABS_CLASS));
+                a.select(QA_ABS_CLASS, 4);
+                a.ok();
+            });
+            d.click(504);
+            d.ok();
+        });
+        EXPECT_EQ(c.open(&state(), nullptr), 0) << c.dialog;
+        EXPECT_EQ(driver.scriptsRun(), 2) << c.dialog << ": the absorption dialog opens";
+        EXPECT_EQ(shownClass, QA_ABSORPTION_DEFAULT) << c.dialog;
+        EXPECT_EQ(copied(state().room.rac), 4) << c.dialog;
+        float live[DSG_BANDS] = {};
+        qa_absorption_class_values(4, live);
+        for (int band = 0; band < DSG_BANDS; ++band)
+            EXPECT_FLOAT_EQ(copied(state().room.ra[band]), live[band]) << c.dialog << " band " << band;
+    }
+}
+
+// The outlet water temperature of dialogs 201 and 204 is read within the
+// range the row reaches between its water flow limits: outside it the field
+// is refused with its range, no capacity is calculated and no box comes up,
+// and OK stays on it.
+TEST_F(DsgDlgTwin, OutletTemperatureOutsideTheRowsRangeIsRefusedWithItsRange)
+{
+    const struct {
+        const char* dialog;
+        int (*open)(dsgdlg_statetype*, HWND);
+    } dialogs[] = {{"201", dsgdlg_beam_dlg_open}, {"204", dsgdlg_beam_aq_dlg_open}};
+    for (const auto& c : dialogs) {
+        state().values.massflow_given = 0;
+        state().values.outlet = 17.0f;
+        g_beam.outletFlowA = g_beam.outletFlowB = 0.0f;
+        int callsAfterTyping = -1;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.set(107, L"40");
+            const int before = g_beam.capacityCalls;
+            d.timer();
+            callsAfterTyping = g_beam.capacityCalls - before;
+            const std::wstring status = d.status();
+            const std::string shown(status.begin(), status.end());
+            EXPECT_EQ(status.rfind(L"Outlet water temperature:", 0), 0u) << c.dialog << " " << shown;
+            EXPECT_NE(status.find(L"14.5"), std::wstring::npos) << c.dialog << " " << shown;
+            EXPECT_NE(status.find(L"19.9"), std::wstring::npos) << c.dialog << " " << shown;
+            d.ok();
+            EXPECT_TRUE(d.open()) << c.dialog;
+            EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 107)) << c.dialog;
+            d.set(107, L"17.5");
+            d.timer();
+            EXPECT_EQ(d.status(), L"*OK*") << c.dialog;
+            d.ok();
+        });
+        EXPECT_EQ(c.open(&state(), nullptr), 0) << c.dialog;
+        EXPECT_EQ(callsAfterTyping, 0) << c.dialog;
+        EXPECT_EQ(driver.seen().size(), 1u) << c.dialog << ": the dialog and no message box";
+        EXPECT_FLOAT_EQ(copied(state().values.outlet), 17.5f) << c.dialog;
+        EXPECT_FLOAT_EQ(g_beam.outletFlowA, 0.01f) << c.dialog;
+        EXPECT_FLOAT_EQ(g_beam.outletFlowB, 0.1f) << c.dialog;
+    }
 }
