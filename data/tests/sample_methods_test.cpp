@@ -143,6 +143,9 @@ const Refusal kRefusals[] = {
     // diagram has no measured pressure to show, and only the measured-
     // pressure diagrams take the k-tables.
     {"QAL QAL-100 : method 20 \"Pressure drop and air borne sound\" of TAVDGR", -1, kNotAvailable},
+    // A 100 mm iris damper takes 12 to 62 l/s: the 120 l/s given to every
+    // airflow device is beyond its range, and the design says so.
+    {"QAL QAL-100 : method 171 \"Design damper\" of TAVDSG", -19999, "Airflow out of operation range"},
 };
 
 TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)

@@ -365,7 +365,7 @@ void storeBeam(ombr_methoddatatype* block, dsg_devicetype& row, const dsg_values
 {
     const bool heating = case_flag != 0;
     block->npictures = dsg_picture_count(block);
-    row.bc1 = v->device_byte;
+    row.bsw = v->device_byte;
     // The boost setting has its own field: BNB is the beam's number in a
     // beam group, which a design leaves as the row had it.
     row.bub = v->boost;
@@ -676,7 +676,7 @@ void dsg_beam_accessory_state(const char* code, int16_t device_class, const char
         }
         v->chamber1 = v->chamber2 = v->oppressure1 = v->oppressure2 = 0.0f;
     }
-    v->device_byte = row->bc1;
+    v->device_byte = row->bsw;
     if (qpbe_is_boost_available(text) == 1)
         v->boost = row->bub;
 }

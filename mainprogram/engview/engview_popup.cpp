@@ -278,7 +278,7 @@ void engview_list_popup(HWND owner, int column)
     const engview_columntype* col = column >= 0 && column < set.columns ? &set.column[column] : nullptr;
     const engview_popupstatetype state =
         engview_popup_state(engview().rows(), engview().kind(), engview_list_selection(), col, engview_copied_rows() > 0,
-                            engview_pasted_rows() > 0);
+                            engview_pasted_rows(ord_document()) > 0);
     const engview_selectiontype sel = engview_list_selection();
     const int32_t main = sel.records.size() == 1 ? engview_main_of(engview().rows(), sel.records[0]) : -1;
     const engview_rowtype* row = main >= 0 ? &engview().rows()[static_cast<size_t>(main)] : nullptr;

@@ -110,9 +110,18 @@ bool engview_copied_subproducts()
     return engview_rows_detail::buffer().subproducts;
 }
 
-int32_t engview_pasted_rows()
+int32_t engview_pasted_rows(const ord_documenttype* doc)
 {
-    return static_cast<int32_t>(engview_rows_detail::buffer().pasted.size());
+    std::vector<int32_t>& pasted = engview_rows_detail::buffer().pasted;
+    // Rows deleted since the paste (in the order list or here) are no longer
+    // the paste's to undo.
+    pasted.erase(std::remove_if(pasted.begin(), pasted.end(),
+                                [doc](int32_t id) {
+                                    int32_t pos = -1, row = -1;
+                                    return doc == nullptr || ord_find_row(doc, id, &pos, &row) != 0;
+                                }),
+                 pasted.end());
+    return static_cast<int32_t>(pasted.size());
 }
 
 void engview_clear_rows()
@@ -198,7 +207,7 @@ int engview_undo_paste(const engview_targettype& t)
 {
     namespace d = engview_rows_detail;
     std::vector<int32_t>& pasted = d::buffer().pasted;
-    if (pasted.empty())
+    if (engview_pasted_rows(t.doc) == 0)
         return -1;
     char count[32];
     std::snprintf(count, sizeof count, "(N = %d)", static_cast<int>(pasted.size()));

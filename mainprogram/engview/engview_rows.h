@@ -10,8 +10,9 @@
 // The copy buffer: the quotation rows and view rows of the last copy.
 int32_t engview_copied_rows();
 bool engview_copied_subproducts();
-// The identifiers of the rows the last paste made.
-int32_t engview_pasted_rows();
+// The number of rows the last paste made that the quotation still holds
+// (the others are forgotten).
+int32_t engview_pasted_rows(const ord_documenttype* doc);
 // Empties the copy buffer and the list of the last paste (a quotation is
 // opened or made anew).
 void engview_clear_rows();

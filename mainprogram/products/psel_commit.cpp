@@ -169,6 +169,7 @@ bool add_panel_group(HWND owner, ombr_methoddatatype* block, int update)
     if (place >= 0 && place < kept && ord_rows_fit(doc, place, added))
         ord_cur_move_rows(doc, kept, added, place);
     ord_release(saved.get());
+    ord_set_modified();
     psel_rowbuf named;
     if (first > 0 && ord_get_row(doc, first, named.get()) == 0)
         tell_committed(named.get(), update, piecesBefore, piecesAfter);
@@ -189,7 +190,6 @@ void psel_add_to_project(HWND owner, int update)
     if (block->designstate == 2 && mlib_is_design_method()) {
         if (!d::add_panel_group(owner, block, update))
             return;
-        ord_set_modified();
         ordlist_regen();
         app_refresh(owner);
         psel_panel_title(owner);

@@ -243,6 +243,9 @@ void ord_set_modified()
     doc->state = ORD_STATE_MODIFIED;
     doc->header.flag1117 = 0;
     doc->header.flag1121 = 1;
+    // The status bar's message told of an earlier change: a later one makes
+    // it stale (a command that tells its own sets it after this).
+    app_statusbar_message_clear();
     app_update_menus(app_mainwnd());
 }
 

@@ -38,6 +38,7 @@ void coolingRow(dsg_devicetype& d)
     d.bil = 50;
     d.bir = 50;
     d.bc1 = 7;
+    d.bsw = 1;
     d.bub = 1;
     d.mjaflag = 0;
     d.mja = DSG_VALUES_UNSET;
@@ -59,7 +60,7 @@ TEST_F(CapacitySample, BeamRowRoundTrip)
     EXPECT_EQ(v.inlet, 14.0f);
     EXPECT_EQ(v.massflow, 0.05f);
     EXPECT_EQ(v.chamber1, 80.0f);
-    EXPECT_EQ(v.device_byte, 7);
+    EXPECT_EQ(v.device_byte, 1);
     EXPECT_EQ(v.qez_sides, 2);
     EXPECT_EQ(v.qez1, 50);
     EXPECT_EQ(v.mode2, 255);     // no second chamber
@@ -79,6 +80,7 @@ TEST_F(CapacitySample, BeamRowRoundTrip)
     EXPECT_EQ(+d.bil, +before.bil);
     EXPECT_EQ(+d.bir, +before.bir);
     EXPECT_EQ(+d.bc1, +before.bc1);
+    EXPECT_EQ(+d.bsw, +before.bsw);
     EXPECT_EQ(+d.bcs, +before.bcs);
     // Results: capacities of the normal group, the outlet water.
     EXPECT_GT(+d.bp1, 0.0f);
@@ -105,6 +107,34 @@ TEST_F(CapacitySample, BeamRowRoundTrip)
 // The design stores its boost setting in its own field and leaves the
 // row's beam group number (BNB) as it was: a single beam stays outside any
 // group, a group's module keeps its number.
+// The device byte is the row's lock of the cooling and heating airflows
+// (BSW), which the engineer view's lock and unlock set: the design reads it
+// and stores it back there, and leaves the minimum airflow's flag (BC1) as
+// the row has it.
+TEST_F(CapacitySample, DeviceByteIsTheRowsAirflowLock)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    const struct {
+        uint8_t bsw;
+        uint8_t bc1;
+    } cases[] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "BSW " << +c.bsw << " BC1 " << +c.bc1);
+        auto block = newBlock();
+        dsg_devicetype& d = block->beamrows[0];
+        coolingRow(d);
+        d.bsw = c.bsw;
+        d.bc1 = c.bc1;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        EXPECT_EQ(v.device_byte, c.bsw);
+        v.device_byte = static_cast<uint8_t>(c.bsw ? 0 : 1);  // the dialog's check box turned
+        ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+        EXPECT_EQ(+d.bsw, c.bsw ? 0 : 1);
+        EXPECT_EQ(+d.bc1, +c.bc1);
+    }
+}
+
 TEST_F(CapacitySample, BeamRowKeepsItsGroupNumber)
 {
     product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "config/qpcexe_record.h"
@@ -57,6 +59,18 @@ const FieldType kFields[QSEL320_CRITERIA] = {
     {0, 0.0f, 99.0f},     {0, 0.0f, 999.0f},    {0, 0.0f, 99.0f},
 };
 
+// "Vmin (0.8 x Vmax 120 l/s)": the name of Vmin's field, told where its
+// upper end comes from, in the check boxes' own texts.
+void name_vmin_limit(HWND dlg, char* name, std::size_t size)
+{
+    char vmax[100] = "";
+    gwdlg_get_text(dlg, 100 + QSEL320_VMAX, vmax, sizeof vmax);
+    char value[64] = "";
+    unit_set_sz(value, 12, qsel320_st.values[QSEL320_VMAX], 1);
+    const std::string own(name);
+    std::snprintf(name, size, "%s (0.8 x %s %s)", own.c_str(), vmax, value);
+}
+
 bool result_at(int32_t row, qsel320_resulttype* r)
 {
     return row >= 0 && row < qsel320_st.results.count && gwarray_get(&qsel320_st.results, row, r) == 0;
@@ -88,8 +102,24 @@ void copy_code(char* out, std::size_t size, const char* code)
     std::memcpy(out, code, strnlen(code, size - 1));
 }
 
-int32_t cell_text(int32_t row, int32_t column, wchar_t* out)
+// Whether another result of a different product code carries the same
+// description (a family whose sizes share one flow-data record names them
+// alike): the code then tells the rows apart.
+bool description_shared(int32_t row, const qsel320_resulttype& r)
 {
+    std::vector<qsel320_resulttype> other(1);
+    for (int32_t i = 0; i < qsel320_st.results.count; ++i)
+        if (i != row && result_at(i, other.data()) && std::wcscmp(other[0].description, r.description) == 0 &&
+            std::strcmp(other[0].code, r.code) != 0)
+            return true;
+    return false;
+}
+
+} // namespace qsel320_dialog_detail
+
+int32_t qsel320_cell_text(int32_t row, int32_t column, wchar_t* out)
+{
+    using namespace qsel320_dialog_detail;
     std::wcscpy(out, L"-");
     std::vector<qsel320_resulttype> r(1);
     if (!result_at(row, r.data()))
@@ -99,6 +129,13 @@ int32_t cell_text(int32_t row, int32_t column, wchar_t* out)
     case 0:
         std::wcsncpy(out, x.description, QLW_CELLTEXTW_SIZE - 1);
         out[QLW_CELLTEXTW_SIZE - 1] = L'\0';
+        if (description_shared(row, x)) {
+            wchar_t code[sizeof x.code] = L"";
+            MultiByteToWideChar(CP_ACP, 0, x.code, static_cast<int>(strnlen(x.code, sizeof x.code)), code,
+                                static_cast<int>(sizeof x.code) - 1);
+            std::wcsncat(out, L"  ", QLW_CELLTEXTW_SIZE - std::wcslen(out) - 1);
+            std::wcsncat(out, code, QLW_CELLTEXTW_SIZE - std::wcslen(out) - 1);
+        }
         break;
     case 1:
         if (qsel320_st.flags[QSEL320_VMIN])
@@ -130,6 +167,8 @@ int32_t cell_text(int32_t row, int32_t column, wchar_t* out)
     return 0;
 }
 
+namespace qsel320_dialog_detail {
+
 int32_t tooltip_text(int32_t row, int32_t column, wchar_t* out)
 {
     qlg_copy_wsz_def(out, 24280, QLW_TIPTEXTW_SIZE, "Data isn't available!");
@@ -140,7 +179,7 @@ int32_t tooltip_text(int32_t row, int32_t column, wchar_t* out)
         return 0;
     }
     wchar_t cell[QLW_CELLTEXTW_SIZE];
-    cell_text(row, column, cell);
+    qsel320_cell_text(row, column, cell);
     if (std::wcscmp(cell, L"-") != 0)
         std::wcscpy(out, cell);
     return 0;
@@ -152,7 +191,7 @@ int32_t list_callback(HWND list, int32_t code, int32_t a, int32_t b, void* c)
     case QLW_GETNREC:
         return qsel320_st.results.count;
     case QLW_GETTEXT:
-        return cell_text(a, b, static_cast<wchar_t*>(c));
+        return qsel320_cell_text(a, b, static_cast<wchar_t*>(c));
     case QLW_GETTOOLTIP:
         return tooltip_text(a, b, static_cast<wchar_t*>(c));
     case QLW_DBLCLICK:
@@ -459,11 +498,14 @@ int qsel320_read_criteria(HWND dlg)
             continue;
         const dd::FieldType& f = dd::kFields[i];
         float hi = f.hi;
-        if (i == QSEL320_VMIN && qsel320_st.flags[QSEL320_VMAX])
-            hi = dsg_ceil_80pct(qsel320_st.values[QSEL320_VMAX]);
-        // A refusal names the criterion by its check box.
+        // A refusal names the criterion by its check box; Vmin's upper end
+        // comes from Vmax while that is checked, and the refusal says so.
         char name[100] = "";
         gwdlg_get_text(dlg, 100 + i, name, sizeof name);
+        if (i == QSEL320_VMIN && qsel320_st.flags[QSEL320_VMAX]) {
+            hi = dsg_ceil_80pct(qsel320_st.values[QSEL320_VMAX]);
+            dd::name_vmin_limit(dlg, name, sizeof name);
+        }
         const int failed = f.property != 0
                                ? unit_get_edit_named(dlg, 110 + i, name, f.property, &qsel320_st.values[i], f.lo, hi)
                                : gwdlg_get_float_named(dlg, 110 + i, name, &qsel320_st.values[i], f.lo, hi);
@@ -600,7 +642,7 @@ void qsel320_show_diagram(HWND dlg)
         qa_varbuf_write_params_ex(r.params, nullptr, r.nparams, dsg_st.params, DSG_PARAMS_SIZE);
         d.values.qv1 = qsel320_st.flags[QSEL320_VMAX] ? r.qvmax : r.qvmin;
         d.layout.nsupply = 1;
-        d.values.oppressure1 = r.dp;
+        d.values.oppressure2 = r.dp;
         d.values.damper_pos = r.damper;
         std::memcpy(&dd::diagramblock, &qsel320_st.block, sizeof dd::diagramblock);
         dsg_silencerdatatype& s = dd::diagramblock.silencer;

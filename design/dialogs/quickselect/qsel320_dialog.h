@@ -51,6 +51,9 @@ int qsel320_read_criteria(HWND dlg);
 int qsel320_search(HWND dlg);
 // The result of the list's current row: 0, or -1 without a valid row.
 int qsel320_current_result(qsel320_resulttype* out);
+// The text of a result list cell ("-" when it has none); a description
+// that results of other codes share is followed by the result's code.
+int32_t qsel320_cell_text(int32_t row, int32_t column, wchar_t* out);
 // Writes the current result into the working block: 0, or -1 without one.
 int qsel320_take_result(void);
 // Sorts the results by the list column and marks the column.

@@ -205,7 +205,7 @@ std::vector<qsel_columnspec> columns()
 {
     std::vector<qsel_columnspec> out;
     const auto add = [&](int32_t width, int32_t text, const char* deftext) { out.push_back({width, text, deftext}); };
-    add(36, 22250, "Product code");
+    add(50, 22250, "Product code");
     if (is_nej()) {
         if (qsel_st.adjustable)
             add(20, 22252, "VOJ-opening");

@@ -9,6 +9,7 @@
 
 #include "app_provisional.h"
 #include "app_settings.h"
+#include "app_statusbar.h"
 #include "modal_ui_harness.h"
 #include "gwlbhdr.h"
 #include "language/qlg_database.h"
@@ -629,6 +630,44 @@ TEST_F(OrdListWindowTest, CopyAndPasteThroughTheCallbackThenUndo)
     code(ORDLIST_CMD_COPY);
     code(ORDLIST_CMD_PANELCOOL);
     EXPECT_EQ(ordlist_buffer_count(), 0);
+}
+
+// The status bar's message tells of the last change to the quotation: a
+// row command that changes the rows takes it away, one that changes none
+// (Copy) leaves it.
+TEST_F(OrdListWindowTest, RowChangesTakeTheStatusMessageAway)
+{
+    app_create_statusbar(parent_);
+    const HWND bar = app_statusbar();
+    ASSERT_NE(bar, nullptr);
+    const wchar_t* const said = L"Added to project: P1.1 A";
+    const auto message = [bar] { return std::wstring(sbar_part_text(bar, 4)); };
+    addRow(doc_, "A");
+    addRow(doc_, "B");
+    create();
+    const struct {
+        const char* name;
+        int32_t command;
+        int32_t record;
+        std::vector<int> answers;
+        bool changes;
+    } cases[] = {
+        {"copy", ORDLIST_CMD_COPY, 0, {}, false},
+        {"paste", ORDLIST_CMD_PASTE, 2, {}, true},
+        {"undo last paste", ORDLIST_CMD_UNDO, 0, {IDOK}, true},
+        {"move down", ORDLIST_CMD_MOVEDOWN, 0, {}, true},
+        {"delete", ORDLIST_CMD_DELETE, 1, {IDOK}, true},
+    };
+    for (const auto& c : cases) {
+        app_statusbar_message(said);
+        ASSERT_EQ(message(), said) << c.name;
+        select({c.record});
+        tavtest::ModalUiHarness harness(c.answers);
+        code(c.command);
+        EXPECT_EQ(harness.seen().size(), c.answers.size()) << c.name;
+        EXPECT_EQ(message(), c.changes ? L"" : said) << c.name;
+    }
+    EXPECT_EQ(doc_->cur.rows.count, 1) << "pasted, undone, moved and deleted";
 }
 
 TEST_F(OrdListWindowTest, MoveDownMarksTheDocumentModified)

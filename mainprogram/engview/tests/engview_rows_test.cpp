@@ -43,7 +43,7 @@ TEST_F(EngviewRowsTest, PastingABeamWithItsTwoSubProductsThreeTimesAndUndoingIt)
     EXPECT_EQ(harness.seen()[0].text, L"Note: sub-products will be also copied");
 
     ASSERT_EQ(doc_.cur.rows.count, 12);
-    EXPECT_EQ(engview_pasted_rows(), 9);
+    EXPECT_EQ(engview_pasted_rows(&doc_), 9);
     std::set<int32_t> ids;
     std::set<std::string> identities;
     for (int32_t i = 0; i < doc_.cur.rows.count; ++i) {
@@ -75,7 +75,48 @@ TEST_F(EngviewRowsTest, PastingABeamWithItsTwoSubProductsThreeTimesAndUndoingIt)
     EXPECT_EQ(undo.seen()[0].text, L"Delete rows created by last paste?\r\n(N = 9)");
     EXPECT_EQ(doc_.cur.rows.count, 3);
     EXPECT_EQ(rows_.size(), 3u);
-    EXPECT_EQ(engview_pasted_rows(), 0);
+    EXPECT_EQ(engview_pasted_rows(&doc_), 0);
+}
+
+// Rows of the last paste deleted elsewhere (in the order list) are no
+// longer offered for undo: the count drops to what is left, the question
+// counts only those, and with none left undo asks nothing and does nothing.
+TEST_F(EngviewRowsTest, UndoForgetsPastedRowsDeletedElsewhere)
+{
+    const std::set<int32_t> originals = {append("JEN/A-125-2400"), append("JEN/A-100-1200")};
+    buildCaseBeams();
+    ASSERT_EQ(engview_copy(target(), selection({0})), 0);
+    {
+        tavtest::ModalUiHarness pasting({IDOK});
+        ASSERT_EQ(engview_paste(target(), selection({2}, 2), 2), 0);
+    }
+    ASSERT_EQ(doc_.cur.rows.count, 4);
+    ASSERT_EQ(engview_pasted_rows(&doc_), 2);
+    std::vector<int32_t> made;
+    for (int32_t i = 0; i < doc_.cur.rows.count; ++i)
+        if (originals.count(quoted(i).id) == 0)
+            made.push_back(quoted(i).id);
+    ASSERT_EQ(made.size(), 2u);
+    const int32_t first = made[0];
+    for (const int32_t gone : made) {
+        int32_t pos = -1, row = -1;
+        ASSERT_EQ(ord_find_row(&doc_, gone, &pos, &row), 0);
+        ASSERT_EQ(ord_delete_row(&doc_, gone), 0);
+        EXPECT_EQ(engview_pasted_rows(&doc_), gone == first ? 1 : 0);
+        if (gone == first) {
+            tavtest::ModalUiHarness cancel({IDCANCEL});
+            EXPECT_EQ(engview_undo_paste(target()), -1);
+            ASSERT_EQ(cancel.seen().size(), 1u);
+            EXPECT_EQ(cancel.seen()[0].text, L"Delete rows created by last paste?\r\n(N = 1)");
+        }
+    }
+    tavtest::ModalUiHarness none({IDOK});
+    EXPECT_EQ(engview_undo_paste(target()), -1);
+    EXPECT_TRUE(none.seen().empty()) << "nothing left to undo asks nothing";
+    EXPECT_EQ(doc_.cur.rows.count, 2);
+    const engview_popupstatetype state =
+        engview_popup_state(rows_, ENGVIEW_BEAMS, selection({0}), nullptr, true, engview_pasted_rows(&doc_) > 0);
+    EXPECT_FALSE(state.undo);
 }
 
 TEST_F(EngviewRowsTest, DeletingARowWhoseSubProductsAreKeptLeavesThemAsOrdinaryRows)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "downloads/qa_netsettings.h"
 #include "env/qa_appenv.h"
+#include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "gwarray.h"
 #include "http_standin.h"
@@ -70,6 +72,16 @@ int16_t q320d_flowdata(const char* code, const char*, const char*, qpca_flowdata
     out->duct.qvmax = static_cast<float>(size);
     std::copy(kBands, kBands + QPCA_BANDS, out->points[0].lw);
     out->npoints = 1;
+    return 0;
+}
+
+// The flow data of q320d_flowdata, one name for every size of a product
+// (a family whose sizes share one record), with pressures by size.
+int16_t q320d_family_flowdata(const char* code, const char* params, const char* plenum, qpca_flowdatatype* out)
+{
+    if (q320d_flowdata(code, params, plenum, out) != 0)
+        return -1;
+    std::snprintf(out->name, sizeof out->name, "%.3s damper", code);
     return 0;
 }
 
@@ -359,13 +371,16 @@ TEST_F(Qsel320Dialog, VminIsHeldToEightyPercentOfVmax)
         const wchar_t* vmax;
         bool vmaxChecked;
         int failed;
+        const wchar_t* refusal;  // the box's text, "" when none
     };
+    // Held by Vmax, the refusal says where its upper end comes from.
     const Case cases[] = {
-        {L"32", L"39", true, 0},     // ceil(31.2) = 32
-        {L"33", L"39", true, 110},
-        {L"33", L"39", false, 0},
-        {L"20", L"0", true, 111},
-        {L"0", L"40", true, 110},
+        {L"32", L"39", true, 0, L""},  // ceil(31.2) = 32
+        {L"33", L"39", true, 110, L"Vmin (0.8 x Vmax 39 dm\u00b3/s) 1 ... 32 dm\u00b3/s"},
+        {L"33", L"39", false, 0, L""},
+        {L"20", L"0", true, 111, L"Vmax 1 ... 99999 dm\u00b3/s"},
+        {L"0", L"40", true, 110, L"Vmin (0.8 x Vmax 40 dm\u00b3/s) 1 ... 32 dm\u00b3/s"},
+        {L"0", L"40", false, 110, L"Vmin 1 ... 99999 dm\u00b3/s"},
     };
     for (const Case& c : cases) {
         dsgdlgtest::DialogDriver driver;
@@ -383,7 +398,9 @@ TEST_F(Qsel320Dialog, VminIsHeldToEightyPercentOfVmax)
         });
         EXPECT_EQ(qsel320_run(&block), 999);
         EXPECT_EQ(failed, c.failed) << c.vmin << " " << c.vmax;
-        EXPECT_EQ(driver.seen().size(), c.failed ? 2u : 1u) << "a failing field shows its range";
+        ASSERT_EQ(driver.seen().size(), c.failed ? 2u : 1u) << "a failing field shows its range";
+        if (c.failed)
+            EXPECT_EQ(driver.seen()[0].text, c.refusal);
     }
 }
 
@@ -625,11 +642,43 @@ TEST(Qsel320Pictures, OnlyWholePicturesCount)
     }
 }
 
+// Rows whose flow data share a name show their own codes after it; a name
+// of its own is shown as it is, and every row keeps its own figures.
+TEST_F(Qsel320Dialog, RowsOfASharedNameShowTheirCodes)
+{
+    ASSERT_TRUE(open(q320_catalogue(4)));
+    for (const bool shared : {true, false}) {
+        qsel_calls.find_flowdata = shared ? q320d_family_flowdata : q320d_flowdata;
+        std::vector<std::wstring> names;
+        dsgdlgtest::DialogDriver driver;
+        driver.then([&](dsgdlgtest::DialogDriver& d) {
+            d.set(110, L"20");
+            d.set(111, L"40");
+            d.click(150);
+            d.click(201);
+            for (int32_t row = 0; row < qsel320_st.results.count; ++row) {
+                wchar_t text[QLW_CELLTEXTW_SIZE] = L"";
+                qsel320_cell_text(row, 0, text);
+                names.push_back(text);
+            }
+            d.click(150);
+            d.cancel();
+        });
+        EXPECT_EQ(qsel320_run(&block), 999);
+        std::sort(names.begin(), names.end());
+        const std::vector<std::wstring> expected =
+            shared ? std::vector<std::wstring>{L"ZAA damper  ZAA-100", L"ZAA damper  ZAA-125"}
+                   : std::vector<std::wstring>{L"ZAA 100x100", L"ZAA 125x100"};
+        EXPECT_EQ(names, expected);
+    }
+}
+
 // The diagram gets the current result's operating point, and the radiated
 // tab says so when the result has no radiated values.
 TEST_F(Qsel320Dialog, DiagramShowsTheCurrentResult)
 {
     ASSERT_TRUE(open(q320_catalogue(4)));
+    dsg_st.kind = DSG_KIND_QUICKSEL_320;  // as the design core opens dialog 320
     dsgdlgtest::DialogDriver driver;
     driver.then([](dsgdlgtest::DialogDriver& d) {
         const HWND window = GetDlgItem(d.dlg(), 202);
@@ -641,9 +690,20 @@ TEST_F(Qsel320Dialog, DiagramShowsTheCurrentResult)
         EXPECT_EQ(shown->view_mode, 1);
         EXPECT_EQ(std::wstring(shown->preview_error), L"");
         EXPECT_FLOAT_EQ(shown->values.qv1, 40.0f) << "Vmax while it is checked";
-        EXPECT_FLOAT_EQ(shown->values.oppressure1, 80.0f);
         EXPECT_FLOAT_EQ(shown->values.damper_pos, 120.0f);
         EXPECT_STREQ(dsg_st.code, "ZAA-100");
+        // The diagram plug-in draws the damper's operating point at that
+        // airflow and pressure drop, with its damper position.
+        std::unique_ptr<ombr_methoddatatype> drawn(new ombr_methoddatatype{});
+        ASSERT_EQ(locwnd_diagram_block(shown, shown->view_mode, window, nullptr, drawn.get()), 0);
+        EXPECT_EQ(drawn->method, 22);
+        EXPECT_STREQ(drawn->productcode, "ZAA-100");
+        EXPECT_FLOAT_EQ(drawn->operatingpoint.airflow, 40.0f);
+        EXPECT_EQ(drawn->operatingpoint.pressureflaga, 1);
+        EXPECT_FLOAT_EQ(drawn->operatingpoint.pressurea, 80.0f);
+        EXPECT_FLOAT_EQ(drawn->operatingpoint.pressureb, 80.0f);
+        EXPECT_EQ(drawn->operatingpoint.damperflag, 1);
+        EXPECT_FLOAT_EQ(drawn->operatingpoint.damper, 120.0f);
         const HWND tab = GetDlgItem(d.dlg(), 320);
         SendMessageW(tab, TCM_SETCURSEL, 1, 0);
         NMHDR n{tab, 320, static_cast<UINT>(TCN_SELCHANGE)};

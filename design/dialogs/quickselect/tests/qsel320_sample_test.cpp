@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +90,15 @@ protected:
         }
         return out;
     }
+    // Appends the sample catalogue's product id to the product list.
+    void addProduct(const char* id)
+    {
+        std::vector<qsel320_producttype> p(1);
+        std::memset(p.data(), 0, sizeof p[0]);
+        qpcexe_init(&p[0].config);
+        ASSERT_EQ(qpcexe_read_product(nullptr, &p[0].config, id, qsel320_st.language), 0) << id;
+        gwarray_append(&qsel320_st.products, p.data());
+    }
     // Walks product i with Vmin and Vmax; the number of results.
     int32_t walk(int32_t i, float vmin, float vmax)
     {
@@ -147,11 +158,7 @@ TEST_F(Qsel320Sample, OffersEveryDamperOfTheSample)
 // pressures raised by its correction.
 TEST_F(Qsel320Sample, SearchesNiqInEachFrame)
 {
-    std::vector<qsel320_producttype> p(1);
-    std::memset(p.data(), 0, sizeof p[0]);
-    qpcexe_init(&p[0].config);
-    ASSERT_EQ(qpcexe_read_product(nullptr, &p[0].config, "NIQ", qsel320_st.language), 0);
-    gwarray_append(&qsel320_st.products, p.data());
+    ASSERT_NO_FATAL_FAILURE(addProduct("NIQ"));
     std::strcpy(dsg_st.tdclass, "MEZ");
     qsel_calls.find_flowdata = q320s_find;
     g_q320s = Q320sFinds{};
@@ -179,13 +186,8 @@ TEST_F(Qsel320Sample, SearchesNiqInEachFrame)
 // damper and sound routines.
 TEST_F(Qsel320Sample, SearchesSampleProductsOnTheirFlowData)
 {
-    for (const char* id : {"KAW", "QUM", "QEJ"}) {
-        std::vector<qsel320_producttype> p(1);
-        std::memset(p.data(), 0, sizeof p[0]);
-        qpcexe_init(&p[0].config);
-        ASSERT_EQ(qpcexe_read_product(nullptr, &p[0].config, id, qsel320_st.language), 0) << id;
-        gwarray_append(&qsel320_st.products, p.data());
-    }
+    for (const char* id : {"KAW", "QUM", "QEJ"})
+        ASSERT_NO_FATAL_FAILURE(addProduct(id));
     qsel_calls.find_flowdata = q320s_find;
     g_q320s = Q320sFinds{};
     EXPECT_EQ(walk(0, 20.0f, 50.0f), 0) << "20 l/s is below the flow data's 40";
@@ -233,4 +235,45 @@ TEST_F(Qsel320Sample, SearchesSampleProductsOnTheirFlowData)
     gwarray_get(&qsel320_st.results, 0, r.data());
     EXPECT_STREQ(r[0].code, "QEJ-160");
     expectJudgedOnItsFlowData(r[0], 100.0f);
+}
+
+// QAL's sizes have flow data of their own: between 90 and 120 l/s only the
+// 160 and the 200 serve, each row named by its own data and holding its own
+// pressure drop and sound, as the technical routines give them.
+TEST_F(Qsel320Sample, SearchesEachSizeOfQalOnItsOwnData)
+{
+    ASSERT_NO_FATAL_FAILURE(addProduct("QAL"));
+    ASSERT_EQ(walk(0, 90.0f, 120.0f), 2);
+    std::map<std::string, qsel320_resulttype> rows;
+    std::vector<qsel320_resulttype> r(1);
+    for (int32_t i = 0; i < 2; ++i) {
+        gwarray_get(&qsel320_st.results, i, r.data());
+        rows[r[0].code] = r[0];
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    const struct {
+        const char* code;
+        const wchar_t* name;
+    } sizes[] = {{"QAL-160", L"QAL 160 iris damper"}, {"QAL-200", L"QAL 200 iris damper"}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.code);
+        ASSERT_EQ(rows.count(size.code), 1u);
+        const qsel320_resulttype& row = rows[size.code];
+        EXPECT_EQ(std::wstring(row.description), size.name);
+        std::string partext;
+        for (int16_t k = 0; k < row.nparams; ++k)
+            partext += std::string(k ? "|" : "") + row.params[k].key + "=" + row.params[k].value;
+        qsel_calls_reset();
+        qpca_flowdatatype fd;
+        ASSERT_EQ(qsel_calls.find_flowdata(size.code, "", partext.c_str(), &fd), 0);
+        EXPECT_EQ(std::string(fd.name), std::string(size.name, size.name + std::wcslen(size.name)));
+        float dpmin = 0.0f, dpmax = 0.0f;
+        ASSERT_EQ(qpca_minmaxdptot(&fd, 120.0f, &dpmin, &dpmax), 0);
+        EXPECT_FLOAT_EQ(row.dp, dpmin);
+        qpca_lwspectrumtype lw;
+        ASSERT_EQ(qpca_lw(&fd, 120.0f, dpmin, &lw, nullptr), 0);
+        EXPECT_FLOAT_EQ(row.ab_lpa, qpca_LpA(&lw));
+    }
+    EXPECT_GT(rows["QAL-160"].dp, rows["QAL-200"].dp) << "the larger size drops less at 120 l/s";
+    EXPECT_GT(rows["QAL-160"].ab_lpa, rows["QAL-200"].ab_lpa);
 }

@@ -240,6 +240,46 @@ TEST_F(QselDialog, ResultsOfTheSameNameShowTheirCodes)
     EXPECT_EQ(first.find(L"  "), std::wstring::npos) << std::string(first.begin(), first.end());
 }
 
+// The code column is as wide as the dialog's table gives it: a four-way
+// diffuser's rows, named alike and told apart by their codes, show the
+// name and the whole code ("MIJ 100 supply  MIJ/S-100-300(R4)").
+TEST_F(QselDialog, TheCodeColumnHoldsANameWithItsCode)
+{
+    DialogDriver driver;
+    std::vector<std::wstring> cut;
+    driver.then([&](DialogDriver& d) {
+        search(d);
+        ASSERT_GE(qsel_st.results.count, 2);
+        const char* const codes[2] = {"MIJ/S-100-300(R4)", "MIJ/S-100-300(R2)"};
+        for (int32_t row = 0; row < 2; ++row) {
+            qsel_resulttype r;
+            gwarray_get(&qsel_st.results, row, &r);
+            std::snprintf(r.name, sizeof r.name, "MIJ 100 supply");
+            std::snprintf(r.code, sizeof r.code, "%s", codes[row]);
+            gwarray_set(&qsel_st.results, row, &r);
+        }
+        const HWND list = GetDlgItem(d.dlg(), 105);
+        int32_t left = 0, right = 0;
+        ASSERT_EQ(qlw_get_column_edges(list, 0, &left, &right), 0);
+        HDC dc = GetDC(list);
+        const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        for (int32_t row = 0; row < 2; ++row) {
+            wchar_t text[QLW_CELLTEXTW_SIZE] = L"";
+            qsel_cell_text(row, 0, text);
+            wchar_t shown[QLW_CELLTEXTW_SIZE] = L"";
+            // The list writes a cell 4 pixels in from each of its edges.
+            if (qlw_fit_text_wc(dc, text, right - left - 8, shown, QLW_CELLTEXTW_SIZE) != 0)
+                cut.push_back(text);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    for (const std::wstring& text : cut)
+        ADD_FAILURE() << "cut: " << std::string(text.begin(), text.end());
+}
+
 // A beam with an adjustable opening gets dialog 306 with the manual opening
 // and the design data button.
 TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
