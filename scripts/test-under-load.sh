@@ -38,9 +38,17 @@ arch="$(cd "$tree" && ctest -N -V -R "$regex" | grep -o '"win\(32\|64\)"' | head
 
 # The busy loops: shell loops of builtins only (no children) at the ordinary
 # priority.
-loops=()
+loops=() ctest_pid=""
 stop_load() {
   local pid
+  # ctest runs in a session of its own: everything in it (the entries, their
+  # displays, Wine servers and programs, which timeout puts in process
+  # groups of their own) ends, however the script ends.
+  if [ -n "$ctest_pid" ]; then
+    pkill -TERM -s "$ctest_pid" 2>/dev/null || true
+    wait "$ctest_pid" 2>/dev/null || true
+    ctest_pid=""
+  fi
   for pid in "${loops[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
@@ -67,7 +75,10 @@ for run in $(seq "$runs"); do
   mkdir -p "$(dirname "$log_file")"
   start="$(date +%s)"
   status=0
-  (cd "$tree" && ctest -R "$regex" --output-on-failure --timeout 1200 -j "$jobs") >"$log_file" 2>&1 || status=$?
+  (cd "$tree" && exec setsid ctest -R "$regex" --output-on-failure --timeout 1200 -j "$jobs") >"$log_file" 2>&1 &
+  ctest_pid=$!
+  wait "$ctest_pid" || status=$?
+  ctest_pid=""
   summary="$(grep -E 'tests passed|tests failed' "$log_file" | tail -n 1)"
   failures="$(sed -n '/The following tests FAILED/,$p' "$log_file" | sed -n 's/^[[:space:]]*[0-9]* - /    /p')"
   result="run $run: ${summary:-ctest ended with status $status} in $(($(date +%s) - start)) s (log: $log_file)"
