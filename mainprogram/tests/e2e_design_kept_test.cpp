@@ -82,17 +82,17 @@ protected:
             shown.push_back(progrun::windowText(GetDlgItem(dialog, id)));
         return shown;
     }
-    // "Update results" of a dialog whose field has been typed into: the
-    // result item shows another value than before.
+    // "Update results" of a dialog whose fields have been typed into: the
+    // click taken, the result item shows a value ("-" while the values
+    // typed have none). A busy machine may have let the dialog's edit
+    // timer show the same results before the click.
     static void updateResults(HWND dialog, int result)
     {
-        HWND item = GetDlgItem(dialog, result);
-        const std::wstring before = progrun::windowText(item);
-        PostMessageW(GetDlgItem(dialog, kUpdateResults), BM_CLICK, 0, 0);
-        ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(item) != before; }, e2e::kStepWait))
-            << "the results of the values typed; item " << result << " stays " << progrun::narrow(before)
+        ASSERT_TRUE(e2e::press(dialog, kUpdateResults)) << "Update results";
+        const std::wstring shown = progrun::windowText(GetDlgItem(dialog, result));
+        ASSERT_TRUE(!shown.empty() && shown != L"-")
+            << "the results of the values typed; item " << result << " shows " << progrun::narrow(shown)
             << "; the status says " << progrun::narrow(progrun::windowText(GetDlgItem(dialog, kStatus)));
-        progrun::waitIdle(dialog);
     }
     void endDialog(HWND dialog, int button)
     {
@@ -182,10 +182,8 @@ TEST_F(DesignKeptTest, PanelWaterTemperaturesAreKept)
     ASSERT_NE(dialog, nullptr) << "the panel design dialog";
     // The water given by its temperatures: the outlet typed, the mass flow
     // the result.
-    PostMessageW(GetDlgItem(dialog, panel::kOutletGiven), BM_CLICK, 0, 0);
-    ASSERT_TRUE(progrun::waitFor([&] { return IsDlgButtonChecked(dialog, panel::kOutletGiven) == BST_CHECKED; },
-                                 e2e::kStepWait));
-    progrun::waitIdle(dialog);
+    ASSERT_TRUE(e2e::press(dialog, panel::kOutletGiven));
+    ASSERT_EQ(IsDlgButtonChecked(dialog, panel::kOutletGiven), BST_CHECKED);
     ASSERT_NO_FATAL_FAILURE(retype(dialog, panel::kOutlet, L"15.0"));
     ASSERT_NO_FATAL_FAILURE(retype(dialog, panel::kInlet, L"14.0"));
     shoot(dialog, L"dk_zok_typed");

@@ -20,7 +20,7 @@ const std::vector<int> kBeamShown = {kBeamSupply, 156, 157, 158, 165, 166, 167};
 class DesignRowTest : public e2e::EngineerViewTest {
 protected:
     // The method page's dialog: the supply air typed, "Update results"
-    // (the total power shows another value), the dialog's items read, OK.
+    // (the total power shows a value), the dialog's items read, OK.
     std::vector<std::wstring> designed(const wchar_t* supply, const wchar_t* step)
     {
         HWND dialog = openDesignDialog();
@@ -28,13 +28,11 @@ protected:
         if (!dialog)
             return {};
         e2e::retype(dialog, kBeamSupply, supply);
-        HWND total = GetDlgItem(dialog, 158);
-        const std::wstring before = progrun::windowText(total);
-        PostMessageW(GetDlgItem(dialog, kBeamUpdate), BM_CLICK, 0, 0);
-        EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(total) != before; }, e2e::kStepWait))
-            << "the results of the supply air typed; the status says "
-            << progrun::narrow(progrun::windowText(GetDlgItem(dialog, kBeamStatus)));
-        progrun::waitIdle(dialog);
+        EXPECT_TRUE(e2e::press(dialog, kBeamUpdate)) << "Update results";
+        const std::wstring total = progrun::windowText(GetDlgItem(dialog, 158));
+        EXPECT_TRUE(!total.empty() && total != L"-")
+            << "the results of the supply air typed; the total power shows " << progrun::narrow(total)
+            << "; the status says " << progrun::narrow(progrun::windowText(GetDlgItem(dialog, kBeamStatus)));
         shoot(dialog, step);
         const std::vector<std::wstring> shown = texts(dialog);
         closeDialog(dialog, IDOK);

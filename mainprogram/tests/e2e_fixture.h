@@ -188,6 +188,14 @@ tavtest::Image resultTable(const tavtest::Image& page);
 // An edit item of a dialog given a new text as a user types it over the old.
 void retype(HWND dialog, int id, const wchar_t* text);
 
+// A button of a dialog clicked, the click sent: true once the dialog has
+// done what the button does, false when it did not within the step's wait.
+// After a posted click a wait for the dialog idle can end before the dialog
+// has read the click, and a result that changes shows nothing when the
+// dialog's own edit timer has already shown the same result on a slow
+// machine.
+bool press(HWND dialog, int id);
+
 // Control ids of the main window's children a user sees in the search and
 // product views, and of the Find dialog's text.
 const int kTreeId = 501, kListId = 502, kFindId = 510, kPanelTitleId = 520, kFirstComboId = 530;
