@@ -83,16 +83,20 @@ protected:
         return shown;
     }
     // "Update results" of a dialog whose fields have been typed into: the
-    // click taken, the result item shows a value ("-" while the values
-    // typed have none). A busy machine may have let the dialog's edit
-    // timer show the same results before the click.
+    // result item shows a value (typing clears it to "-" or nothing). A
+    // busy machine may have let the dialog's edit timer show the same
+    // results before the click.
     static void updateResults(HWND dialog, int result)
     {
-        ASSERT_TRUE(e2e::press(dialog, kUpdateResults)) << "Update results";
-        const std::wstring shown = progrun::windowText(GetDlgItem(dialog, result));
-        ASSERT_TRUE(!shown.empty() && shown != L"-")
-            << "the results of the values typed; item " << result << " shows " << progrun::narrow(shown)
-            << "; the status says " << progrun::narrow(progrun::windowText(GetDlgItem(dialog, kStatus)));
+        HWND item = GetDlgItem(dialog, result);
+        const auto shown = [item] {
+            const std::wstring text = progrun::windowText(item);
+            return !text.empty() && text != L"-";
+        };
+        ASSERT_TRUE(e2e::clickUntil(dialog, kUpdateResults, shown))
+            << "the results of the values typed; item " << result << " shows "
+            << progrun::narrow(progrun::windowText(item)) << "; the status says "
+            << progrun::narrow(progrun::windowText(GetDlgItem(dialog, kStatus)));
     }
     void endDialog(HWND dialog, int button)
     {
@@ -182,8 +186,9 @@ TEST_F(DesignKeptTest, PanelWaterTemperaturesAreKept)
     ASSERT_NE(dialog, nullptr) << "the panel design dialog";
     // The water given by its temperatures: the outlet typed, the mass flow
     // the result.
-    ASSERT_TRUE(e2e::press(dialog, panel::kOutletGiven));
-    ASSERT_EQ(IsDlgButtonChecked(dialog, panel::kOutletGiven), BST_CHECKED);
+    ASSERT_TRUE(e2e::clickUntil(dialog, panel::kOutletGiven, [dialog] {
+        return IsDlgButtonChecked(dialog, panel::kOutletGiven) == BST_CHECKED;
+    }));
     ASSERT_NO_FATAL_FAILURE(retype(dialog, panel::kOutlet, L"15.0"));
     ASSERT_NO_FATAL_FAILURE(retype(dialog, panel::kInlet, L"14.0"));
     shoot(dialog, L"dk_zok_typed");

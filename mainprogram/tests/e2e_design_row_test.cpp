@@ -28,11 +28,13 @@ protected:
         if (!dialog)
             return {};
         e2e::retype(dialog, kBeamSupply, supply);
-        EXPECT_TRUE(e2e::press(dialog, kBeamUpdate)) << "Update results";
-        const std::wstring total = progrun::windowText(GetDlgItem(dialog, 158));
-        EXPECT_TRUE(!total.empty() && total != L"-")
-            << "the results of the supply air typed; the total power shows " << progrun::narrow(total)
-            << "; the status says " << progrun::narrow(progrun::windowText(GetDlgItem(dialog, kBeamStatus)));
+        HWND total = GetDlgItem(dialog, 158);
+        EXPECT_TRUE(e2e::clickUntil(dialog, kBeamUpdate, [total] {
+            const std::wstring text = progrun::windowText(total);
+            return !text.empty() && text != L"-";
+        })) << "the results of the supply air typed; the total power shows "
+            << progrun::narrow(progrun::windowText(total)) << "; the status says "
+            << progrun::narrow(progrun::windowText(GetDlgItem(dialog, kBeamStatus)));
         shoot(dialog, step);
         const std::vector<std::wstring> shown = texts(dialog);
         closeDialog(dialog, IDOK);

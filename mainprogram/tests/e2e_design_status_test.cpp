@@ -26,20 +26,6 @@ protected:
         ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(status_) == L"*OK*"; }, e2e::kStepWait))
             << progrun::narrow(progrun::windowText(status_));
     }
-    // The box over the dialog (a dialog window itself): its texts, its
-    // picture saved as the step, then closed with OK. Empty when none came.
-    std::wstring answerBoxOverDialog(const wchar_t* step)
-    {
-        HWND box = program_->waitForOtherWindow(L"#32770", dialog_, e2e::kStepWait);
-        if (box == nullptr)
-            return std::wstring();
-        progrun::waitIdle(box);
-        const std::wstring texts = progrun::staticTexts(box);
-        shoot(box, step);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait);
-        return texts;
-    }
     HWND dialog_ = nullptr;
     HWND status_ = nullptr;
 };
@@ -110,10 +96,11 @@ TEST_F(DesignStatusTest, ANumberTypedTwiceOverIsToldNotTakenInPart)
     closeProgram();
 }
 
-// QOK's two-chamber dialog with an outlet water temperature that no water
-// flow reaches: the status says so while the box does, and after it; OK
-// refuses the design with the box again and keeps what was typed.
-TEST_F(DesignStatusTest, AnOutletTemperatureWithoutASolutionIsNotOk)
+// QOK's two-chamber dialog with an outlet water temperature outside the range
+// its water flows can reach: the field is refused at once with that range and
+// no box comes up over the dialog; OK refuses the design with the same
+// reason and keeps what was typed.
+TEST_F(DesignStatusTest, AnOutletTemperatureOutsideItsRangeIsRefusedWithIt)
 {
     ASSERT_NO_FATAL_FAILURE(openAtOk(L"qok", L"ds_qok_view", L"QOK/"));
     HWND dialog = dialog_, status = status_;
@@ -124,20 +111,21 @@ TEST_F(DesignStatusTest, AnOutletTemperatureWithoutASolutionIsNotOk)
     shoot(dialog, L"ds_qok_dialog");
     ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, kOutletField, L"15.0"));
     PostMessageW(GetDlgItem(dialog, kUpdateButton), BM_CLICK, 0, 0);
-    // The box of "Update results" stays up until answered below.
     EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) != L"*OK*"; }, e2e::kStepWait))
-        << "the status says *OK* while the box says the failure";
-    const std::wstring box = answerBoxOverDialog(L"ds_qok_no_solution");
-    EXPECT_NE(box.find(L"No solution for the water values given"), std::wstring::npos) << progrun::narrow(box);
+        << "the status still says *OK*";
+    progrun::waitIdle(dialog);
     const std::wstring told = progrun::windowText(status);
-    EXPECT_EQ(told, L"Beam power cannot be calculated (No solution for the water values given)")
-        << progrun::narrow(told);
+    EXPECT_EQ(told.rfind(L"Outlet water temperature: ", 0), 0u) << "the field named: " << progrun::narrow(told);
+    EXPECT_NE(told.find(L" ... "), std::wstring::npos) << "its range: " << progrun::narrow(told);
+    // A box would be modal over the dialog and disable it.
+    EXPECT_TRUE(IsWindowEnabled(dialog)) << "no box over the dialog";
+    shoot(dialog, L"ds_qok_outlet_refused");
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-    EXPECT_NE(answerBoxOverDialog(L"ds_qok_ok_refused").find(L"No solution"), std::wstring::npos) << "OK says why";
     progrun::waitIdle(dialog);
     ASSERT_TRUE(IsWindow(dialog)) << "OK refuses";
+    EXPECT_TRUE(IsWindowEnabled(dialog)) << "OK brings no box either";
     EXPECT_EQ(progrun::windowText(outlet), L"15.0");
-    EXPECT_EQ(progrun::windowText(status), told);
+    EXPECT_EQ(progrun::windowText(status), told) << "OK leaves the reason standing";
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     closeProgram();

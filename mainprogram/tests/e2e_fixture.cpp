@@ -698,11 +698,4 @@ void retype(HWND dialog, int id, const wchar_t* text)
         << "item " << id << " shows " << progrun::narrow(progrun::windowText(edit));
 }
 
-bool press(HWND dialog, int id)
-{
-    HWND button = GetDlgItem(dialog, id);
-    DWORD_PTR ignored = 0;
-    return button != nullptr && SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, kStepWait, &ignored) != 0;
-}
-
 } // namespace e2e

@@ -188,13 +188,26 @@ tavtest::Image resultTable(const tavtest::Image& page);
 // An edit item of a dialog given a new text as a user types it over the old.
 void retype(HWND dialog, int id, const wchar_t* text);
 
-// A button of a dialog clicked, the click sent: true once the dialog has
-// done what the button does, false when it did not within the step's wait.
-// After a posted click a wait for the dialog idle can end before the dialog
-// has read the click, and a result that changes shows nothing when the
+// A button of a dialog clicked as a user clicks it, then the wait for what
+// the click does: true once `done` holds and the dialog is idle, false when
+// it did not hold within the step's wait. The click is posted: it waits its
+// turn behind the dialog's own work, where a click sent would be taken in
+// the middle of it (a design dialog drops a command that comes while it
+// recalculates). A wait for the dialog idle alone can end before the dialog
+// has read a posted click; and a result that changes shows nothing when the
 // dialog's own edit timer has already shown the same result on a slow
-// machine.
-bool press(HWND dialog, int id);
+// machine, so `done` tells what the click's work shows.
+template <typename Condition>
+bool clickUntil(HWND dialog, int id, Condition done)
+{
+    HWND button = GetDlgItem(dialog, id);
+    if (button == nullptr)
+        return false;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    const bool held = progrun::waitFor(done, kStepWait);
+    progrun::waitIdle(dialog);
+    return held;
+}
 
 // Control ids of the main window's children a user sees in the search and
 // product views, and of the Find dialog's text.

@@ -33,6 +33,7 @@
 #include "services/dsg_view_services.h"
 #include "silencers/qpsi.h"
 #include "tav_test_support.h"
+#include "units/qa_units.h"
 #include "location/locwnd.h"
 #include "window_image.h"
 #include "layout_check.h"
@@ -373,14 +374,23 @@ TEST_F(Qsel320Dialog, VminIsHeldToEightyPercentOfVmax)
         int failed;
         const wchar_t* refusal;  // the box's text, "" when none
     };
-    // Held by Vmax, the refusal says where its upper end comes from.
+    // Held by Vmax, the refusal says where its upper end comes from. "%u"
+    // stands for the airflow's unit label, whichever unit set the tests
+    // before this one left chosen.
     const Case cases[] = {
         {L"32", L"39", true, 0, L""},  // ceil(31.2) = 32
-        {L"33", L"39", true, 110, L"Vmin (0.8 x Vmax 39 dm\u00b3/s) 1 ... 32 dm\u00b3/s"},
+        {L"33", L"39", true, 110, L"Vmin (0.8 x Vmax 39 %u) 1 ... 32 %u"},
         {L"33", L"39", false, 0, L""},
-        {L"20", L"0", true, 111, L"Vmax 1 ... 99999 dm\u00b3/s"},
-        {L"0", L"40", true, 110, L"Vmin (0.8 x Vmax 40 dm\u00b3/s) 1 ... 32 dm\u00b3/s"},
-        {L"0", L"40", false, 110, L"Vmin 1 ... 99999 dm\u00b3/s"},
+        {L"20", L"0", true, 111, L"Vmax 1 ... 99999 %u"},
+        {L"0", L"40", true, 110, L"Vmin (0.8 x Vmax 40 %u) 1 ... 32 %u"},
+        {L"0", L"40", false, 110, L"Vmin 1 ... 99999 %u"},
+    };
+    wchar_t label[32] = L"";
+    unit_get_label_wsz(12, label, 32);
+    const auto withLabel = [&](std::wstring text) {
+        for (size_t at = text.find(L"%u"); at != std::wstring::npos; at = text.find(L"%u", at))
+            text.replace(at, 2, label);
+        return text;
     };
     for (const Case& c : cases) {
         dsgdlgtest::DialogDriver driver;
@@ -400,7 +410,7 @@ TEST_F(Qsel320Dialog, VminIsHeldToEightyPercentOfVmax)
         EXPECT_EQ(failed, c.failed) << c.vmin << " " << c.vmax;
         ASSERT_EQ(driver.seen().size(), c.failed ? 2u : 1u) << "a failing field shows its range";
         if (c.failed)
-            EXPECT_EQ(driver.seen()[0].text, c.refusal);
+            EXPECT_EQ(driver.seen()[0].text, withLabel(c.refusal));
     }
 }
 
