@@ -13,6 +13,15 @@ bool progress_message(HWND dialog)
     return progrun::staticTexts(dialog).find(L"Please wait") != std::wstring::npos;
 }
 
+// A dialog that a test may answer: still there once its program is idle
+// and no progress message. A progress message may be found before its text
+// is set, or close between being found and being read, on a busy machine.
+bool answerable(HWND dialog)
+{
+    progrun::waitIdle(dialog, 1000);
+    return IsWindow(dialog) && !progress_message(dialog);
+}
+
 // A pixel of text: dark on the list's white or the chosen row's blue.
 bool dark(uint32_t pixel)
 {
@@ -216,8 +225,10 @@ HWND EngineerViewTest::waitForDialog(DWORD wait) const
     progrun::waitFor(
         [&] {
             found = program_->waitForWindow(L"#32770", 0);
-            if (found && e2e_engineer_view_detail::progress_message(found))
+            if (found && !e2e_engineer_view_detail::answerable(found))
                 found = program_->waitForOtherWindow(L"#32770", found, 0);
+            if (found && !e2e_engineer_view_detail::answerable(found))
+                found = nullptr;
             return found != nullptr;
         },
         wait);
