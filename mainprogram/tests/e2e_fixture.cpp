@@ -195,8 +195,16 @@ std::wstring E2eTest::answerBoxes()
 
 void E2eTest::showSearchView()
 {
-    click(main_, kSearchTab);
-    ASSERT_NE(progrun::waitForChild(main_, kFindId, kStepWait), nullptr) << "the Find button";
+    // The tab is clicked again until the view shows: on a busy machine a
+    // click that comes while the window still finishes what came before
+    // (a dialog closing, a page drawn) can go unheeded.
+    ASSERT_TRUE(progrun::waitFor(
+        [&] {
+            click(main_, kSearchTab);
+            return progrun::waitForChild(main_, kFindId, 1000) != nullptr;
+        },
+        kStepWait))
+        << "the Find button";
     ASSERT_TRUE(progrun::waitIdle(main_));
     ASSERT_NE(GetDlgItem(main_, kTreeId), nullptr) << "the group tree";
     shoot(main_, L"02_search_view");
