@@ -40,16 +40,29 @@ INT_PTR CALLBACK conventionProc(HWND dialog, UINT message, WPARAM wp, LPARAM)
     return FALSE;
 }
 
-// Dispatches the thread's messages for a while.
-void pumpMessages(DWORD milliseconds)
+// Dispatches the thread's messages until done; the long limit only ends a
+// test that would otherwise hang, as a loaded machine may be slow.
+template <typename Done>
+bool pumpUntil(Done done)
 {
     const DWORD start = GetTickCount();
     MSG msg;
-    while (GetTickCount() - start < milliseconds) {
+    while (!done()) {
+        if (GetTickCount() - start > 60000)
+            return false;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&msg);
         Sleep(10);
     }
+    return true;
+}
+
+// Dispatches what is waiting in the thread's queue.
+void pumpWaiting()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
 }
 
 class DsgDlgConventions : public dsgdlgtest::DialogTest {
@@ -70,13 +83,14 @@ TEST_F(DsgDlgConventions, AnEditRecalculatesOnceAfterTheTimer)
     SetDlgItemTextW(dlg_, DSGDLG_AIRFLOW_ID, L"100"); // EN_CHANGE
     EXPECT_EQ(text(DSGDLG_AIRFLOW_PER_DEVICE_ID), L"");
     EXPECT_EQ(recalculations, 0);
-    pumpMessages(1500);
+    ASSERT_TRUE(pumpUntil([] { return recalculations > 0; })) << "the edit timer never ran";
+    pumpWaiting();
     EXPECT_EQ(recalculations, 1);
     EXPECT_EQ(text(DSGDLG_AIRFLOW_SUM_ID), L"120");
-    // The recalculation's own edit was answered as busy and started no timer.
+    // The recalculation's own edit was answered as busy and started no timer:
+    // no edit timer is left to run a second pass.
     EXPECT_GE(answeredBusy, 1);
-    pumpMessages(1500);
-    EXPECT_EQ(recalculations, 1);
+    EXPECT_FALSE(KillTimer(dlg_, DSGDLG_EDIT_TIMER));
     EXPECT_EQ(dsgdlg_timer_expired(dlg_, 11), 0);
 }
 
