@@ -2,8 +2,10 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cwchar>
+#include <thread>
 
 #include "tav_test_support.h"
 
@@ -334,9 +336,18 @@ void E2eTest::chooseInPanel(int parameter, const wchar_t* item)
 
 std::wstring E2eTest::panelTitle()
 {
-    progrun::waitIdle(main_);
-    HWND title = GetDlgItem(main_, kPanelTitleId);
-    return title ? progrun::windowText(title) : L"(no panel)";
+    // The panel writes its title again once a closed dialog has given its
+    // result back; on a busy machine the title reads empty until then.
+    std::wstring text = L"(no panel)";
+    progrun::waitFor(
+        [&] {
+            progrun::waitIdle(main_);
+            HWND title = GetDlgItem(main_, kPanelTitleId);
+            text = title ? progrun::windowText(title) : L"(no panel)";
+            return !text.empty();
+        },
+        kStepWait);
+    return text;
 }
 
 std::wstring E2eTest::addToProject(bool update)
@@ -344,15 +355,28 @@ std::wstring E2eTest::addToProject(bool update)
     HWND add = GetDlgItem(main_, update ? kUpdateToProjectId : kAddToProjectId);
     if (!add || !IsWindowEnabled(add))
         return update ? L"(Update to project... cannot be pressed)" : L"(Add to project... cannot be pressed)";
-    PostMessageW(add, BM_CLICK, 0, 0);
+    // The click is sent from a thread of its own: the call returns once the
+    // program has done the command, and every question it asks meanwhile is
+    // answered here. A posted click followed by a wait for a question would
+    // tell "no question" by the clock, before a busy program took the click.
+    std::atomic<bool> done{false};
+    std::thread clicker([add, &done] {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(add, BM_CLICK, 0, 0, SMTO_NORMAL, 10 * kWorkWait, &ignored);
+        done = true;
+    });
     std::wstring texts;
-    for (HWND box; (box = program_->waitForWindow(L"#32770", 1000)) != nullptr;) {
+    while (!done) {
+        HWND box = program_->waitForWindow(L"#32770", 50);
+        if (box == nullptr)
+            continue;
         progrun::waitIdle(box);
         texts += progrun::staticTexts(box);
         shoot(box, L"09_add_question");
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         progrun::waitFor([&] { return !IsWindow(box); }, kStepWait);
     }
+    clicker.join();
     progrun::waitIdle(main_);
     return texts;
 }
@@ -451,7 +475,7 @@ void E2eTest::chooseDesignMethod(int place)
 
 std::wstring E2eTest::answerBox(const wchar_t* step)
 {
-    HWND box = program_->waitForWindow(L"#32770", kStepWait);
+    HWND box = program_->waitForWindow(L"#32770", kWorkWait);
     if (!box)
         return L"";
     progrun::waitIdle(box);
@@ -471,7 +495,7 @@ HWND E2eTest::openDesignDialog()
                           kStepWait))
         return nullptr;
     PostMessageW(button, BM_CLICK, 0, 0);
-    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
+    HWND dialog = program_->waitForWindow(L"#32770", kWorkWait);
     if (dialog)
         progrun::waitIdle(dialog);
     return dialog;
@@ -504,7 +528,7 @@ tavtest::Image E2eTest::page(const wchar_t* step, const tavtest::Image& shown)
 HWND E2eTest::chooseFirstPlenum(const wchar_t* step)
 {
     PostMessageW(GetDlgItem(main_, kPlenumId), BM_CLICK, 0, 0);
-    HWND plenum = program_->waitForWindow(L"#32770", kStepWait);
+    HWND plenum = program_->waitForWindow(L"#32770", kWorkWait);
     EXPECT_NE(plenum, nullptr) << "the plenum dialog";
     if (!plenum)
         return nullptr;
@@ -613,7 +637,7 @@ bool E2eTest::menuKey(WPARAM key)
             return !tracksMenu() || popups().size() != open.size() ||
                    highlightTop(tavtest::captureWindow(open[0])) != before;
         };
-        if (progrun::waitFor(shown, 8000))
+        if (progrun::waitFor(shown, kStepWait))
             return true;
     }
     return false;

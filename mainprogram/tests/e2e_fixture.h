@@ -19,7 +19,14 @@
 namespace e2e {
 
 const DWORD kStartWait = 30000;
-const DWORD kStepWait = 10000;
+// The limits of the waits for what a step shows. A wait ends as soon as
+// what it waits for shows, so the limits only matter when it does not: they
+// are set for a machine loaded several times over its cores, where a step
+// takes several times as long as on a quiet one.
+const DWORD kStepWait = 30000;
+// For a window that comes once the program has computed it (a design dialog
+// that designs its product as it opens, an export's message).
+const DWORD kWorkWait = 60000;
 
 class E2eTest : public ::testing::Test {
 protected:

@@ -195,8 +195,9 @@ TEST_F(RowPlacesTest, EveryKindOfRowKeepsItsPlaceWhenShownDesignedAgainAndUpdate
     for (const Walk& w : walks) {
         SCOPED_TRACE(progrun::narrow(w.first));
         const std::wstring place = std::wstring(w.first).substr(0, 4);
-        if (!positions.empty())
+        if (!positions.empty()) {
             ASSERT_NO_FATAL_FAILURE(nextPosition(list, place.c_str()));
+        }
         positions.push_back(shownRows(list, w.rows));
         ASSERT_EQ(positions.back()[0].rfind(w.first, 0), 0u) << progrun::narrow(positions.back()[0]);
         ASSERT_NO_FATAL_FAILURE(updateRow(list, 0, w.field, w.value, w.step));
@@ -213,8 +214,9 @@ TEST_F(RowPlacesTest, EveryKindOfRowKeepsItsPlaceWhenShownDesignedAgainAndUpdate
     ASSERT_NE(list, nullptr);
     for (size_t i = 0; i < positions.size(); ++i) {
         SCOPED_TRACE(progrun::narrow(walks[i].first));
-        if (i > 0)
+        if (i > 0) {
             ASSERT_NO_FATAL_FAILURE(nextPosition(list, std::wstring(walks[i].first).substr(0, 4).c_str()));
+        }
         EXPECT_EQ(shownRows(list, walks[i].rows), positions[i]) << "the file read back";
     }
     closeProgram();
@@ -308,8 +310,9 @@ TEST_F(RowPlacesTest, PiecesFollowTheDesignsCountARowWithoutADesignKeepsItsOwnAn
         ASSERT_NE(list, nullptr);
         shoot(main_, c.finnish ? L"rp_grille_told_finnish" : L"rp_grille_told");
         EXPECT_EQ(rowInOrderList(list, 0).pieces, L"1");
-        if (c.finnish)
+        if (c.finnish) {
             EXPECT_EQ(e2e::englishTextsShown(shown.lines()), "");
+        }
         closeUnsaved();
     }
 }
