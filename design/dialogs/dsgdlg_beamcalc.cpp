@@ -828,7 +828,10 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
                                                            static_cast<int16_t>(variable));
         SetCursor(old);
         if (result != 0) {
-            // The field and the design value stay as they were.
+            // The field and the design value stay as they were, and so do
+            // the results of the design: they are shown again, cleared as
+            // they were for the optimisation.
+            dsgdlg_beam_update_results(dialog, 0, 2);
             dsgdlg_status_error(dialog, s.optimum_text, &s);
             return -1;
         }

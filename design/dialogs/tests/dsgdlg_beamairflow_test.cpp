@@ -1,11 +1,13 @@
 // What the beam design dialog (201), for a beam or an airflow device (a
-// damper), shows after "Update results".
+// damper), shows after "Update results" and a failed "Optimize...".
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_shared.h"
+#include "dialogs/dsgdlg_status.h"
 #include "dsgdlg_beam_double.h"
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
@@ -80,6 +82,38 @@ TEST_F(DsgDlgBeamAirflow, UpdateResultsShowsTheTypedRoomForADamper)
 TEST_F(DsgDlgBeamAirflow, UpdateResultsShowsTheTypedRoomForABeam)
 {
     expectUpdateShowsTheTypedRoom();
+}
+
+// A failed optimisation keeps the results of the valid design before it
+// shown and says why in the status.
+TEST_F(DsgDlgBeamAirflow, FailedOptimisationKeepsTheResultsShown)
+{
+    const int results[] = {151, 152, 156, 157, 158, 160, 161, 162, 163, 165};
+    g_beam.checkResult = 1;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.click(kUpdate);
+        ASSERT_EQ(d.status(), L"*OK*");
+        std::wstring before[std::size(results)];
+        for (size_t i = 0; i < std::size(results); ++i) {
+            before[i] = d.text(results[i]);
+            EXPECT_NE(before[i], L"-") << results[i];
+        }
+        d.click(DSGDLG_OPTIMIZE_ID);
+        EXPECT_EQ(d.status(), L"Optimal value not found");
+        EXPECT_EQ(d.color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR);
+        for (size_t i = 0; i < std::size(results); ++i)
+            EXPECT_EQ(d.text(results[i]), before[i]) << results[i];
+        EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"100");
+        d.ok();
+    });
+    driver.then([](DialogDriver& d) {
+        d.check(162);
+        d.ok();
+    });
+    EXPECT_EQ(dsgdlg_beam_dlg_open(&dsgdlg_state, nullptr), 0);
+    EXPECT_EQ(driver.scriptsRun(), 2);
+    EXPECT_EQ(copied(dsgdlg_state.values.qv1), 100.0f);
 }
 
 } // namespace
