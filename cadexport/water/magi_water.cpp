@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/cadexp_lookup.h"
 #include "base/cadexp_recset.h"

@@ -760,6 +760,9 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
         }
         return -1;
     }
+    // The room page just read may hold another room: the results show it.
+    dsgdlg_show_required_power(dialog, &s.room);
+    dsgdlg_show_room_temp(dialog, &s.room);
     dsgdlg_show_dew_points(dialog, &s.room, 0);
     const int n = devices();
     if (b.twin && n > 0) {
@@ -802,8 +805,10 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     }
     // An airflow device (a damper, a unit, a module) has no power: its
     // results are its airflows and its operating point.
-    if (dsg_st.kind == DSG_KIND_AIRFLOW)
+    if (dsg_st.kind == DSG_KIND_AIRFLOW) {
+        locwnd_set_data(GetDlgItem(dialog, DSGDLG_PREVIEW_ID), &s);
         return dsgdlg_beam_airflow_point(dialog, &copy, per);
+    }
     dsg_capacitytype cap{};
     const float rh = heat ? s.room.rrw : s.room.rrs;
     const int16_t code = dsgdlg_beam_calls.capacity(dsg_st.opcase, &copy, &s.layout, room, ceiling_temp, rh, s.room.rle,
@@ -823,7 +828,10 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
                                                            static_cast<int16_t>(variable));
         SetCursor(old);
         if (result != 0) {
-            // The field and the design value stay as they were.
+            // The field and the design value stay as they were, and so do
+            // the results of the design: they are shown again, cleared as
+            // they were for the optimisation.
+            dsgdlg_beam_update_results(dialog, 0, 2);
             dsgdlg_status_error(dialog, s.optimum_text, &s);
             return -1;
         }

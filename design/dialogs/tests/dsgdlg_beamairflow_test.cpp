@@ -1,0 +1,119 @@
+// What the beam design dialog (201), for a beam or an airflow device (a
+// damper), shows after "Update results" and a failed "Optimize...".
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "dialogs/dsgdlg_beam.h"
+#include "dialogs/dsgdlg_shared.h"
+#include "dialogs/dsgdlg_status.h"
+#include "dsgdlg_beam_double.h"
+#include "dsgdlg_driver.h"
+#include "entry/dsg_state.h"
+#include "window_image.h"
+
+namespace {
+
+using dsgdlgtest::DialogDriver;
+using dsgdlgtest::g_beam;
+
+constexpr int kUpdate = 203;
+constexpr int kRoomLength = 505, kRoomTemp = 510;
+
+using dsgdlgtest::copied;
+
+class DsgDlgBeamAirflow : public dsgdlgtest::BeamFixture {
+protected:
+    static void useDamper()
+    {
+        // A damper: no coil, an opening.
+        dsg_st.kind = DSG_KIND_AIRFLOW;
+        g_beam.coil = 0;
+        state().values.damper_pos = 50.0f;
+    }
+};
+
+// The preview as it stands on the screen once its pending paint is done.
+tavtest::Image preview(const DialogDriver& d)
+{
+    HWND window = GetDlgItem(d.dlg(), DSGDLG_PREVIEW_ID);
+    UpdateWindow(window);
+    return tavtest::captureClient(window);
+}
+
+// The preview painted anew from the dialog's state.
+tavtest::Image repainted(const DialogDriver& d)
+{
+    InvalidateRect(GetDlgItem(d.dlg(), DSGDLG_PREVIEW_ID), nullptr, TRUE);
+    return preview(d);
+}
+
+// A room typed on the room page reaches the shown room temperature and the
+// preview's room at "Update results".
+void expectUpdateShowsTheTypedRoom()
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(DSGDLG_ROOM_TEMP_ID), L"24.0");
+        const tavtest::Image before = preview(d);
+        d.set(kRoomTemp, L"23");
+        d.set(kRoomLength, L"12");
+        d.click(kUpdate);
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.text(DSGDLG_ROOM_TEMP_ID), L"23.0");
+        const tavtest::Image shown = preview(d);
+        const tavtest::Image fresh = repainted(d);
+        EXPECT_GT(tavtest::differingPixels(before, fresh, 8), 100) << "the 12 x 5 m room is drawn otherwise";
+        EXPECT_EQ(tavtest::differingPixels(shown, fresh, 8), 0) << "the preview shows the room typed";
+        d.ok();
+    });
+    EXPECT_EQ(dsgdlg_beam_dlg_open(&dsgdlg_state, nullptr), 0);
+    EXPECT_FLOAT_EQ(copied(dsgdlg_state.room.rts), 23.0f);
+    EXPECT_FLOAT_EQ(copied(dsgdlg_state.room.rle), 12.0f);
+}
+
+TEST_F(DsgDlgBeamAirflow, UpdateResultsShowsTheTypedRoomForADamper)
+{
+    useDamper();
+    expectUpdateShowsTheTypedRoom();
+}
+
+TEST_F(DsgDlgBeamAirflow, UpdateResultsShowsTheTypedRoomForABeam)
+{
+    expectUpdateShowsTheTypedRoom();
+}
+
+// A failed optimisation keeps the results of the valid design before it
+// shown and says why in the status.
+TEST_F(DsgDlgBeamAirflow, FailedOptimisationKeepsTheResultsShown)
+{
+    const int results[] = {151, 152, 156, 157, 158, 160, 161, 162, 163, 165};
+    g_beam.checkResult = 1;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.click(kUpdate);
+        ASSERT_EQ(d.status(), L"*OK*");
+        std::wstring before[std::size(results)];
+        for (size_t i = 0; i < std::size(results); ++i) {
+            before[i] = d.text(results[i]);
+            EXPECT_NE(before[i], L"-") << results[i];
+        }
+        d.click(DSGDLG_OPTIMIZE_ID);
+        EXPECT_EQ(d.status(), L"Optimal value not found");
+        EXPECT_EQ(d.color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR);
+        for (size_t i = 0; i < std::size(results); ++i)
+            EXPECT_EQ(d.text(results[i]), before[i]) << results[i];
+        EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"100");
+        d.ok();
+    });
+    driver.then([](DialogDriver& d) {
+        d.check(162);
+        d.ok();
+    });
+    EXPECT_EQ(dsgdlg_beam_dlg_open(&dsgdlg_state, nullptr), 0);
+    EXPECT_EQ(driver.scriptsRun(), 2);
+    EXPECT_EQ(copied(dsgdlg_state.values.qv1), 100.0f);
+}
+
+} // namespace
