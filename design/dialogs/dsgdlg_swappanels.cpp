@@ -2,6 +2,8 @@
 // panel with those of the panel entered.
 #include "dialogs/dsgdlg_small.h"
 
+#include <initializer_list>
+
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_ids.h"
 #include "gwdlg.h"

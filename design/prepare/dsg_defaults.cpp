@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "air/air_flowbuf.h"
 #include "base/qpca_ndes.h"

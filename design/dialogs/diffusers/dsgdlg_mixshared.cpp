@@ -3,7 +3,9 @@
 #include "dialogs/diffusers/dsgdlg_mixing.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
+#include <initializer_list>
 
 #include "air/air_moist.h"
 #include "dialogs/dsg_layout.h"
