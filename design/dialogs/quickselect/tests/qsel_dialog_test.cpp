@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,207 @@ TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
     EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
     std::strcpy(dsg_st.params, "S=A");
     EXPECT_EQ(qsel_is_adjustable(), 0);
+}
+
+// The dialog's removals and its criteria's enable rules, one product and
+// preset a row: the direction row only with the direction choice, the static
+// row only for the static-pressure families, the plenum row only when
+// plenums are offered (off without any), the extra parameter rows the
+// product has, the capacity, design data and manual opening only for beams
+// (the opening for an adjustable one). Each criterion's check box turns its
+// fields on and off; Select is on only with a result current.
+TEST_F(QselDialog, RemovalsAndCriteriaEnableRules)
+{
+    const struct {
+        const char* name;
+        const char* cls;
+        const char* code;
+        const char* params;
+        int16_t mode;
+        uint8_t plenums;
+        const char* extra;   // the preset's extra parameter, "" none
+        bool direction, staticRow, plenum, beam, opening;
+    } rows[] = {
+        {"plain diffuser", "MEZ", "QQA", "", 0, 0, "", false, false, false, false, false},
+        {"direction choice", "MEZ", "QQA", "", 2, 0, "", true, false, false, false, false},
+        {"static-pressure family", "MEZ", "MIZ-125", "", 0, 0, "", false, true, false, false, false},
+        {"plenums offered", "MEZ", "QQA", "", 0, 1, "", false, false, true, false, false},
+        {"one extra parameter", "MEZ", "QQA", "", 0, 0, "T", false, false, false, false, false},
+        {"beam", "NEJ", "QQA", "S=A", 0, 0, "", false, false, false, true, false},
+        {"adjustable beam", "NEJ", "QQA", "S=A|AQ=Y", 0, 0, "", false, false, false, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::strcpy(dsg_st.tdclass, r.cls);
+        std::strcpy(dsg_st.code, r.code);
+        std::strcpy(dsg_st.params, r.params);
+        preset = dsg_qselpresettype{};
+        preset.mode = r.mode;
+        preset.flag_a = r.plenums;
+        if (r.extra[0] != '\0') {
+            std::strcpy(preset.pairs[0].key, r.extra);
+            preset.npairs = 1;
+        }
+        qsel_state_reset_process();
+        DialogDriver driver;
+        driver.then([&r](DialogDriver& d) {
+            for (int id : {79, 120, 121})
+                EXPECT_EQ(d.exists(id), r.direction) << id;
+            if (r.direction) {
+                EXPECT_TRUE(d.checked(120));
+                EXPECT_FALSE(d.checked(121));
+            }
+            for (int id : {135, 115, 142})
+                EXPECT_EQ(d.exists(id), r.staticRow) << id;
+            EXPECT_EQ(d.exists(151), r.plenum);
+            EXPECT_EQ(d.exists(91), r.plenum);
+            if (r.plenum) {
+                EXPECT_FALSE(d.enabled(151));
+                EXPECT_EQ(d.comboCount(151), 1);
+                EXPECT_EQ(d.comboText(151, 0), L"-");
+            }
+            const bool extra = r.extra[0] != '\0';
+            EXPECT_EQ(d.exists(152), extra);
+            EXPECT_EQ(d.exists(92), extra);
+            if (extra) {
+                EXPECT_EQ(d.comboCount(152), 4);
+                EXPECT_EQ(d.comboText(152, 0), L"All");
+            }
+            for (int id : {153, 154, 93, 94})
+                EXPECT_FALSE(d.exists(id)) << id;
+            EXPECT_EQ(d.exists(133), r.beam);
+            EXPECT_EQ(d.exists(202), r.beam);
+            EXPECT_EQ(d.exists(134), r.opening);
+            // Each criterion's fields follow its check box both ways.
+            struct Criterion {
+                int box;
+                std::vector<int> fields;
+                bool present;
+            };
+            const Criterion criteria[] = {{131, {111, 141}, true},
+                                          {132, {112}, true},
+                                          {135, {115, 142}, r.staticRow},
+                                          {133, {113, 202}, r.beam},
+                                          {134, {114}, r.opening}};
+            for (const Criterion& c : criteria) {
+                if (!c.present)
+                    continue;
+                for (UINT state : {BST_CHECKED, BST_UNCHECKED}) {
+                    SendDlgItemMessageW(d.dlg(), c.box, BM_SETCHECK, state, 0);
+                    d.click(c.box);
+                    for (int field : c.fields)
+                        EXPECT_EQ(d.enabled(field), state == BST_CHECKED) << c.box << " " << field;
+                }
+            }
+            EXPECT_FALSE(d.enabled(IDOK));
+            d.cancel();
+        });
+        EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+    }
+}
+
+// The dialog's commands, one a row: the direction radios set the class and
+// read the product again, an extra parameter's combo keeps its choice, a
+// code-item list keeps its selection, Search fills the list and Select takes
+// the current row, Design data opens dialog 310, Close forgets the row.
+TEST_F(QselDialog, Commands)
+{
+    const struct {
+        const char* name;
+        const char* cls;
+        int16_t mode;
+        const char* extra;
+        std::function<void(DialogDriver&)> command;
+        std::function<void(DialogDriver&)> shown;
+        int16_t result;
+    } rows[] = {
+        // The other direction reads the product again: the lists' selections
+        // start afresh.
+        {"exhaust", "MEZ", 2, "",
+         [](DialogDriver& d) {
+             SendDlgItemMessageW(d.dlg(), 101, LB_SETSEL, TRUE, 1);
+             SendMessageW(d.dlg(), WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(GetDlgItem(d.dlg(), 101)));
+             ASSERT_GT(qsel_st.nselected[0], 0);
+             d.check(121);
+         },
+         [](DialogDriver&) {
+             EXPECT_STREQ(dsg_st.tdclass, "QUN");
+             EXPECT_EQ(qsel_st.exhaust, 1);
+             EXPECT_EQ(qsel_st.nselected[0], 0);
+         },
+         999},
+        {"supply again", "MEZ", 2, "",
+         [](DialogDriver& d) {
+             d.check(121);
+             d.check(120);
+         },
+         [](DialogDriver&) {
+             EXPECT_STREQ(dsg_st.tdclass, "MEZ");
+             EXPECT_EQ(qsel_st.exhaust, 0);
+         },
+         999},
+        {"extra parameter", "MEZ", 0, "T", [](DialogDriver& d) { d.select(152, 2); },
+         [](DialogDriver&) { EXPECT_EQ(qsel_st.paramchoice[0], 2); }, 999},
+        {"code item list", "MEZ", 0, "",
+         [](DialogDriver& d) {
+             SendDlgItemMessageW(d.dlg(), 101, LB_SETSEL, FALSE, -1);
+             SendDlgItemMessageW(d.dlg(), 101, LB_SETSEL, TRUE, 2);
+             SendMessageW(d.dlg(), WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(GetDlgItem(d.dlg(), 101)));
+         },
+         [](DialogDriver&) {
+             EXPECT_EQ(qsel_st.nselected[0], 1);
+             EXPECT_EQ(qsel_st.selected[0][0], 2);
+         },
+         999},
+        {"search and select", "MEZ", 0, "",
+         [](DialogDriver& d) {
+             search(d);
+             qlw_set_current_rec(GetDlgItem(d.dlg(), 105), 0);
+             d.click(131);
+             EXPECT_TRUE(d.enabled(IDOK));
+             d.ok();
+         },
+         {}, 1},
+        {"design data", "NEJ", 0, "",
+         [](DialogDriver& d) {
+             d.then([](DialogDriver& data) { data.cancel(); });
+             d.click(202);
+         },
+         [](DialogDriver& d) {
+             EXPECT_EQ(d.scriptsRun(), 2);
+             ASSERT_GE(d.seen().size(), 1u);
+         },
+         999},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::strcpy(dsg_st.tdclass, r.cls);
+        std::strcpy(dsg_st.code, "QQA");
+        std::strcpy(dsg_st.params, std::strcmp(r.cls, "NEJ") == 0 ? "S=A" : "");
+        preset = dsg_qselpresettype{};
+        preset.mode = r.mode;
+        if (r.extra[0] != '\0') {
+            std::strcpy(preset.pairs[0].key, r.extra);
+            preset.npairs = 1;
+        }
+        qsel_state_reset_process();
+        DialogDriver driver;
+        driver.then([&r](DialogDriver& d) {
+            r.command(d);
+            if (r.shown)
+                r.shown(d);
+            if (d.open())
+                d.cancel();
+        });
+        EXPECT_EQ(qsel_beams_run(&block, &preset), r.result);
+        // Close leaves no current row for the next run.
+        if (r.result == 999) {
+            EXPECT_EQ(qsel_st.currentrow, 0);
+        }
+    }
 }
 
 // Column widths for titles: every column gets at least its title's pixels,
