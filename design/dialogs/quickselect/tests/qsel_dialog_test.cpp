@@ -649,3 +649,89 @@ TEST_F(QselDesignData, Mode1ChecksTheMassFlowOnly)
     EXPECT_FLOAT_EQ(+design.toutlet, 15.5f);
 }
 
+
+// The design data dialog's rules, one a row: the opening by the water mode
+// (its radio checked, its field on, the other off with "-"), a switch to the
+// other mode showing that field's default in place of what it held, a click
+// on the current mode changing nothing, and each field's range on OK with the
+// fields before it as read (the refused one reports its range, the dialog
+// stays open and the record is unchanged).
+TEST_F(QselDesignData, ModesAndRangesByTheTable)
+{
+    const struct {
+        const char* name;
+        uint8_t mode;
+        std::function<void(DialogDriver&)> typed;
+        bool accepted;
+        const wchar_t* outlet;   // 104 before OK, nullptr: not checked
+        const wchar_t* massflow; // 105 before OK
+        int modeAfter = -1;      // the mode after the typing, -1 the opening's
+    } rows[] = {
+        {"mode 0 opens on the outlet", 0, {}, true, L"15.5", L"-"},
+        {"mode 1 opens on the mass flow", 1, {}, true, L"-", L"0.050"},
+        {"to mode 0: the outlet's default", 1, [](DialogDriver& d) { d.check(321); }, true, L"15.5", L"-", 0},
+        {"to mode 1: the mass flow's default", 0, [](DialogDriver& d) { d.check(322); }, true, L"-", L"0.010", 1},
+        {"the current mode again", 0,
+         [](DialogDriver& d) {
+             d.set(104, L"16.5");
+             d.check(321);
+         },
+         true, L"16.5", L"-"},
+        {"room 50", 0, [](DialogDriver& d) { d.set(101, L"50"); }, true, nullptr, nullptr},
+        {"room 51", 0, [](DialogDriver& d) { d.set(101, L"51"); }, false, nullptr, nullptr},
+        {"supply 8", 0, [](DialogDriver& d) { d.set(102, L"8"); }, true, nullptr, nullptr},
+        {"supply 7.9", 0, [](DialogDriver& d) { d.set(102, L"7.9"); }, false, nullptr, nullptr},
+        {"supply at a cooler room", 0,
+         [](DialogDriver& d) {
+             d.set(101, L"20");
+             d.set(102, L"20.5");
+         },
+         false, nullptr, nullptr},
+        {"inlet 10", 0, [](DialogDriver& d) { d.set(103, L"10"); }, true, nullptr, nullptr},
+        {"inlet 9.9", 0, [](DialogDriver& d) { d.set(103, L"9.9"); }, false, nullptr, nullptr},
+        {"inlet 60.1", 0, [](DialogDriver& d) { d.set(103, L"60.1"); }, false, nullptr, nullptr},
+        {"outlet 100", 0, [](DialogDriver& d) { d.set(104, L"100"); }, true, nullptr, nullptr},
+        // Ranges hold with the fields' 0.1 % margin.
+        {"outlet 100.2", 0, [](DialogDriver& d) { d.set(104, L"100.2"); }, false, nullptr, nullptr},
+        {"mass flow 0.1", 1, [](DialogDriver& d) { d.set(105, L"0.1"); }, true, nullptr, nullptr},
+        {"mass flow 0.11", 1, [](DialogDriver& d) { d.set(105, L"0.11"); }, false, nullptr, nullptr},
+        {"mass flow 0.009", 1, [](DialogDriver& d) { d.set(105, L"0.009"); }, false, nullptr, nullptr},
+        {"mode 1 with the inlet at 61", 1, [](DialogDriver& d) { d.set(103, L"61"); }, false, nullptr, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        designdata_defaults(&design);
+        design.watermode = r.mode;
+        design.massflow = r.mode == 1 ? 0.05f : 0.0f;
+        const qsel_designdatatype before = design;
+        DialogDriver driver;
+        bool stayed = false;
+        driver.then([&](DialogDriver& d) {
+            EXPECT_EQ(d.checked(321), r.mode == 0);
+            EXPECT_EQ(d.checked(322), r.mode == 1);
+            if (r.typed)
+                r.typed(d);
+            const bool outletMode = (r.modeAfter >= 0 ? r.modeAfter : r.mode) == 0;
+            EXPECT_EQ(d.enabled(104), outletMode);
+            EXPECT_EQ(d.enabled(105), !outletMode);
+            EXPECT_EQ(d.text(outletMode ? 105 : 104), L"-");
+            if (r.outlet != nullptr) {
+                EXPECT_EQ(d.text(104), r.outlet);
+            }
+            if (r.massflow != nullptr) {
+                EXPECT_EQ(d.text(105), r.massflow);
+            }
+            d.ok();
+            stayed = d.open();
+            if (stayed)
+                d.cancel();
+        });
+        EXPECT_EQ(designdata_dlg(nullptr, &design), r.accepted ? 0 : -1);
+        EXPECT_EQ(stayed, !r.accepted);
+        if (!r.accepted) {
+            EXPECT_EQ(std::memcmp(&design, &before, sizeof design), 0);
+            ASSERT_EQ(driver.seen().size(), 2u) << "the refused field's range";
+            EXPECT_NE(driver.seen()[0].text.find(L" ... "), std::wstring::npos);
+        }
+    }
+}
