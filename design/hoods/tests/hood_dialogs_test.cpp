@@ -5,6 +5,8 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <cwchar>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -689,4 +691,221 @@ TEST_F(HoodDialogs, EditGroupDividesAgainOnlyWhenTheBasicsChange)
     EXPECT_EQ(+group->length, 3100);
     ASSERT_EQ(+group->nmodules, 1);
     EXPECT_EQ(+group->front[0].length, 3100);
+}
+
+namespace {
+
+// The product of the modules dialog's table rows: the option parameters,
+// with blind filters ("NB") and a canopy drain ("CD") when asked for.
+std::vector<duvtest::ParamSpec> moduleParams(bool blind, bool drain)
+{
+    auto params = optionParams();
+    if (blind)
+        params.push_back({"NB", QPC_CLASS_EXTENDED, QPC_TYPE_NUMBER, 0, {{"", "0,1,2,3", L""}}});
+    if (drain)
+        params.push_back({"CD", QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0, {{"", "Y", L""}}});
+    return params;
+}
+
+// Picks the combo entry with the text, as a user does.
+void pick(const dsgdlgtest::DialogDriver& d, int id, const wchar_t* text)
+{
+    for (int i = 0; i < d.comboCount(id); ++i) {
+        if (d.comboText(id, i) == text) {
+            d.select(id, i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no entry " << std::string(text, text + std::wcslen(text)) << " in " << id;
+}
+
+} // namespace
+
+// The modules dialog's removals and enable states, one group a row: the
+// supply collar rows only with a supply side, the blind filter and canopy
+// drain rows only where the product has them, the side radios and the back
+// airflows for an island, the module length with two modules or more, the
+// supply airflows with a supply side, the module buttons by the module, and
+// each distance button by the module's collar count.
+TEST_F(HoodDialogs, ModulesRemovalAndEnableRules)
+{
+    const struct {
+        const char* family;
+        const char* installation;
+        char ends;
+        int16_t length, width;
+        bool blind, drain;   // what the product offers
+        bool island, supply, several;
+    } rows[] = {
+        {"MIW", "0", 'N', 1200, 1000, false, false, false, true, false},
+        {"MIW", "1", '2', 4100, 2400, true, true, true, true, true},
+        {"JOZ", "0", 'N', 3000, 1000, true, true, false, false, false},
+        {"JOZ", "0", 'N', 3000, 1000, false, true, false, false, false},
+        {"WOQ", "1", '2', 4100, 2400, false, false, true, false, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.family) + " installation " + r.installation + (r.blind ? " NB" : "") +
+                     (r.drain ? " CD" : ""));
+        hoodtest::Product product("HOOD", moduleParams(r.blind, r.drain));
+        hoodtest::FlowFake flow;   // the division's blind filter search
+        flow.dp = [](const std::string&, const std::string&, float) { return 50.0f; };
+        auto group = hoodtest::newGroup(r.family, r.installation, r.ends, r.length, r.width);
+        group->exhaust = 600.0f;
+        group->supply = 200.0f;
+        auto family = hoodtest::familyOf(*group, product.get());
+        hood_group_divide(product.get(), family.get(), group.get());
+        ASSERT_EQ(group->nmodules > 1, r.several);
+        const hood_moduletype first = group->front[0];
+        dsgdlgtest::DialogDriver d;
+        d.then([&](dsgdlgtest::DialogDriver& dd) {
+            EXPECT_EQ(dd.exists(IDC_HM_SUPPLY_COUNT), r.supply);
+            EXPECT_EQ(dd.exists(IDC_HM_SUPPLY_EDIT0), r.supply);
+            EXPECT_EQ(dd.exists(IDC_HM_SUPPLY_LABEL), r.supply);
+            EXPECT_EQ(dd.exists(IDC_HM_BLIND), r.blind);
+            EXPECT_EQ(dd.exists(IDC_HM_DRAIN), r.drain);
+            EXPECT_EQ(dd.enabled(IDC_HM_FRONT), r.island);
+            EXPECT_EQ(dd.enabled(IDC_HM_BACK), r.island);
+            EXPECT_TRUE(dd.checked(IDC_HM_FRONT));
+            EXPECT_EQ(dd.enabled(IDC_HM_LENGTH), r.several);
+            EXPECT_FALSE(dd.enabled(IDC_HM_PREVIOUS));
+            EXPECT_EQ(dd.enabled(IDC_HM_NEXT), r.several);
+            EXPECT_TRUE(dd.enabled(IDC_HM_FRONT_EXHAUST));
+            EXPECT_EQ(dd.enabled(IDC_HM_FRONT_SUPPLY), r.supply);
+            EXPECT_EQ(dd.enabled(IDC_HM_BACK_EXHAUST), r.island);
+            EXPECT_EQ(dd.enabled(IDC_HM_BACK_SUPPLY), r.island && r.supply);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(dd.enabled(IDC_HM_EXHAUST_EDIT0 + i), first.nexhaust > i) << i;
+            for (int i = 0; r.supply && i < 4; ++i)
+                EXPECT_EQ(dd.enabled(IDC_HM_SUPPLY_EDIT0 + i), first.nsupply > i) << i;
+            dd.cancel();
+        });
+        EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+        EXPECT_EQ(d.scriptsRun(), 1);
+    }
+}
+
+// The modules dialog's commands, one a row, each on an island group of two
+// modules with blind filters and a canopy drain: what the dialog shows and
+// draws after it, and what the group holds after OK.
+TEST_F(HoodDialogs, ModulesCommands)
+{
+    using Driver = dsgdlgtest::DialogDriver;
+    static int supplyDistance = 0;
+    const struct {
+        const char* name;
+        std::function<void(Driver&)> command;
+        int module, side;   // of the last drawing
+        std::function<void(Driver&)> shown;
+        std::function<void(const hood_grouptype&)> kept;
+    } rows[] = {
+        {"next module", [](Driver& d) { d.click(IDC_HM_NEXT); }, 1, 0,
+         [](Driver& d) {
+             EXPECT_TRUE(d.enabled(IDC_HM_PREVIOUS));
+             EXPECT_FALSE(d.enabled(IDC_HM_NEXT));
+         },
+         {}},
+        {"next and previous", [](Driver& d) {
+             d.click(IDC_HM_NEXT);
+             d.click(IDC_HM_PREVIOUS);
+         },
+         0, 0, [](Driver& d) { EXPECT_FALSE(d.enabled(IDC_HM_PREVIOUS)); }, {}},
+        {"back side", [](Driver& d) { d.click(IDC_HM_BACK); }, 0, 1,
+         [](Driver& d) {
+             EXPECT_TRUE(d.checked(IDC_HM_BACK));
+             EXPECT_FALSE(d.checked(IDC_HM_FRONT));
+         },
+         {}},
+        {"one exhaust collar on the front", [](Driver& d) { pick(d, IDC_HM_EXHAUST_COUNT, L"1"); }, 0, 0,
+         [](Driver& d) {
+             EXPECT_TRUE(d.enabled(IDC_HM_EXHAUST_EDIT0));
+             EXPECT_FALSE(d.enabled(IDC_HM_EXHAUST_EDIT0 + 1));
+             EXPECT_EQ(d.text(IDC_HM_EXHAUST_DIST0 + 1), L"0");
+         },
+         [](const hood_grouptype& g) {
+             EXPECT_EQ(+g.front[0].nexhaust, 1);
+             EXPECT_EQ(hoodtest::positions(g.front[0].exhaust_pos)[1], 0);
+             EXPECT_EQ(+g.back[0].nexhaust, 2);
+         }},
+        {"one supply collar on the back",
+         [](Driver& d) {
+             d.click(IDC_HM_BACK);
+             pick(d, IDC_HM_SUPPLY_COUNT, L"1");
+         },
+         0, 1,
+         [](Driver& d) {
+             EXPECT_TRUE(d.enabled(IDC_HM_SUPPLY_EDIT0));
+             EXPECT_FALSE(d.enabled(IDC_HM_SUPPLY_EDIT0 + 1));
+         },
+         [](const hood_grouptype& g) {
+             EXPECT_EQ(+g.back[0].nsupply, 1);
+             EXPECT_EQ(+g.front[0].nsupply, 2);
+         }},
+        {"blind filters", [](Driver& d) { pick(d, IDC_HM_BLIND, L"1"); }, 0, 0, {},
+         [](const hood_grouptype& g) { EXPECT_EQ(+g.front[0].nb, 1); }},
+        {"canopy drain", [](Driver& d) { d.select(IDC_HM_DRAIN, 1); }, 0, 0, {},
+         [](const hood_grouptype& g) { EXPECT_EQ(+g.front[0].drain, 2); }},
+        // The second supply collar 50 mm nearer the first one.
+        {"second supply distance",
+         [](Driver& d) {
+             d.then([](Driver& distance) {
+                 supplyDistance = std::stoi(distance.text(IDC_HD_VALUE)) - 50;
+                 distance.set(IDC_HD_VALUE, std::to_wstring(supplyDistance).c_str());
+                 distance.ok();
+                 if (distance.open())
+                     distance.cancel();
+             });
+             d.click(IDC_HM_SUPPLY_EDIT0 + 1);
+         },
+         0, 0,
+         [](Driver& d) {
+             EXPECT_EQ(d.scriptsRun(), 2);
+             EXPECT_EQ(d.text(IDC_HM_SUPPLY_DIST0 + 1), std::to_wstring(supplyDistance));
+         },
+         {}},
+        // Edited into a wall group while the back side is current: the front
+        // side becomes current, and the back is off.
+        {"edit group into a wall group",
+         [](Driver& d) {
+             d.click(IDC_HM_BACK);
+             d.then([](Driver& props) {
+                 props.select(IDC_HG_INSTALLATION, 0);
+                 props.ok();
+             });
+             d.click(IDC_HM_EDIT_GROUP);
+         },
+         0, 0,
+         [](Driver& d) {
+             EXPECT_TRUE(d.checked(IDC_HM_FRONT));
+             EXPECT_FALSE(d.enabled(IDC_HM_BACK));
+             EXPECT_FALSE(d.enabled(IDC_HM_BACK_EXHAUST));
+             EXPECT_EQ(d.scriptsRun(), 2);
+         },
+         [](const hood_grouptype& g) { EXPECT_STREQ(g.installation, "0"); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        hoodtest::Product product("HOOD", moduleParams(true, true));
+        hoodtest::FlowFake flow;
+        flow.dp = [](const std::string&, const std::string&, float) { return 50.0f; };
+        auto group = dividedGroup(product.get(), "1", '2', 4100, 2400);
+        ASSERT_EQ(+group->nmodules, 2);
+        ASSERT_EQ(+group->front[0].nexhaust, 2);
+        ASSERT_EQ(+group->front[0].nsupply, 2);
+        auto family = hoodtest::familyOf(*group, product.get());
+        PreviewRecorder preview;
+        Driver d;
+        d.then([&r, &preview](Driver& dd) {
+            const size_t drawn = preview.calls.size();
+            r.command(dd);
+            ASSERT_GT(preview.calls.size(), drawn);
+            EXPECT_EQ(preview.calls.back().module, r.module);
+            EXPECT_EQ(preview.calls.back().side, r.side);
+            if (r.shown)
+                r.shown(dd);
+            dd.ok();
+        });
+        ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+        if (r.kept)
+            r.kept(*group);
+    }
 }

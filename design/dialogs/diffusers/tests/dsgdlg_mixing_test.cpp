@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -412,4 +413,222 @@ TEST_F(DsgDlgMixing, ARowMovedInThePreviewRecalculates)
     });
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(locwnd_row_moved(nullptr), 0);
+}
+
+// The opening's enable rules of the pair, one product a row: the dialog by
+// the slots (adjustment and angle, or the two slot combos), each setting
+// field on only with a value, the installation radios on only with the
+// product's wall choice and then checked by the category, the lowest
+// velocity level for a floor device only, the airflow off without an
+// airflow range and Optimize off without a required power.
+TEST_F(DsgDlgMixing, OpeningEnableRulesByProduct)
+{
+    constexpr float unset = DSG_VALUES_UNSET;
+    const struct {
+        const char* name;
+        int16_t slots;
+        float adjust, angle;
+        int16_t flags;      // the product's search-code flag word
+        int16_t category;
+        float lowest, highest, required;
+        bool adjustOn, angleOn, radiosOn, ceiling, wall;
+        int velocities;
+        const wchar_t* first;   // label 341
+    } rows[] = {
+        {"adjustment, no angle, no wall choice", 0, 50.0f, unset, 0x04, 61, 10.0f, 250.0f, 1000.0f, true, false,
+         false, false, false, 5, L"Ceiling"},
+        {"angle, no adjustment, ceiling", 0, unset, 30.0f, 0x05, 61, 10.0f, 250.0f, 1000.0f, false, true, true, true,
+         false, 5, L"Ceiling"},
+        {"wall", 0, 50.0f, 30.0f, 0x0C, 60, 10.0f, 250.0f, 1000.0f, true, true, true, false, true, 5, L"Ceiling"},
+        {"floor", 0, 50.0f, unset, 0x14, 84, 10.0f, 250.0f, 1000.0f, true, false, true, true, false, 6, L"Floor"},
+        {"floor against the wall", 0, 50.0f, unset, 0x06, 82, 10.0f, 250.0f, 1000.0f, true, false, true, false, true,
+         6, L"Floor"},
+        {"floor without wall choice", 0, 50.0f, unset, 0, 84, 10.0f, 250.0f, 1000.0f, true, false, false, false,
+         false, 6, L"Floor"},
+        {"slots, wall choice", 5, 50.0f, unset, 0x05, 60, 10.0f, 250.0f, 1000.0f, false, false, true, false, true, 5,
+         L"Ceiling"},
+        {"no airflow range", 0, 50.0f, unset, 0, 61, 0.005f, 0.005f, 1000.0f, true, false, false, false, false, 5,
+         L"Ceiling"},
+        {"no required power", 0, 50.0f, unset, 0, 61, 10.0f, 250.0f, 0.05f, true, false, false, false, false, 5,
+         L"Ceiling"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        mixtest::prepareDiffuserState(state());
+        state().values.qv1 = 100.0f;
+        state().values.split_total = r.slots;
+        state().values.split_first = r.slots;
+        state().values.outer_pos = r.adjust;
+        state().values.inner_pos = r.angle;
+        state().values.inner_min = 0.0f;
+        state().values.inner_max = 45.0f;
+        state().room.rpc = r.required;
+        dsg_st.category = r.category;
+        dsg_layoutinputs.sc_read = 1;
+        dsg_layoutinputs.sc_flags = r.flags;
+        g_mix.lowest = r.lowest;
+        g_mix.highest = r.highest;
+        DialogDriver driver;
+        driver.then([&r](DialogDriver& d) {
+            EXPECT_EQ(d.exists(103), r.slots == 0);
+            EXPECT_EQ(d.exists(104), r.slots == 0);
+            EXPECT_EQ(d.exists(301), r.slots != 0);
+            EXPECT_EQ(d.exists(302), r.slots != 0);
+            if (r.slots == 0) {
+                EXPECT_EQ(d.enabled(103), r.adjustOn);
+                EXPECT_EQ(d.enabled(104), r.angleOn);
+                if (r.angleOn) {
+                    EXPECT_EQ(d.text(104), L"30.0");
+                }
+            } else {
+                EXPECT_EQ(d.comboCount(301), r.slots + 1);
+                EXPECT_EQ(d.comboCount(302), r.slots + 1);
+            }
+            EXPECT_EQ(d.enabled(341), r.radiosOn);
+            EXPECT_EQ(d.enabled(342), r.radiosOn);
+            EXPECT_EQ(d.checked(341), r.ceiling);
+            EXPECT_EQ(d.checked(342), r.wall);
+            EXPECT_EQ(d.text(341), r.first);
+            EXPECT_EQ(d.comboCount(DSGDLG_VELOCITY_ID), r.velocities);
+            EXPECT_EQ(d.enabled(DSGDLG_AIRFLOW_ID), r.highest > 0.01f);
+            EXPECT_EQ(d.enabled(DSGDLG_OPTIMIZE_ID), r.required >= 0.1f);
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+    }
+}
+
+// The commands of the pair, one a row, each from a dialog showing results
+// with moved rows: whether it recalculates (the device power shown is
+// written again), whether it clears the moved rows, and what it stores.
+TEST_F(DsgDlgMixing, CommandsRecalculateAndClearTheMovedRows)
+{
+    dsg_roomdatatype& room = state().room;
+    room.rhz = 1.8f;
+    room.rdz = 0.5f;
+    room.rrs = 50.0f;
+    room.rrw = 40.0f;
+    dsg_layoutinputs.sc_read = 1;
+    dsg_layoutinputs.sc_flags = 0x05;
+    // The next entry of a combo, as a user picks another one (or picks the
+    // only one again).
+    auto next = [](DialogDriver& d, int id) {
+        const int count = d.comboCount(id);
+        ASSERT_GE(count, 1) << id;
+        d.select(id, (d.comboSelection(id) + 1) % count);
+    };
+    const struct {
+        const char* name;
+        std::function<void(DialogDriver&)> command;
+        bool recalculates, clearsRows;
+        std::function<void(DialogDriver&)> after;
+    } rows[] = {
+        {"Update results", [](DialogDriver& d) { d.click(203); }, true, false, {}},
+        {"location", [&](DialogDriver& d) { next(d, DSGDLG_PATTERN_ID); }, true, true, {}},
+        {"columns", [&](DialogDriver& d) { next(d, DSGDLG_COLUMNS_ID); }, true, true,
+         [](DialogDriver& d) {
+             EXPECT_EQ(copied(state().layout.inc), d.comboSelection(DSGDLG_COLUMNS_ID) + 1);
+         }},
+        {"rows", [&](DialogDriver& d) { next(d, DSGDLG_ROWS_ID); }, true, true,
+         [](DialogDriver& d) { EXPECT_EQ(copied(state().layout.inr), d.comboSelection(DSGDLG_ROWS_ID) + 1); }},
+        {"room, a new width",
+         [](DialogDriver& d) {
+             d.then([](DialogDriver& room) {
+                 room.set(102, L"6.0");
+                 room.ok();
+             });
+             d.click(201);
+         },
+         true, true, [](DialogDriver&) { EXPECT_FLOAT_EQ(copied(state().room.rwi), 6.0f); }},
+        // After every command the Optimize button follows the required power.
+        {"room, no heat gain",
+         [](DialogDriver& d) {
+             d.then([](DialogDriver& room) {
+                 room.set(112, L"0");
+                 room.ok();
+             });
+             d.click(201);
+         },
+         true, false,
+         [](DialogDriver& d) {
+             EXPECT_FALSE(d.enabled(DSGDLG_OPTIMIZE_ID));
+             state().room.rpc = 1000.0f;
+         }},
+        {"room, cancelled",
+         [](DialogDriver& d) {
+             d.then([](DialogDriver& room) {
+                 room.set(102, L"6.0");
+                 room.cancel();
+             });
+             d.click(201);
+         },
+         false, false,
+         [](DialogDriver& d) {
+             EXPECT_EQ(d.scriptsRun(), 2);
+             EXPECT_FLOAT_EQ(copied(state().room.rwi), 5.0f);
+         }},
+        {"side view", [](DialogDriver& d) { d.click(332); }, false, false,
+         [](DialogDriver& d) {
+             EXPECT_EQ(copied(state().layout.ivp), 1);
+             EXPECT_TRUE(d.checked(332));
+             EXPECT_FALSE(d.checked(331));
+         }},
+        {"3-D view", [](DialogDriver& d) { d.click(331); }, false, false,
+         [](DialogDriver& d) {
+             EXPECT_EQ(copied(state().layout.ivp), 0);
+             EXPECT_TRUE(d.checked(331));
+         }},
+        {"wall", [](DialogDriver& d) { d.click(342); }, false, true,
+         [](DialogDriver& d) {
+             EXPECT_EQ(dsg_st.category, 60);
+             EXPECT_TRUE(d.checked(342));
+             EXPECT_FALSE(d.checked(341));
+         }},
+        {"ceiling", [](DialogDriver& d) { d.click(341); }, false, true,
+         [](DialogDriver& d) {
+             EXPECT_EQ(dsg_st.category, 61);
+             EXPECT_TRUE(d.checked(341));
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dsg_st.category = 61;
+        room.rwi = 5.0f;
+        state().layout.ir[0] = 300;
+        state().layout.ic[0] = 400;
+        DialogDriver driver;
+        driver.then([&r](DialogDriver& d) {
+            EXPECT_EQ(d.status(), L"*OK*");
+            SetDlgItemTextW(d.dlg(), 163, L"stale");
+            r.command(d);
+            EXPECT_EQ(d.text(163) != L"stale", r.recalculates);
+            EXPECT_EQ(copied(state().layout.ir[0]) == 0 && copied(state().layout.ic[0]) == 0, r.clearsRows);
+            if (r.after)
+                r.after(d);
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+        EXPECT_GE(driver.scriptsRun(), 1);
+    }
+}
+
+// Typing into a field clears the results at once; the edit timer's expiry
+// recalculates them.
+TEST_F(DsgDlgMixing, AnEditClearsTheResultsUntilTheTimer)
+{
+    for (int field : {static_cast<int>(DSGDLG_AIRFLOW_ID), 102, 103, static_cast<int>(DSGDLG_HEIGHT_ID)}) {
+        DialogDriver driver;
+        driver.then([field](DialogDriver& d) {
+            const std::wstring typed = d.text(field);
+            d.set(field, typed.c_str());
+            for (int id : {151, 152, 153, 155, 158, 160, 163, 164, 165})
+                EXPECT_EQ(d.text(id), L"-") << field << " " << id;
+            d.timer();
+            EXPECT_EQ(d.status(), L"*OK*");
+            EXPECT_NE(d.text(163), L"-") << field;
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+    }
 }

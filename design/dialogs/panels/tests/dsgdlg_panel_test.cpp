@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "dsgdlg_panel_double.h"
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
+#include "room/qa_default_room.h"
 #include "units/qa_units.h"
 #include "window_image.h"
 #include "layout_check.h"
@@ -414,4 +416,249 @@ TEST_F(DsgDlgPanel, AFailedCapacityIsNotOkWhileItsBoxShows)
     EXPECT_EQ(open(), -1);
     dsgdlgtest::expectNoSolutionRefused(seen, 209);
     g_panel.code = 0;
+}
+
+// The opening's removals and enable rules, one design a row: no Optimize,
+// the ETO tools only in ETO mode, the absorption button off, the water field
+// of the mode given on and the computed one off, the radios and the check
+// box by the design, one "Location" tab, and the group and split combos on
+// only with entries (none for more than 50 panels).
+TEST_F(DsgDlgPanel, OpeningRemovalsAndEnableRules)
+{
+    const struct {
+        const char* name;
+        uint8_t massflowGiven;
+        int16_t connection;
+        uint8_t coefficient;
+        int16_t view;
+        int16_t eto;
+        int16_t columns, rows;
+        bool groups;
+    } rows[] = {
+        {"outlet given, by pressure loss, 3-D", 0, 1, 0, 0, 0, 7, 1, true},
+        {"mass flow given, same flow, coefficient, side", 1, 2, 1, 1, 0, 7, 1, true},
+        {"ETO mode", 0, 1, 0, 0, 1, 7, 1, true},
+        {"51 panels", 0, 1, 0, 0, 0, 17, 3, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dsgdlgtest::leavePanelCore();
+        dsgdlgtest::enterPanelCore();
+        dsgdlg_statetype& s = state();
+        s.room.rpc = 500.0f;
+        s.room.rle = 24.0f;
+        s.room.rwi = 12.0f;
+        s.layout.inc = r.columns;
+        s.layout.inr = r.rows;
+        s.values.massflow = 0.1f;
+        s.values.massflow_given = r.massflowGiven;
+        s.values.panel_connection = r.connection;
+        s.values.panel_by_range = r.coefficient;
+        s.layout.ivp = r.view;
+        s.values.section_count = 2;
+        std::strcpy(s.values.section_text, "4-3");
+        dsg_st.eto_beam = r.eto;
+        DialogDriver driver;
+        driver.then([&r](DialogDriver& d) {
+            EXPECT_FALSE(d.exists(204));
+            EXPECT_EQ(d.exists(63), r.eto != 0);
+            EXPECT_EQ(d.exists(242), r.eto != 0);
+            if (r.eto != 0) {
+                EXPECT_EQ(d.text(242), L"&Velda...");
+            }
+            EXPECT_FALSE(d.enabled(504));
+            EXPECT_EQ(d.enabled(107), r.massflowGiven == 0);
+            EXPECT_EQ(d.enabled(105), r.massflowGiven == 1);
+            EXPECT_EQ(d.checked(321), r.massflowGiven == 0);
+            EXPECT_EQ(d.checked(322), r.massflowGiven == 1);
+            EXPECT_EQ(d.checked(323), r.connection == 1);
+            EXPECT_EQ(d.checked(324), r.connection == 2);
+            EXPECT_EQ(d.checked(325), r.coefficient != 0);
+            EXPECT_EQ(d.checked(331), r.view == 0);
+            EXPECT_EQ(d.checked(332), r.view == 1);
+            HWND tab = GetDlgItem(d.dlg(), 320);
+            EXPECT_EQ(TabCtrl_GetItemCount(tab), 1);
+            wchar_t text[40] = L"";
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 40;
+            TabCtrl_GetItem(tab, 0, &item);
+            EXPECT_STREQ(text, L"Location");
+            EXPECT_EQ(d.enabled(176), r.groups);
+            EXPECT_EQ(d.enabled(177), r.groups);
+            EXPECT_EQ(d.comboCount(176) > 0, r.groups);
+            // Any command renews the water fields' and the absorption's enabling.
+            EnableWindow(GetDlgItem(d.dlg(), 504), TRUE);
+            EnableWindow(GetDlgItem(d.dlg(), 105), TRUE);
+            EnableWindow(GetDlgItem(d.dlg(), 107), TRUE);
+            d.click(203);
+            EXPECT_FALSE(d.enabled(504));
+            EXPECT_EQ(d.enabled(107), r.massflowGiven == 0);
+            EXPECT_EQ(d.enabled(105), r.massflowGiven == 1);
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+    }
+}
+
+// The commands, one a row, each from the dialog opened on seven panels in
+// two groups (4-3) with moved rows: whether it recalculates (a capacity
+// call), whether it clears the moved rows, and what it stores or shows.
+TEST_F(DsgDlgPanel, CommandsRecalculateAndStoreTheirChoice)
+{
+    // Picks the combo entry with the text, as a user does.
+    auto pick = [](DialogDriver& d, int id, const wchar_t* text) {
+        for (int i = 0; i < d.comboCount(id); ++i)
+            if (d.comboText(id, i) == text) {
+                d.select(id, i);
+                return;
+            }
+        ADD_FAILURE() << "no entry in " << id;
+    };
+    dsg_roomdatatype before{};
+    qa_get_default_room(&before);
+    const struct {
+        const char* name;
+        std::function<void(DialogDriver&)> command;
+        bool recalculates, clearsRows;
+        std::function<void(DialogDriver&)> after;
+        int16_t category = 90;
+        int16_t eto = 0;
+    } rows[] = {
+        {"Update results", [](DialogDriver& d) { d.click(203); }, true, false, {}},
+        {"location", [](DialogDriver& d) { d.select(173, d.comboSelection(173)); }, true, true, {}},
+        {"columns", [&](DialogDriver& d) { pick(d, 174, L"5"); }, true, true,
+         [](DialogDriver& d) {
+             EXPECT_EQ(copied(state().layout.inc), 5);
+             // Five panels: one to five groups, the largest stored number
+             // taken when the old one lies outside.
+             EXPECT_EQ(d.comboCount(176), 5);
+             EXPECT_EQ(d.comboText(176, 0), L"1");
+             EXPECT_EQ(copied(state().values.section_count), 2);
+             EXPECT_STREQ(state().values.section_text, "4-1");
+         }},
+        {"rows", [&](DialogDriver& d) { pick(d, 175, L"2"); }, true, true,
+         [](DialogDriver& d) {
+             EXPECT_EQ(copied(state().layout.inr), 2);
+             EXPECT_EQ(d.comboText(176, 0), L"3");
+             EXPECT_EQ(d.comboText(176, d.comboCount(176) - 1), L"10");
+         }},
+        {"groups", [](DialogDriver& d) { d.select(176, 1); }, true, false,
+         [](DialogDriver& d) {
+             EXPECT_EQ(copied(state().values.section_count), 3);
+             EXPECT_EQ(d.comboText(177, 0), L"5-1-1");
+             EXPECT_STREQ(g_panel.calls.back().section_text, "5-1-1");
+         }},
+        {"split", [](DialogDriver& d) { d.select(177, 0); }, true, false,
+         [](DialogDriver&) { EXPECT_STREQ(g_panel.calls.back().section_text, "5-2"); }},
+        {"outlet mode again", [](DialogDriver& d) { d.check(321); }, false, false, {}},
+        {"mass flow mode", [](DialogDriver& d) { d.check(322); }, true, false,
+         [](DialogDriver&) { EXPECT_EQ(g_panel.calls.back().massflow_given, 1); }},
+        {"distribution by pressure loss again", [](DialogDriver& d) { d.check(323); }, false, false, {}},
+        {"same flow in each group", [](DialogDriver& d) { d.check(324); }, true, false,
+         [](DialogDriver&) { EXPECT_EQ(g_panel.calls.back().panel_connection, 2); }},
+        {"coefficient", [](DialogDriver& d) { d.check(325); }, true, false,
+         [](DialogDriver&) { EXPECT_EQ(g_panel.calls.back().panel_by_range, 1); }},
+        {"side view", [](DialogDriver& d) { d.click(332); }, false, false,
+         [](DialogDriver& d) {
+             EXPECT_EQ(copied(state().layout.ivp), 1);
+             EXPECT_TRUE(d.checked(332));
+             EXPECT_FALSE(d.checked(331));
+         }},
+        // The kind's height, then the category's default for the layout at
+        // that height: a category-41 panel keeps 0.1 m below the ceiling
+        // when exposed; a category-90 panel (no free installation, no
+        // search-code bit 1) always takes the room height.
+        {"exposed, category 41", [](DialogDriver& d) { d.check(334); }, true, false,
+         [](DialogDriver& d) {
+             EXPECT_NEAR(std::stof(d.text(108)), 2.9f, 0.001f);
+             EXPECT_NEAR(copied(state().layout.iih), 2.9f, 0.001f);
+             EXPECT_TRUE(d.checked(334));
+             EXPECT_FALSE(d.checked(333));
+         },
+         41},
+        {"ceiling integration, category 41",
+         [](DialogDriver& d) {
+             d.check(334);
+             d.check(333);
+         },
+         true, false,
+         [](DialogDriver& d) {
+             EXPECT_NEAR(std::stof(d.text(108)), 3.0f, 0.001f);
+             EXPECT_NEAR(copied(state().layout.iih), 3.0f, 0.001f);
+             EXPECT_TRUE(d.checked(333));
+         },
+         41},
+        {"side view in ETO mode", [](DialogDriver& d) { d.click(332); }, true, false,
+         [](DialogDriver&) { EXPECT_EQ(copied(state().layout.ivp), 1); }, 90, 1},
+        {"exposed, category 90", [](DialogDriver& d) { d.check(334); }, true, false,
+         [](DialogDriver& d) {
+             EXPECT_NEAR(std::stof(d.text(108)), 3.0f, 0.001f);
+             EXPECT_TRUE(d.checked(334));
+         }},
+        {"tab", [](DialogDriver& d) { dsgdlgtest::selectTab(d.dlg(), 320, 0); }, true, false,
+         [](DialogDriver&) { EXPECT_EQ(copied(state().view_mode), 0); }},
+        {"save and restore the default room",
+         [](DialogDriver& d) {
+             d.set(505, L"9.0");
+             d.click(520);
+             d.set(505, L"11.0");
+             d.click(521);
+         },
+         true, true,
+         [](DialogDriver& d) {
+             EXPECT_EQ(d.text(505), L"9.0");
+             bool saved = false;
+             for (const tavtest::ModalSeen& box : d.seen())
+                 saved = saved || box.text == L"* Ok * ";
+             EXPECT_TRUE(saved);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dsgdlgtest::leavePanelCore();
+        SetUp();
+        dsg_st.category = r.category;
+        dsg_st.eto_beam = r.eto;
+        state().layout.ir[0] = 300;
+        state().layout.ic[0] = 400;
+        state().view_mode = 1;
+        DialogDriver driver;
+        driver.then([&r](DialogDriver& d) {
+            EXPECT_EQ(d.status(), L"*OK*");
+            const size_t calls = g_panel.calls.size();
+            r.command(d);
+            EXPECT_EQ(g_panel.calls.size() > calls, r.recalculates);
+            EXPECT_EQ(copied(state().layout.ir[0]) == 0 && copied(state().layout.ic[0]) == 0, r.clearsRows);
+            if (r.after)
+                r.after(d);
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+    }
+    qa_set_default_room(&before);
+}
+
+// Typing into a field shows "-" in the results and the computed water field
+// at once; the edit timer's expiry recalculates.
+TEST_F(DsgDlgPanel, AnEditClearsTheResultsUntilTheTimer)
+{
+    for (int field : {505, 510, 103, 107, 108}) {
+        DialogDriver driver;
+        driver.then([field](DialogDriver& d) {
+            const std::wstring typed = d.text(field);
+            d.set(field, typed.c_str());
+            for (int id : {152, 155, 158, 159, 163, 164, 166, 167, 105})
+                EXPECT_EQ(d.text(id), L"-") << field << " " << id;
+            const size_t calls = g_panel.calls.size();
+            d.timer();
+            EXPECT_EQ(d.status(), L"*OK*");
+            EXPECT_GT(g_panel.calls.size(), calls) << field;
+            EXPECT_NE(d.text(158), L"-") << field;
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+    }
 }

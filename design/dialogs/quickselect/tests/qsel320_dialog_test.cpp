@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -725,4 +726,135 @@ TEST_F(Qsel320Dialog, DiagramShowsTheCurrentResult)
     EXPECT_EQ(qsel320_run(&block), 999);
     EXPECT_EQ(qsel320_st.tabindex, 1) << "the tab is kept";
     qsel320_st.tabindex = 0;
+}
+
+// The enable rules of dialog 320, one criterion a row: each criterion's box
+// turns its field on and off; Search is on while Vmin or Vmax is checked;
+// Select only with a current result after a search.
+TEST_F(Qsel320Dialog, EnableRulesFollowTheCriteria)
+{
+    ASSERT_TRUE(open(q320_catalogue(4)));
+    const struct {
+        int box;
+        bool vmin, vmax;   // checked after the box is cleared
+    } rows[] = {
+        {100, false, true}, {101, true, false}, {102, true, true}, {103, true, true}, {104, true, true},
+        {105, true, true},  {106, true, true},  {107, true, true}, {108, true, true},
+    };
+    dsgdlgtest::DialogDriver driver;
+    driver.then([&rows](dsgdlgtest::DialogDriver& d) {
+        EXPECT_FALSE(d.enabled(IDOK)) << "no result yet";
+        for (const auto& r : rows) {
+            for (UINT state : {BST_CHECKED, BST_UNCHECKED}) {
+                SendDlgItemMessageW(d.dlg(), r.box, BM_SETCHECK, state, 0);
+                d.click(r.box);
+                EXPECT_EQ(qsel320_st.flags[r.box - 100], state == BST_CHECKED ? 1 : 0) << r.box;
+                EXPECT_EQ(d.enabled(r.box + 10), state == BST_CHECKED) << r.box;
+            }
+            EXPECT_EQ(d.enabled(201), r.vmin || r.vmax) << r.box;
+            // Back as the search below needs it: only the airflows checked.
+            if (r.box <= 101)
+                d.check(r.box);
+        }
+        // Neither airflow: no Search.
+        for (int box : {100, 101}) {
+            SendDlgItemMessageW(d.dlg(), box, BM_SETCHECK, BST_UNCHECKED, 0);
+            d.click(box);
+        }
+        EXPECT_FALSE(d.enabled(201));
+        d.check(100);
+        d.check(101);
+        EXPECT_TRUE(d.enabled(201));
+        search(d);
+        ASSERT_GT(qsel320_st.results.count, 0);
+        EXPECT_TRUE(d.enabled(IDOK));
+        d.cancel();
+    });
+    EXPECT_EQ(qsel320_run(&block), 999);
+    EXPECT_EQ(driver.scriptsRun(), 1);
+}
+
+// The commands of dialog 320, one a row, on eight products: a slot's box
+// ticks its own product (the one shown in it after scrolling), "<" and ">"
+// scroll by one within the list and move the trackbar, the attenuator boxes
+// set their flags, the silencer button opens the user silencer list, and
+// Close keeps the ticked products for the next run.
+TEST_F(Qsel320Dialog, Commands)
+{
+    ASSERT_TRUE(open(q320_catalogue(8)));
+    using Driver = dsgdlgtest::DialogDriver;
+    const auto included = [](int32_t index) {
+        return q320d_product(index).include != 0;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Driver&)> command;
+        int32_t first;   // the first visible product after it
+        std::function<void(Driver&)> shown;
+        const char* kept;   // the inclusion list after Close
+    } rows[] = {
+        {"tick slot 1", [](Driver& d) { d.click(150); }, 0,
+         [&](Driver& d) {
+             EXPECT_TRUE(included(0));
+             EXPECT_TRUE(d.checked(150));
+         },
+         "ZAA"},
+        {"tick and untick slot 6",
+         [](Driver& d) {
+             d.click(155);
+             d.click(155);
+         },
+         0, [&](Driver&) { EXPECT_FALSE(included(5)); }, ""},
+        {"scroll right, tick slot 1",
+         [](Driver& d) {
+             d.click(204);
+             d.click(150);
+         },
+         1,
+         [&](Driver&) {
+             EXPECT_FALSE(included(0));
+             EXPECT_TRUE(included(1));
+         },
+         "ZAB"},
+        {"scroll left at the start", [](Driver& d) { d.click(203); }, 0, {}, ""},
+        {"scroll right past the end",
+         [](Driver& d) {
+             for (int i = 0; i < 4; ++i)
+                 d.click(204);
+         },
+         2, {}, ""},
+        {"user attenuators",
+         [](Driver& d) {
+             SendDlgItemMessageW(d.dlg(), 109, BM_SETCHECK, BST_CHECKED, 0);
+             d.click(109);
+         },
+         0, [](Driver&) { EXPECT_EQ(qsel320_st.useratt, 1); }, ""},
+        {"product attenuators",
+         [](Driver& d) {
+             SendDlgItemMessageW(d.dlg(), 130, BM_SETCHECK, BST_CHECKED, 0);
+             d.click(130);
+         },
+         0, [](Driver&) { EXPECT_EQ(qsel320_st.productatt, 1); }, ""},
+        {"own silencers",
+         [](Driver& d) {
+             d.then([](Driver& list) { list.cancel(); });
+             d.click(205);
+         },
+         0, [](Driver& d) { EXPECT_EQ(d.scriptsRun(), 2); }, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        qsel320_state_reset_process();
+        dsgdlgtest::DialogDriver driver;
+        driver.then([&r](Driver& d) {
+            r.command(d);
+            EXPECT_EQ(qsel320_st.firstvisible, r.first);
+            EXPECT_EQ(SendDlgItemMessageW(d.dlg(), 170, TBM_GETPOS, 0, 0), r.first);
+            if (r.shown)
+                r.shown(d);
+            d.cancel();
+        });
+        EXPECT_EQ(qsel320_run(&block), 999);
+        EXPECT_STREQ(qsel320_st.included, r.kept);
+    }
 }

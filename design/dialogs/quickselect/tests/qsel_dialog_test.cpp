@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,207 @@ TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
     EXPECT_EQ(qsel_is_adjustable(), 0);
 }
 
+// The dialog's removals and its criteria's enable rules, one product and
+// preset a row: the direction row only with the direction choice, the static
+// row only for the static-pressure families, the plenum row only when
+// plenums are offered (off without any), the extra parameter rows the
+// product has, the capacity, design data and manual opening only for beams
+// (the opening for an adjustable one). Each criterion's check box turns its
+// fields on and off; Select is on only with a result current.
+TEST_F(QselDialog, RemovalsAndCriteriaEnableRules)
+{
+    const struct {
+        const char* name;
+        const char* cls;
+        const char* code;
+        const char* params;
+        int16_t mode;
+        uint8_t plenums;
+        const char* extra;   // the preset's extra parameter, "" none
+        bool direction, staticRow, plenum, beam, opening;
+    } rows[] = {
+        {"plain diffuser", "MEZ", "QQA", "", 0, 0, "", false, false, false, false, false},
+        {"direction choice", "MEZ", "QQA", "", 2, 0, "", true, false, false, false, false},
+        {"static-pressure family", "MEZ", "MIZ-125", "", 0, 0, "", false, true, false, false, false},
+        {"plenums offered", "MEZ", "QQA", "", 0, 1, "", false, false, true, false, false},
+        {"one extra parameter", "MEZ", "QQA", "", 0, 0, "T", false, false, false, false, false},
+        {"beam", "NEJ", "QQA", "S=A", 0, 0, "", false, false, false, true, false},
+        {"adjustable beam", "NEJ", "QQA", "S=A|AQ=Y", 0, 0, "", false, false, false, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::strcpy(dsg_st.tdclass, r.cls);
+        std::strcpy(dsg_st.code, r.code);
+        std::strcpy(dsg_st.params, r.params);
+        preset = dsg_qselpresettype{};
+        preset.mode = r.mode;
+        preset.flag_a = r.plenums;
+        if (r.extra[0] != '\0') {
+            std::strcpy(preset.pairs[0].key, r.extra);
+            preset.npairs = 1;
+        }
+        qsel_state_reset_process();
+        DialogDriver driver;
+        driver.then([&r](DialogDriver& d) {
+            for (int id : {79, 120, 121})
+                EXPECT_EQ(d.exists(id), r.direction) << id;
+            if (r.direction) {
+                EXPECT_TRUE(d.checked(120));
+                EXPECT_FALSE(d.checked(121));
+            }
+            for (int id : {135, 115, 142})
+                EXPECT_EQ(d.exists(id), r.staticRow) << id;
+            EXPECT_EQ(d.exists(151), r.plenum);
+            EXPECT_EQ(d.exists(91), r.plenum);
+            if (r.plenum) {
+                EXPECT_FALSE(d.enabled(151));
+                EXPECT_EQ(d.comboCount(151), 1);
+                EXPECT_EQ(d.comboText(151, 0), L"-");
+            }
+            const bool extra = r.extra[0] != '\0';
+            EXPECT_EQ(d.exists(152), extra);
+            EXPECT_EQ(d.exists(92), extra);
+            if (extra) {
+                EXPECT_EQ(d.comboCount(152), 4);
+                EXPECT_EQ(d.comboText(152, 0), L"All");
+            }
+            for (int id : {153, 154, 93, 94})
+                EXPECT_FALSE(d.exists(id)) << id;
+            EXPECT_EQ(d.exists(133), r.beam);
+            EXPECT_EQ(d.exists(202), r.beam);
+            EXPECT_EQ(d.exists(134), r.opening);
+            // Each criterion's fields follow its check box both ways.
+            struct Criterion {
+                int box;
+                std::vector<int> fields;
+                bool present;
+            };
+            const Criterion criteria[] = {{131, {111, 141}, true},
+                                          {132, {112}, true},
+                                          {135, {115, 142}, r.staticRow},
+                                          {133, {113, 202}, r.beam},
+                                          {134, {114}, r.opening}};
+            for (const Criterion& c : criteria) {
+                if (!c.present)
+                    continue;
+                for (UINT state : {BST_CHECKED, BST_UNCHECKED}) {
+                    SendDlgItemMessageW(d.dlg(), c.box, BM_SETCHECK, state, 0);
+                    d.click(c.box);
+                    for (int field : c.fields)
+                        EXPECT_EQ(d.enabled(field), state == BST_CHECKED) << c.box << " " << field;
+                }
+            }
+            EXPECT_FALSE(d.enabled(IDOK));
+            d.cancel();
+        });
+        EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+    }
+}
+
+// The dialog's commands, one a row: the direction radios set the class and
+// read the product again, an extra parameter's combo keeps its choice, a
+// code-item list keeps its selection, Search fills the list and Select takes
+// the current row, Design data opens dialog 310, Close forgets the row.
+TEST_F(QselDialog, Commands)
+{
+    const struct {
+        const char* name;
+        const char* cls;
+        int16_t mode;
+        const char* extra;
+        std::function<void(DialogDriver&)> command;
+        std::function<void(DialogDriver&)> shown;
+        int16_t result;
+    } rows[] = {
+        // The other direction reads the product again: the lists' selections
+        // start afresh.
+        {"exhaust", "MEZ", 2, "",
+         [](DialogDriver& d) {
+             SendDlgItemMessageW(d.dlg(), 101, LB_SETSEL, TRUE, 1);
+             SendMessageW(d.dlg(), WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(GetDlgItem(d.dlg(), 101)));
+             ASSERT_GT(qsel_st.nselected[0], 0);
+             d.check(121);
+         },
+         [](DialogDriver&) {
+             EXPECT_STREQ(dsg_st.tdclass, "QUN");
+             EXPECT_EQ(qsel_st.exhaust, 1);
+             EXPECT_EQ(qsel_st.nselected[0], 0);
+         },
+         999},
+        {"supply again", "MEZ", 2, "",
+         [](DialogDriver& d) {
+             d.check(121);
+             d.check(120);
+         },
+         [](DialogDriver&) {
+             EXPECT_STREQ(dsg_st.tdclass, "MEZ");
+             EXPECT_EQ(qsel_st.exhaust, 0);
+         },
+         999},
+        {"extra parameter", "MEZ", 0, "T", [](DialogDriver& d) { d.select(152, 2); },
+         [](DialogDriver&) { EXPECT_EQ(qsel_st.paramchoice[0], 2); }, 999},
+        {"code item list", "MEZ", 0, "",
+         [](DialogDriver& d) {
+             SendDlgItemMessageW(d.dlg(), 101, LB_SETSEL, FALSE, -1);
+             SendDlgItemMessageW(d.dlg(), 101, LB_SETSEL, TRUE, 2);
+             SendMessageW(d.dlg(), WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(GetDlgItem(d.dlg(), 101)));
+         },
+         [](DialogDriver&) {
+             EXPECT_EQ(qsel_st.nselected[0], 1);
+             EXPECT_EQ(qsel_st.selected[0][0], 2);
+         },
+         999},
+        {"search and select", "MEZ", 0, "",
+         [](DialogDriver& d) {
+             search(d);
+             qlw_set_current_rec(GetDlgItem(d.dlg(), 105), 0);
+             d.click(131);
+             EXPECT_TRUE(d.enabled(IDOK));
+             d.ok();
+         },
+         {}, 1},
+        {"design data", "NEJ", 0, "",
+         [](DialogDriver& d) {
+             d.then([](DialogDriver& data) { data.cancel(); });
+             d.click(202);
+         },
+         [](DialogDriver& d) {
+             EXPECT_EQ(d.scriptsRun(), 2);
+             ASSERT_GE(d.seen().size(), 1u);
+         },
+         999},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::strcpy(dsg_st.tdclass, r.cls);
+        std::strcpy(dsg_st.code, "QQA");
+        std::strcpy(dsg_st.params, std::strcmp(r.cls, "NEJ") == 0 ? "S=A" : "");
+        preset = dsg_qselpresettype{};
+        preset.mode = r.mode;
+        if (r.extra[0] != '\0') {
+            std::strcpy(preset.pairs[0].key, r.extra);
+            preset.npairs = 1;
+        }
+        qsel_state_reset_process();
+        DialogDriver driver;
+        driver.then([&r](DialogDriver& d) {
+            r.command(d);
+            if (r.shown)
+                r.shown(d);
+            if (d.open())
+                d.cancel();
+        });
+        EXPECT_EQ(qsel_beams_run(&block, &preset), r.result);
+        // Close leaves no current row for the next run.
+        if (r.result == 999) {
+            EXPECT_EQ(qsel_st.currentrow, 0);
+        }
+    }
+}
+
 // Column widths for titles: every column gets at least its title's pixels,
 // together never more than the list has, and what is left goes to the
 // columns by their weights; titles wider than the list give no widths.
@@ -446,3 +649,89 @@ TEST_F(QselDesignData, Mode1ChecksTheMassFlowOnly)
     EXPECT_FLOAT_EQ(+design.toutlet, 15.5f);
 }
 
+
+// The design data dialog's rules, one a row: the opening by the water mode
+// (its radio checked, its field on, the other off with "-"), a switch to the
+// other mode showing that field's default in place of what it held, a click
+// on the current mode changing nothing, and each field's range on OK with the
+// fields before it as read (the refused one reports its range, the dialog
+// stays open and the record is unchanged).
+TEST_F(QselDesignData, ModesAndRangesByTheTable)
+{
+    const struct {
+        const char* name;
+        uint8_t mode;
+        std::function<void(DialogDriver&)> typed;
+        bool accepted;
+        const wchar_t* outlet;   // 104 before OK, nullptr: not checked
+        const wchar_t* massflow; // 105 before OK
+        int modeAfter = -1;      // the mode after the typing, -1 the opening's
+    } rows[] = {
+        {"mode 0 opens on the outlet", 0, {}, true, L"15.5", L"-"},
+        {"mode 1 opens on the mass flow", 1, {}, true, L"-", L"0.050"},
+        {"to mode 0: the outlet's default", 1, [](DialogDriver& d) { d.check(321); }, true, L"15.5", L"-", 0},
+        {"to mode 1: the mass flow's default", 0, [](DialogDriver& d) { d.check(322); }, true, L"-", L"0.010", 1},
+        {"the current mode again", 0,
+         [](DialogDriver& d) {
+             d.set(104, L"16.5");
+             d.check(321);
+         },
+         true, L"16.5", L"-"},
+        {"room 50", 0, [](DialogDriver& d) { d.set(101, L"50"); }, true, nullptr, nullptr},
+        {"room 51", 0, [](DialogDriver& d) { d.set(101, L"51"); }, false, nullptr, nullptr},
+        {"supply 8", 0, [](DialogDriver& d) { d.set(102, L"8"); }, true, nullptr, nullptr},
+        {"supply 7.9", 0, [](DialogDriver& d) { d.set(102, L"7.9"); }, false, nullptr, nullptr},
+        {"supply at a cooler room", 0,
+         [](DialogDriver& d) {
+             d.set(101, L"20");
+             d.set(102, L"20.5");
+         },
+         false, nullptr, nullptr},
+        {"inlet 10", 0, [](DialogDriver& d) { d.set(103, L"10"); }, true, nullptr, nullptr},
+        {"inlet 9.9", 0, [](DialogDriver& d) { d.set(103, L"9.9"); }, false, nullptr, nullptr},
+        {"inlet 60.1", 0, [](DialogDriver& d) { d.set(103, L"60.1"); }, false, nullptr, nullptr},
+        {"outlet 100", 0, [](DialogDriver& d) { d.set(104, L"100"); }, true, nullptr, nullptr},
+        // Ranges hold with the fields' 0.1 % margin.
+        {"outlet 100.2", 0, [](DialogDriver& d) { d.set(104, L"100.2"); }, false, nullptr, nullptr},
+        {"mass flow 0.1", 1, [](DialogDriver& d) { d.set(105, L"0.1"); }, true, nullptr, nullptr},
+        {"mass flow 0.11", 1, [](DialogDriver& d) { d.set(105, L"0.11"); }, false, nullptr, nullptr},
+        {"mass flow 0.009", 1, [](DialogDriver& d) { d.set(105, L"0.009"); }, false, nullptr, nullptr},
+        {"mode 1 with the inlet at 61", 1, [](DialogDriver& d) { d.set(103, L"61"); }, false, nullptr, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        designdata_defaults(&design);
+        design.watermode = r.mode;
+        design.massflow = r.mode == 1 ? 0.05f : 0.0f;
+        const qsel_designdatatype before = design;
+        DialogDriver driver;
+        bool stayed = false;
+        driver.then([&](DialogDriver& d) {
+            EXPECT_EQ(d.checked(321), r.mode == 0);
+            EXPECT_EQ(d.checked(322), r.mode == 1);
+            if (r.typed)
+                r.typed(d);
+            const bool outletMode = (r.modeAfter >= 0 ? r.modeAfter : r.mode) == 0;
+            EXPECT_EQ(d.enabled(104), outletMode);
+            EXPECT_EQ(d.enabled(105), !outletMode);
+            EXPECT_EQ(d.text(outletMode ? 105 : 104), L"-");
+            if (r.outlet != nullptr) {
+                EXPECT_EQ(d.text(104), r.outlet);
+            }
+            if (r.massflow != nullptr) {
+                EXPECT_EQ(d.text(105), r.massflow);
+            }
+            d.ok();
+            stayed = d.open();
+            if (stayed)
+                d.cancel();
+        });
+        EXPECT_EQ(designdata_dlg(nullptr, &design), r.accepted ? 0 : -1);
+        EXPECT_EQ(stayed, !r.accepted);
+        if (!r.accepted) {
+            EXPECT_EQ(std::memcmp(&design, &before, sizeof design), 0);
+            ASSERT_EQ(driver.seen().size(), 2u) << "the refused field's range";
+            EXPECT_NE(driver.seen()[0].text.find(L" ... "), std::wstring::npos);
+        }
+    }
+}
