@@ -228,8 +228,8 @@ void compact(HWND dlg)
         remove_rows(dlg, {124}, rh);
     if (!dsg_st.opcase && !water_coil() && GetDlgItem(dlg, 531) != nullptr)
         DestroyWindow(GetDlgItem(dlg, 531));
-    // The design state carries no permission to switch the airflow off.
-    remove_rows(dlg, {kAirflowOff}, rh);
+    if (!dsg_st.lowflow_ok)
+        remove_rows(dlg, {kAirflowOff}, rh);
     if (!b.min_airflow_option)
         remove_rows(dlg, {kMinSwitch, kMinAirflow, 218}, rh);
     if (!b.has_aq) {
@@ -332,6 +332,8 @@ void set_texts(HWND dlg)
     }
     if (dsgdlg_beam.custom_nozzles)
         qlg_setdlgitemname_wsz_def(dlg, 124, 20357, "Find custom nozzle");
+    if (dsg_st.lowflow_ok)
+        qlg_setdlgitemname_wsz_def(dlg, kAirflowOff, 20434, "Airflow off");
     if (dsg_st.eto_beam) {
         qlg_setdlgitemname_wsz_def(dlg, 63, 23870, "ETO TOOLS");
         qlg_setdlgitemname_wsz_def(dlg, kSetLimits, 23872, "Set limits...");
@@ -379,6 +381,33 @@ void show_airflow_field(HWND dlg, int id, int label, float value)
         unit_set_edit(dlg, id, label, label == 185 || label == 186 ? 10 : 12, value);
 }
 
+// The airflow inputs: "-" while the airflow is off, else their values.
+void show_airflow_fields(HWND dlg)
+{
+    const dsgdlg_beamtype& b = dsgdlg_beam;
+    const dsg_valuestype& v = st().values;
+    show_airflow_field(dlg, DSGDLG_AIRFLOW_ID, 181, v.qv1);
+    show_airflow_field(dlg, kNozzle, 213, b.nozzle_airflow);
+    if (b.chamber_pressure || b.airflow_off)
+        show_airflow_field(dlg, kPressure, 185, v.chamber1);
+    show_airflow_field(dlg, kDrop, 186, v.oppressure1);
+}
+
+// Switching the airflow off leaves the beams without air: no airflow, no
+// chamber pressure, no pressure drop.
+void airflow_switched(HWND dlg)
+{
+    dsgdlg_beamtype& b = dsgdlg_beam;
+    dsg_valuestype& v = st().values;
+    b.airflow_off = b.airflow_off ? 0 : 1;
+    CheckDlgButton(dlg, kAirflowOff, b.airflow_off ? BST_CHECKED : BST_UNCHECKED);
+    if (b.airflow_off) {
+        v.qv1 = v.chamber1 = v.oppressure1 = 0.0f;
+        b.nozzle_airflow = 0.0f;
+    }
+    show_airflow_fields(dlg);
+}
+
 void show_aq(HWND dlg)
 {
     SendDlgItemMessageW(dlg, kAqSlider, TBM_SETPOS, TRUE, std::lround(10.0f * st().values.aq_split));
@@ -397,11 +426,9 @@ void init_main_page(HWND dlg)
         v.qv1 = 0.0f;
         gwdlg_enable(dlg, DSGDLG_AIRFLOW_ID, 0);
     }
-    show_airflow_field(dlg, DSGDLG_AIRFLOW_ID, 181, v.qv1);
-    show_airflow_field(dlg, kNozzle, 213, b.nozzle_airflow);
-    if (b.chamber_pressure)
-        show_airflow_field(dlg, kPressure, 185, v.chamber1);
-    show_airflow_field(dlg, kDrop, 186, v.oppressure1);
+    show_airflow_fields(dlg);
+    if (dsg_st.lowflow_ok)
+        CheckDlgButton(dlg, kAirflowOff, b.airflow_off ? BST_CHECKED : BST_UNCHECKED);
     unit_set_edit(dlg, kSupply, 182, kUnitTemp, v.supply1);
     CheckRadioButton(dlg, 331, 332, st().layout.ivp == 1 ? 332 : 331);
     CheckDlgButton(dlg, kLock, v.device_byte & 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -643,6 +670,12 @@ void command(HWND dlg, int id, int code, const dsgdlg_roompagetype* page)
     }
     case kMinSwitch:
         v.aq_search = v.aq_search ? 0 : 1;
+        return;
+    case kAirflowOff:
+        if (dsg_st.lowflow_ok) {
+            airflow_switched(dlg);
+            recalc(dlg);
+        }
         return;
     case kLock:
         v.device_byte ^= 1;
@@ -1031,6 +1064,9 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
         state->supply.position = dsg_st.accessory_a;
         state->supply.distance = dsg_st.accessory_value;
     }
+    // A design that may run without air opens with its airflow off when it
+    // carries none.
+    b.airflow_off = dsg_st.lowflow_ok && !twin && v.qv1 < 0.5f;
     const int coil = dsgdlg_beam_calls.coil_state();
     b.electric = dsg_st.opcase == 1 && coil == 3;
     b.no_coil = coil == 0;
@@ -1047,7 +1083,7 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     if (twin)
         dsgdlg_twin_calls.device_range(&state->userlimits, &b.airflow2_min, &b.airflow2_max);
     b.chamber_pressure = static_cast<int16_t>(dsgdlg_beam_calls.chamber_pressure());
-    b.min_airflow_option = !v.class4 && b.has_aq && !twin;
+    b.min_airflow_option = !v.class4 && b.has_aq && !twin && !dsg_st.lowflow_ok;
     // The boost group follows the product's boost parameter, not the stored
     // boost state, which a design starts at 1 whatever the beam. An airflow
     // device has no boost, whatever its parameters say.

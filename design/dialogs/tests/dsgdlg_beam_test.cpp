@@ -334,6 +334,58 @@ TEST_F(DsgDlgBeam, CompactionRemovesTheRowsThatDoNotApply)
     }
 }
 
+// A design whose state lets the beams run without air offers "Airflow
+// off": switched off, the airflow inputs show "-" and take no input, the
+// beams get no air and OK stores none. A design stored without air opens
+// with the airflow off; switching it on gives the airflow field back.
+TEST_F(DsgDlgBeam, AirflowOffIsOfferedWhereTheDesignMayRunWithoutAir)
+{
+    g_beam.hasAq = 1;
+    dsg_st.lowflow_ok = 1;
+    state().values.chamber1 = 40.0f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        ASSERT_TRUE(d.exists(127));
+        EXPECT_EQ(d.text(127), L"Airflow off");
+        EXPECT_FALSE(d.checked(127));
+        EXPECT_FALSE(d.exists(126)) << "no minimum airflow where the airflow may be off";
+        EXPECT_EQ(d.text(101), L"100");
+        EXPECT_TRUE(d.enabled(101));
+        d.check(127);
+        EXPECT_TRUE(d.checked(127));
+        for (int id : {101, 171, 177, 178}) {
+            EXPECT_EQ(d.text(id), L"-") << id;
+            EXPECT_FALSE(d.enabled(id)) << id;
+        }
+        EXPECT_FALSE(d.enabled(DSGDLG_OPTIMIZE_ID));
+        EXPECT_EQ(d.status(), L"*OK*");
+        for (int id : {151, 156, 159, 160, 161, 172})
+            EXPECT_EQ(d.text(id), L"-") << id;
+        // The water power alone: 4 x 30 x (24 - 15).
+        EXPECT_EQ(d.text(158), L"1080");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), 0.0f);
+    EXPECT_EQ(copied(state().values.chamber1), 0.0f);
+    EXPECT_EQ(copied(state().values.oppressure1), 0.0f);
+
+    state().values.qv1 = 0.3f;
+    DialogDriver stored;
+    stored.then([&](DialogDriver& d) {
+        EXPECT_TRUE(d.checked(127));
+        EXPECT_EQ(d.text(101), L"-");
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.check(127);
+        EXPECT_FALSE(d.checked(127));
+        EXPECT_TRUE(d.enabled(101));
+        EXPECT_EQ(d.text(101), L"0");
+        EXPECT_EQ(d.status(), L"#Airflow range for devices: 40 ... 240 l/s");
+        d.cancel();
+    });
+    open();
+}
+
 // Where the product offers boost the user may switch it on whatever the
 // stored state; where it does not, the combo shows boost off, whatever the
 // stored state, and cannot be changed, and OK stores boost off.
