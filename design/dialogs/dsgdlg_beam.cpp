@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "beams/qpbe_code.h"
+#include "capacity/beam_capacity.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_conventions.h"
@@ -944,6 +945,9 @@ void dsgdlg_beam_enable_controls(HWND dialog)
     gwdlg_enable(dialog, kPressure, on && (mode == 2 || (mode == 0 && b.has_aq) || mode == 6));
     gwdlg_enable(dialog, kDrop, on && mode == 3);
     dsgdlg_movable_flags(dialog, &s);
+    // A perforated ceiling needs the product's ceiling data.
+    if (dsg_st.category == 40)
+        gwdlg_enable(dialog, kPerforated, b.ceiling_data);
     gwdlg_enable(dialog, DSGDLG_OPTIMIZE_ID,
                  IsWindowEnabled(GetDlgItem(dialog, DSGDLG_OPTIMIZE_ID)) &&
                      !(no_demand || b.airflow_off || mode == DSGDLG_BEAM_MODE_CUSTOM ||
@@ -1060,6 +1064,8 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     // A passive beam's supply device and its place come into the dialog's
     // state: the layout and the preview show it, and OK writes it back.
     if (dsg_st.category == 40) {
+        float slope = 0.0f, offset = 0.0f;
+        b.ceiling_data = beam_techdata_attr1315(dsg_st.dbh, dsg_st.code, dsg_st.params, &slope, &offset) == 1;
         dsg_code_copy(state->supply.code, dsg_st.accessory_code);
         state->supply.position = dsg_st.accessory_a;
         state->supply.distance = dsg_st.accessory_value;
