@@ -1052,7 +1052,9 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     std::memcpy(b.saved_params, dsg_st.params, sizeof b.saved_params);
     b.saved_pairs = dsg_st.pairs;
     b.has_aq = static_cast<int16_t>(dsgdlg_beam_calls.aq_limits(&b.aq_min, &b.aq_max));
-    b.blow_angle_row = 0;   // the design values carry no blow angle
+    // A beam's design data keep no blow angle: the row would show a value
+    // that OK could not store.
+    b.blow_angle_row = 0;
     b.opening_adjustable = std::fabs(v.inner_max - v.inner_min) > 0.05f;
     b.scale = 10;
     b.opening_decimals = 1;
