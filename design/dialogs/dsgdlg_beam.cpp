@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "beams/qpbe_code.h"
+#include "capacity/beam_capacity.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_conventions.h"
@@ -228,8 +229,8 @@ void compact(HWND dlg)
         remove_rows(dlg, {124}, rh);
     if (!dsg_st.opcase && !water_coil() && GetDlgItem(dlg, 531) != nullptr)
         DestroyWindow(GetDlgItem(dlg, 531));
-    // The design state carries no permission to switch the airflow off.
-    remove_rows(dlg, {kAirflowOff}, rh);
+    if (!dsg_st.lowflow_ok)
+        remove_rows(dlg, {kAirflowOff}, rh);
     if (!b.min_airflow_option)
         remove_rows(dlg, {kMinSwitch, kMinAirflow, 218}, rh);
     if (!b.has_aq) {
@@ -332,6 +333,8 @@ void set_texts(HWND dlg)
     }
     if (dsgdlg_beam.custom_nozzles)
         qlg_setdlgitemname_wsz_def(dlg, 124, 20357, "Find custom nozzle");
+    if (dsg_st.lowflow_ok)
+        qlg_setdlgitemname_wsz_def(dlg, kAirflowOff, 20434, "Airflow off");
     if (dsg_st.eto_beam) {
         qlg_setdlgitemname_wsz_def(dlg, 63, 23870, "ETO TOOLS");
         qlg_setdlgitemname_wsz_def(dlg, kSetLimits, 23872, "Set limits...");
@@ -379,6 +382,33 @@ void show_airflow_field(HWND dlg, int id, int label, float value)
         unit_set_edit(dlg, id, label, label == 185 || label == 186 ? 10 : 12, value);
 }
 
+// The airflow inputs: "-" while the airflow is off, else their values.
+void show_airflow_fields(HWND dlg)
+{
+    const dsgdlg_beamtype& b = dsgdlg_beam;
+    const dsg_valuestype& v = st().values;
+    show_airflow_field(dlg, DSGDLG_AIRFLOW_ID, 181, v.qv1);
+    show_airflow_field(dlg, kNozzle, 213, b.nozzle_airflow);
+    if (b.chamber_pressure || b.airflow_off)
+        show_airflow_field(dlg, kPressure, 185, v.chamber1);
+    show_airflow_field(dlg, kDrop, 186, v.oppressure1);
+}
+
+// Switching the airflow off leaves the beams without air: no airflow, no
+// chamber pressure, no pressure drop.
+void airflow_switched(HWND dlg)
+{
+    dsgdlg_beamtype& b = dsgdlg_beam;
+    dsg_valuestype& v = st().values;
+    b.airflow_off = b.airflow_off ? 0 : 1;
+    CheckDlgButton(dlg, kAirflowOff, b.airflow_off ? BST_CHECKED : BST_UNCHECKED);
+    if (b.airflow_off) {
+        v.qv1 = v.chamber1 = v.oppressure1 = 0.0f;
+        b.nozzle_airflow = 0.0f;
+    }
+    show_airflow_fields(dlg);
+}
+
 void show_aq(HWND dlg)
 {
     SendDlgItemMessageW(dlg, kAqSlider, TBM_SETPOS, TRUE, std::lround(10.0f * st().values.aq_split));
@@ -397,11 +427,9 @@ void init_main_page(HWND dlg)
         v.qv1 = 0.0f;
         gwdlg_enable(dlg, DSGDLG_AIRFLOW_ID, 0);
     }
-    show_airflow_field(dlg, DSGDLG_AIRFLOW_ID, 181, v.qv1);
-    show_airflow_field(dlg, kNozzle, 213, b.nozzle_airflow);
-    if (b.chamber_pressure)
-        show_airflow_field(dlg, kPressure, 185, v.chamber1);
-    show_airflow_field(dlg, kDrop, 186, v.oppressure1);
+    show_airflow_fields(dlg);
+    if (dsg_st.lowflow_ok)
+        CheckDlgButton(dlg, kAirflowOff, b.airflow_off ? BST_CHECKED : BST_UNCHECKED);
     unit_set_edit(dlg, kSupply, 182, kUnitTemp, v.supply1);
     CheckRadioButton(dlg, 331, 332, st().layout.ivp == 1 ? 332 : 331);
     CheckDlgButton(dlg, kLock, v.device_byte & 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -643,6 +671,12 @@ void command(HWND dlg, int id, int code, const dsgdlg_roompagetype* page)
     }
     case kMinSwitch:
         v.aq_search = v.aq_search ? 0 : 1;
+        return;
+    case kAirflowOff:
+        if (dsg_st.lowflow_ok) {
+            airflow_switched(dlg);
+            recalc(dlg);
+        }
         return;
     case kLock:
         v.device_byte ^= 1;
@@ -911,6 +945,9 @@ void dsgdlg_beam_enable_controls(HWND dialog)
     gwdlg_enable(dialog, kPressure, on && (mode == 2 || (mode == 0 && b.has_aq) || mode == 6));
     gwdlg_enable(dialog, kDrop, on && mode == 3);
     dsgdlg_movable_flags(dialog, &s);
+    // A perforated ceiling needs the product's ceiling data.
+    if (dsg_st.category == 40)
+        gwdlg_enable(dialog, kPerforated, b.ceiling_data);
     gwdlg_enable(dialog, DSGDLG_OPTIMIZE_ID,
                  IsWindowEnabled(GetDlgItem(dialog, DSGDLG_OPTIMIZE_ID)) &&
                      !(no_demand || b.airflow_off || mode == DSGDLG_BEAM_MODE_CUSTOM ||
@@ -1015,7 +1052,9 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     std::memcpy(b.saved_params, dsg_st.params, sizeof b.saved_params);
     b.saved_pairs = dsg_st.pairs;
     b.has_aq = static_cast<int16_t>(dsgdlg_beam_calls.aq_limits(&b.aq_min, &b.aq_max));
-    b.blow_angle_row = 0;   // the design values carry no blow angle
+    // A beam's design data keep no blow angle: the row would show a value
+    // that OK could not store.
+    b.blow_angle_row = 0;
     b.opening_adjustable = std::fabs(v.inner_max - v.inner_min) > 0.05f;
     b.scale = 10;
     b.opening_decimals = 1;
@@ -1027,10 +1066,15 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     // A passive beam's supply device and its place come into the dialog's
     // state: the layout and the preview show it, and OK writes it back.
     if (dsg_st.category == 40) {
+        float slope = 0.0f, offset = 0.0f;
+        b.ceiling_data = beam_techdata_attr1315(dsg_st.dbh, dsg_st.code, dsg_st.params, &slope, &offset) == 1;
         dsg_code_copy(state->supply.code, dsg_st.accessory_code);
         state->supply.position = dsg_st.accessory_a;
         state->supply.distance = dsg_st.accessory_value;
     }
+    // A design that may run without air opens with its airflow off when it
+    // carries none.
+    b.airflow_off = dsg_st.lowflow_ok && !twin && v.qv1 < 0.5f;
     const int coil = dsgdlg_beam_calls.coil_state();
     b.electric = dsg_st.opcase == 1 && coil == 3;
     b.no_coil = coil == 0;
@@ -1047,7 +1091,7 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     if (twin)
         dsgdlg_twin_calls.device_range(&state->userlimits, &b.airflow2_min, &b.airflow2_max);
     b.chamber_pressure = static_cast<int16_t>(dsgdlg_beam_calls.chamber_pressure());
-    b.min_airflow_option = !v.class4 && b.has_aq && !twin;
+    b.min_airflow_option = !v.class4 && b.has_aq && !twin && !dsg_st.lowflow_ok;
     // The boost group follows the product's boost parameter, not the stored
     // boost state, which a design starts at 1 whatever the beam. An airflow
     // device has no boost, whatever its parameters say.

@@ -56,6 +56,7 @@ typedef struct dsgdlg_beamtype {
     dsg_pairstype saved_pairs;
     int16_t twin;                 // the two-chamber dialog (204) runs on the block
     float airflow2_min, airflow2_max; // l/s per device, second chamber
+    int16_t ceiling_data;         // a passive beam whose product takes a perforated ceiling
 } dsgdlg_beamtype;
 
 extern dsgdlg_beamtype dsgdlg_beam;

@@ -415,6 +415,9 @@ int dsgdlg_beam_read_mode_inputs(HWND dialog, int level)
         v.inner_pos = 0.0f;
         return kOpening;
     }
+    // While the airflow is off its fields show "-" and are not inputs.
+    if (b.airflow_off)
+        return 0;
     const int n = devices();
     float lo = 0.0f, hi = 0.0f;
     switch (mode) {

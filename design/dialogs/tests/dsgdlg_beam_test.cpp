@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@
 #include "dsgdlg_beam_double.h"
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
+#include "env/qareg.h"
+#include "room/qa_default_room.h"
+#include "tav_test_support.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_propar.h"
 #include "window_image.h"
@@ -332,6 +337,58 @@ TEST_F(DsgDlgBeam, CompactionRemovesTheRowsThatDoNotApply)
         });
         open();
     }
+}
+
+// A design whose state lets the beams run without air offers "Airflow
+// off": switched off, the airflow inputs show "-" and take no input, the
+// beams get no air and OK stores none. A design stored without air opens
+// with the airflow off; switching it on gives the airflow field back.
+TEST_F(DsgDlgBeam, AirflowOffIsOfferedWhereTheDesignMayRunWithoutAir)
+{
+    g_beam.hasAq = 1;
+    dsg_st.lowflow_ok = 1;
+    state().values.chamber1 = 40.0f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        ASSERT_TRUE(d.exists(127));
+        EXPECT_EQ(d.text(127), L"Airflow off");
+        EXPECT_FALSE(d.checked(127));
+        EXPECT_FALSE(d.exists(126)) << "no minimum airflow where the airflow may be off";
+        EXPECT_EQ(d.text(101), L"100");
+        EXPECT_TRUE(d.enabled(101));
+        d.check(127);
+        EXPECT_TRUE(d.checked(127));
+        for (int id : {101, 171, 177, 178}) {
+            EXPECT_EQ(d.text(id), L"-") << id;
+            EXPECT_FALSE(d.enabled(id)) << id;
+        }
+        EXPECT_FALSE(d.enabled(DSGDLG_OPTIMIZE_ID));
+        EXPECT_EQ(d.status(), L"*OK*");
+        for (int id : {151, 156, 159, 160, 161, 172})
+            EXPECT_EQ(d.text(id), L"-") << id;
+        // The water power alone: 4 x 30 x (24 - 15).
+        EXPECT_EQ(d.text(158), L"1080");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), 0.0f);
+    EXPECT_EQ(copied(state().values.chamber1), 0.0f);
+    EXPECT_EQ(copied(state().values.oppressure1), 0.0f);
+
+    state().values.qv1 = 0.3f;
+    DialogDriver stored;
+    stored.then([&](DialogDriver& d) {
+        EXPECT_TRUE(d.checked(127));
+        EXPECT_EQ(d.text(101), L"-");
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.check(127);
+        EXPECT_FALSE(d.checked(127));
+        EXPECT_TRUE(d.enabled(101));
+        EXPECT_EQ(d.text(101), L"0");
+        EXPECT_EQ(d.status(), L"#Airflow range for devices: 40 ... 240 l/s");
+        d.cancel();
+    });
+    open();
 }
 
 // Where the product offers boost the user may switch it on whatever the
@@ -852,4 +909,416 @@ TEST_F(DsgDlgBeam, EveryLabelShowsItsWholeText)
             open();
         EXPECT_GT(looked, 20) << "the labels looked at";
     }
+}
+
+namespace {
+
+int g_personCalls = 0;
+int countedPerson(HWND, dsg_persontype*, int)
+{
+    ++g_personCalls;
+    return -1;
+}
+
+// The database manager's stand-in in its place: it writes the command line
+// it was started with into a file.
+class ManagerStandIn {
+public:
+    ManagerStandIn()
+    {
+        had_ = qareg_get_velda_path(saved_, sizeof saved_) == 0;
+        const std::string data = narrow(tavtest::binPath() + L"\\data");
+        qa_init_paths("TavTest", data.c_str(), data.c_str(), data.c_str(), "");
+        SetEnvironmentVariableA("DSG_STANDIN_OUT", narrow(dir_.file(L"manager.txt")).c_str());
+        qareg_set_velda_path(narrow(tavtest::binPath() + L"\\dsg_manager_standin.exe").c_str());
+    }
+    ~ManagerStandIn()
+    {
+        qareg_set_velda_path(had_ ? saved_ : "");
+        SetEnvironmentVariableA("DSG_STANDIN_OUT", nullptr);
+        qa_init_paths("", "", "", "", "");
+    }
+    // The command line, once the stand-in has written it.
+    std::string started()
+    {
+        std::string line;
+        for (int i = 0; i < 200 && line.empty(); ++i) {
+            line = tavtest::readFileBytes(dir_.file(L"manager.txt"));
+            if (line.empty())
+                Sleep(50);
+        }
+        return line;
+    }
+
+private:
+    static std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+    tavtest::TempDir dir_;
+    char saved_[261] = "";
+    bool had_ = false;
+};
+std::unique_ptr<ManagerStandIn> g_manager;
+
+int nozzleTableLoaded()
+{
+    return 0;
+}
+
+int noChamberPressure()
+{
+    return 0;
+}
+
+// Every row of the dialog's tables applies: ETO mode with the nozzle
+// table, a water coil, AQ with the minimum airflow option, an adjustable
+// opening, two induction sides and a boost parameter.
+void everyRowApplies()
+{
+    dsg_st.eto_beam = 1;
+    dsgdlg_beam_calls.nozzle_table = nozzleTableLoaded;
+    g_beam.hasAq = 1;
+    dsg_valuestype& v = dsgdlg_state.values;
+    v.inner_min = 0.0f;
+    v.inner_max = 10.0f;
+    v.inner_pos = 5.0f;
+    v.qez_sides = 2;
+    v.chamber1 = 40.0f;
+    std::strcpy(dsg_st.params, "BO=Y");
+}
+
+} // namespace
+
+// Dialog 201 against its removal rows, its enabling rules and its commands:
+// each row opened on the case that reaches it.
+TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
+{
+    using dsgdlgtest::present;
+    using dsgdlgtest::removed;
+    using dsgdlgtest::enabled;
+    auto mode = [](uint8_t m) { return [m] { everyRowApplies(); state().values.mode1 = m; }; };
+    const std::vector<int> rows = {124, 63, 240, 241, 242, 243, 245, 531, 126, 180, 218, 129, 170, 176,
+                                   125, 172, 212, 75, 179, 109, 56, 115, 401, 116, 402,
+                                   62, 119, 405};
+    const std::vector<dsgdlgtest::TableRow> table = {
+        // Compacting the dialog: every row kept where it applies, each
+        // removed where its condition holds; the blow-angle row is kept
+        // only for category 32.
+        {"every row applies", everyRowApplies, present(rows), nullptr},
+        {"removal: custom nozzles not available",
+         [] { everyRowApplies(); dsgdlg_beam_calls.nozzle_table = dsgdlgtest::beamNozzleTable; }, removed({124}),
+         nullptr},
+        {"removal: not ETO mode", [] { everyRowApplies(); dsg_st.eto_beam = 0; },
+         removed({124, 63, 240, 241, 242, 243, 245}), nullptr},
+        {"removal: cooling case without a coil", [] { everyRowApplies(); g_beam.coil = 0; }, removed({531}),
+         nullptr},
+        {"removal: airflow off not allowed", everyRowApplies, removed({127}), nullptr},
+        {"removal: airflow off allowed", [] { everyRowApplies(); dsg_st.lowflow_ok = 1; },
+         [](DialogDriver& d) {
+             EXPECT_TRUE(d.exists(127));
+             EXPECT_FALSE(d.exists(126)) << "and the minimum-airflow option is off";
+         },
+         nullptr},
+        {"removal: minimum-airflow option off (no AQ)", [] { everyRowApplies(); g_beam.hasAq = 0; },
+         removed({126, 180, 218, 129, 170, 176, 125, 172, 212}), nullptr},
+        {"removal: opening not adjustable",
+         [] {
+             everyRowApplies();
+             state().values.inner_max = 0.05f;
+         },
+         removed({75, 179, 109}), nullptr},
+        {"removal: no blow-angle row", everyRowApplies, removed({73, 104, 183}), nullptr},
+        {"removal: induction count 0", [] { everyRowApplies(); state().values.qez_sides = 0; },
+         removed({56, 115, 401, 116, 402}), nullptr},
+        {"removal: no boost parameter", [] { everyRowApplies(); dsg_st.params[0] = '\0'; },
+         removed({62, 119, 405}), nullptr},
+        // Enabling.
+        {"enable: 516 in near-ceiling mode 2", [] { state().room.rcs = 2; }, enabled({516}, {}), nullptr},
+        {"enable: 516 not in near-ceiling mode 0", nullptr, enabled({}, {516}), nullptr},
+        {"enable: Optimize with a cooling need", nullptr, enabled({DSGDLG_OPTIMIZE_ID}, {}), nullptr},
+        {"enable: no Optimize without a cooling need", [] { state().room.rpc = 0.0f; },
+         enabled({}, {DSGDLG_OPTIMIZE_ID}), nullptr},
+        {"enable: no Optimize without a heating need",
+         [] {
+             dsg_st.opcase = 1;
+             state().room.rph = 0.0f;
+         },
+         enabled({}, {DSGDLG_OPTIMIZE_ID}), nullptr},
+        {"enable: no Optimize with the airflow off",
+         [] {
+             dsg_st.lowflow_ok = 1;
+             state().values.qv1 = 0.0f;
+         },
+         enabled({}, {DSGDLG_OPTIMIZE_ID}), nullptr},
+        {"enable: no Optimize in custom-nozzle mode", mode(DSGDLG_BEAM_MODE_CUSTOM),
+         enabled({}, {DSGDLG_OPTIMIZE_ID, 128}), nullptr},
+        {"enable: no Optimize for a passive beam with the outlet temperature given",
+         [] {
+             state().values.category40 = 1;
+             state().values.massflow_given = 0;
+         },
+         enabled({}, {DSGDLG_OPTIMIZE_ID}), nullptr},
+        {"enable: induction count 2", everyRowApplies, enabled({401, 402}, {}), nullptr},
+        {"enable: induction count 1", [] { state().values.qez_sides = 1; },
+         [](DialogDriver& d) {
+             EXPECT_TRUE(d.enabled(401));
+             EXPECT_FALSE(d.exists(402));
+             EXPECT_FALSE(d.exists(116));
+         },
+         nullptr},
+        {"enable: water coil, mass flow given", nullptr, enabled({103, 321, 322, 105}, {107}), nullptr},
+        {"enable: water coil, outlet temperature given", [] { state().values.massflow_given = 0; },
+         enabled({103, 321, 322, 107}, {105}), nullptr},
+        {"enable: outlet temperature mode unavailable", [] { state().values.twosided = 1; },
+         enabled({103, 322, 105}, {321}), nullptr},
+        {"enable: no coil", [] { g_beam.coil = 0; }, enabled({}, {103, 321, 322, 105, 107}), nullptr},
+        {"enable: AQ, mode 0", mode(0), enabled({121, 126, 123, 101, 177, 128}, {170, 171, 180, 178}), nullptr},
+        {"enable: AQ, mode 0, minimum airflow on",
+         [] {
+             everyRowApplies();
+             state().values.aq_search = 1;
+         },
+         enabled({126, 180}, {}), nullptr},
+        {"enable: AQ, mode 1", mode(1), enabled({170, 171, 121, 179, 109}, {126, 101, 177, 178}), nullptr},
+        {"enable: AQ, mode 2", mode(2), enabled({170, 177}, {171, 101, 178}), nullptr},
+        {"enable: AQ, mode 3", mode(3), enabled({101, 178, 179, 109}, {170, 171, 177}), nullptr},
+        {"enable: custom nozzle", mode(DSGDLG_BEAM_MODE_CUSTOM), enabled({171, 177}, {101, 178, 128}), nullptr},
+        {"enable: no AQ, mode 0", nullptr, enabled({101}, {121, 171, 177, 178, 123}), nullptr},
+        {"enable: no AQ, mode 3, adjustable opening",
+         [] {
+             state().values.mode1 = 3;
+             state().values.inner_max = 10.0f;
+         },
+         enabled({123, 101, 178}, {179, 109}), nullptr},
+        {"enable: no chamber-pressure data", [] { dsgdlg_beam_calls.chamber_pressure = noChamberPressure; },
+         enabled({}, {122}), nullptr},
+        {"enable: airflow off", [] {
+             everyRowApplies();
+             state().values.mode1 = 1;
+             dsg_st.lowflow_ok = 1;
+             state().values.qv1 = 0.0f;
+         },
+         enabled({}, {101, 171, 177, 178}), nullptr},
+        {"enable: passive beam without a perforated ceiling",
+         [] {
+             dsg_st.category = 40;
+             state().values.category40 = 1;
+         },
+         enabled({}, {214}), nullptr},
+        // Commands.
+        {"command: OK refuses a field and focuses it",
+         nullptr,
+         [](DialogDriver& d) {
+             d.set(101, L"5");
+             d.ok();
+             EXPECT_TRUE(d.open());
+             EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 101));
+             d.set(101, L"120");
+             d.ok();
+         },
+         [](int result) {
+             EXPECT_EQ(result, 0);
+             EXPECT_EQ(copied(state().values.qv1), 120.0f);
+         }},
+        {"command: Cancel", nullptr,
+         [](DialogDriver& d) {
+             d.set(101, L"120");
+             d.cancel();
+         },
+         [](int result) { EXPECT_EQ(result, -1); }},
+        {"command: mode radio 122", nullptr,
+         [](DialogDriver& d) {
+             d.check(122);
+             EXPECT_EQ(state().values.mode1, 2);
+             EXPECT_TRUE(d.checked(122));
+             EXPECT_FALSE(d.checked(120));
+             EXPECT_EQ(d.status(), L"*OK*");
+             EXPECT_EQ(d.text(151), d.text(101)) << "the airflow the pressure gives";
+         },
+         nullptr},
+        {"command: custom nozzle radio 124", everyRowApplies,
+         [](DialogDriver& d) {
+             d.check(124);
+             EXPECT_EQ(state().values.mode1, DSGDLG_BEAM_MODE_CUSTOM);
+             EXPECT_TRUE(d.checked(128)) << "the lock goes on";
+         },
+         nullptr},
+        {"command: 126 minimum airflow", everyRowApplies,
+         [](DialogDriver& d) {
+             d.check(126);
+             EXPECT_EQ(state().values.aq_search, 1);
+             EXPECT_TRUE(d.enabled(180));
+         },
+         nullptr},
+        {"command: 127 airflow off", [] { dsg_st.lowflow_ok = 1; },
+         [](DialogDriver& d) {
+             d.check(127);
+             EXPECT_EQ(state().values.qv1, 0.0f);
+             EXPECT_EQ(d.text(101), L"-");
+             EXPECT_EQ(d.status(), L"*OK*");
+         },
+         nullptr},
+        {"command: 128 lock", nullptr,
+         [](DialogDriver& d) {
+             d.check(128);
+             EXPECT_EQ(state().values.device_byte & 1, 1);
+         },
+         nullptr},
+        {"command: 173 location",
+         [] {
+             dsgdlgtest::useOneWayBeamSearchCode();
+             state().layout.ir[1] = 300;
+         },
+         [](DialogDriver& d) {
+             d.select(DSGDLG_PATTERN_ID, 1);
+             EXPECT_EQ(state().layout.ir[1], 0) << "the moved rows are cleared";
+             EXPECT_EQ(d.status(), L"*OK*");
+         },
+         nullptr},
+        {"command: 174 columns",
+         [] {
+             dsgdlgtest::useOneWayBeamSearchCode();
+             state().layout.ir[1] = 300;
+         },
+         [](DialogDriver& d) {
+             d.select(DSGDLG_COLUMNS_ID, 0);
+             EXPECT_EQ(state().layout.ir[1], 0);
+             EXPECT_EQ(d.text(160), whole(100.0 / devices())) << "the airflow per device of the new count";
+             EXPECT_NE(devices(), 4);
+         },
+         nullptr},
+        {"command: 203 Update results", nullptr,
+         [](DialogDriver& d) {
+             d.set(101, L"120");
+             EXPECT_EQ(d.text(151), L"-");
+             d.click(203);
+             EXPECT_EQ(d.text(151), L"120");
+         },
+         nullptr},
+        {"command: 204 Optimize", nullptr,
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, DSGDLG_OPTIMIZE_ID), L"(none)"); }, nullptr},
+        {"command: 214 Perforated ceiling",
+         [] {
+             dsg_st.category = 40;
+             state().values.category40 = 1;
+         },
+         [](DialogDriver& d) {
+             EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 214), L"(none)");
+         },
+         nullptr},
+        {"command: 215 Person in room",
+         [] {
+             g_personCalls = 0;
+             dsgdlg_beam_calls.person_dlg = countedPerson;
+             dsg_st.category = 40;
+             state().values.category40 = 1;
+         },
+         [](DialogDriver& d) {
+             d.click(215);
+             EXPECT_EQ(g_personCalls, 1);
+         },
+         nullptr},
+        {"command: 240 Set limits", [] { dsg_st.eto_beam = 1; },
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 240), L"(none)"); }, nullptr},
+        {"command: 241 Jet calc", [] { dsg_st.eto_beam = 1; },
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 241), L"(none)"); }, nullptr},
+        {"command: 242 Velda",
+         [] {
+             dsg_st.eto_beam = 1;
+             g_manager = std::make_unique<ManagerStandIn>();
+         },
+         [](DialogDriver& d) {
+             d.click(242);
+             EXPECT_NE(g_manager->started().find("tavqtd.qtd"), std::string::npos) << "the manager on the database";
+         },
+         [](int) { g_manager.reset(); }},
+        {"command: 243 Sea level", [] { dsg_st.eto_beam = 1; },
+         [](DialogDriver& d) {
+             d.then([](DialogDriver& altitude) {
+                 altitude.set(101, L"1200");
+                 altitude.ok();
+             });
+             d.click(243);
+             EXPECT_FLOAT_EQ(state().layout.ias, 1200.0f);
+         },
+         nullptr},
+        {"command: 245 Show v2 velocity point", [] { dsg_st.eto_beam = 1; },
+         [](DialogDriver& d) {
+             d.check(245);
+             EXPECT_EQ(state().layout.ivf & 1, 1);
+         },
+         nullptr},
+        {"command: 321 outlet temperature given", nullptr,
+         [](DialogDriver& d) {
+             d.check(321);
+             EXPECT_EQ(state().values.massflow_given, 0);
+             EXPECT_EQ(d.text(107), L"16.2");
+             EXPECT_TRUE(d.enabled(107));
+             EXPECT_FALSE(d.enabled(105));
+         },
+         nullptr},
+        {"command: 332 side view", nullptr,
+         [](DialogDriver& d) {
+             d.check(332);
+             EXPECT_EQ(state().layout.ivp, 1);
+             EXPECT_FALSE(d.checked(331));
+         },
+         nullptr},
+        {"command: 401 induction", everyRowApplies,
+         [](DialogDriver& d) {
+             d.select(401, 2);
+             EXPECT_EQ(state().values.qez1, 100);
+         },
+         nullptr},
+        {"command: 405 boost", everyRowApplies,
+         [](DialogDriver& d) {
+             d.select(405, 0);
+             EXPECT_EQ(state().values.boost, 0);
+             d.select(405, 1);
+             EXPECT_EQ(state().values.boost, 1);
+         },
+         nullptr},
+        {"command: 504 Absorption", nullptr,
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 504), L"(none)"); }, nullptr},
+        {"command: 530-532 near-ceiling mode", nullptr,
+         [](DialogDriver& d) {
+             d.check(532);
+             EXPECT_EQ(state().room.rcs, 2);
+             EXPECT_TRUE(d.enabled(516));
+             d.check(530);
+             EXPECT_EQ(state().room.rcs, 0);
+             EXPECT_FALSE(d.enabled(516));
+         },
+         nullptr},
+    };
+    dsgdlgtest::runTable(table, [this] {
+        TearDown();
+        SetUp();
+    }, [] { return open(); });
+}
+
+// The default room commands of dialog 201: Save stores the room page as
+// the default room, Restore takes the default room back and clears the
+// moved rows.
+TEST_F(DsgDlgBeam, DefaultRoomCommandsSaveAndRestoreTheRoom)
+{
+    dsg_roomdatatype before{};
+    qa_get_default_room(&before);
+    state().layout.ir[1] = 300;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.set(505, L"9.5");
+        d.click(520);
+        ASSERT_FALSE(d.seen().empty());
+        EXPECT_EQ(d.seen().back().text, L"* Ok * ");
+        dsg_roomdatatype stored{};
+        qa_get_default_room(&stored);
+        EXPECT_FLOAT_EQ(copied(stored.rle), 9.5f);
+        stored.rle = 7.0f;
+        qa_set_default_room(&stored);
+        d.click(521);
+        EXPECT_FLOAT_EQ(copied(state().room.rle), 7.0f);
+        EXPECT_EQ(copied(state().layout.ir[1]), 0);
+        d.cancel();
+    });
+    open();
+    qa_set_default_room(&before);
 }

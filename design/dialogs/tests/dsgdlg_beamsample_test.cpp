@@ -132,6 +132,7 @@ TEST_F(DsgDlgBeamSample, PassiveNuwInDialog201)
         d.timer();
         EXPECT_EQ(d.status().rfind(L"*OK*", 0), 0u) << std::string(d.status().begin(), d.status().end());
         EXPECT_TRUE(d.exists(214)) << "the perforated-ceiling command of passive beams";
+        EXPECT_TRUE(d.enabled(214)) << "NUW has the ceiling data";
         for (int id : {158, 162})
             EXPECT_TRUE(isNumber(d.text(id))) << id << " " << std::string(d.text(id).begin(), d.text(id).end());
         for (int id : {161, 163, 165})

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,79 @@ private:
     std::vector<HWND> stack_;
     int run_ = 0;
 };
+
+// A row of a dialog's tables (its removal rows, enabling rules and
+// commands): what brings the dialog to it, what the window shows then (the
+// script may end the dialog, else Cancel ends it), and what holds after the
+// dialog ended with its result.
+struct TableRow {
+    const char* row;
+    std::function<void()> setup;
+    DialogDriver::Script check;
+    std::function<void(int)> after;
+};
+
+// Each row on a fresh state (reset), its dialog opened by open.
+inline void runTable(const std::vector<TableRow>& table, const std::function<void()>& reset,
+                     const std::function<int()>& open)
+{
+    for (const TableRow& row : table) {
+        SCOPED_TRACE(row.row);
+        reset();
+        if (row.setup)
+            row.setup();
+        DialogDriver driver;
+        driver.then([&row](DialogDriver& d) {
+            row.check(d);
+            if (d.open())
+                d.cancel();
+        });
+        const int result = open();
+        if (row.after)
+            row.after(result);
+    }
+}
+
+// Checks of a table row: the controls there, destroyed, enabled and
+// disabled.
+inline DialogDriver::Script present(std::vector<int> ids)
+{
+    return [ids](DialogDriver& d) {
+        for (int id : ids)
+            EXPECT_TRUE(d.exists(id)) << id;
+    };
+}
+inline DialogDriver::Script removed(std::vector<int> ids)
+{
+    return [ids](DialogDriver& d) {
+        for (int id : ids)
+            EXPECT_FALSE(d.exists(id)) << id;
+    };
+}
+inline DialogDriver::Script enabled(std::vector<int> on, std::vector<int> off)
+{
+    return [on, off](DialogDriver& d) {
+        for (int id : on)
+            EXPECT_TRUE(d.exists(id) && d.enabled(id)) << id << " enabled";
+        for (int id : off)
+            EXPECT_TRUE(d.exists(id) && !d.enabled(id)) << id << " disabled";
+    };
+}
+
+// Clicks a command of the running dialog: the caption of the dialog it
+// opens (answered with Cancel), else "(none)".
+inline std::wstring captionOpenedBy(DialogDriver& d, int id)
+{
+    auto caption = std::make_shared<std::wstring>(L"(none)");
+    d.then([caption](DialogDriver& opened) {
+        wchar_t text[200] = L"";
+        GetWindowTextW(opened.dlg(), text, 200);
+        *caption = text;
+        opened.cancel();
+    });
+    d.click(id);
+    return *caption;
+}
 
 // What a dialog showed when its capacity failed: `typed` is typed into
 // `field`, `fail` makes the capacity fail, then "Update results" (203) and

@@ -555,3 +555,165 @@ TEST_F(DsgDlgNozzleDialog, AFailedCapacityIsNotOkAndOkRefusesIt)
     EXPECT_EQ(driver.seen()[1].text.rfind(L"Beam power cannot be calculated", 0), 0u);
     dsgdlgtest::g_beam = dsgdlgtest::Beam{};
 }
+
+// Dialog 207 against its removal rows, its enabling rules and its
+// commands: each row opened on the case that reaches it.
+TEST_F(DsgDlgNozzleDialog, RemovalRowsEnableRulesAndCommandsOfItsTables)
+{
+    using dsgdlgtest::enabled;
+    using dsgdlgtest::present;
+    using dsgdlgtest::removed;
+    static const auto shownOnly = [](std::vector<int> on, std::vector<int> off) {
+        return [on, off](DialogDriver& d) {
+            for (int id : on)
+                EXPECT_TRUE(IsWindowVisible(GetDlgItem(d.dlg(), id))) << id << " shown";
+            for (int id : off)
+                EXPECT_FALSE(IsWindowVisible(GetDlgItem(d.dlg(), id))) << id << " hidden";
+        };
+    };
+    static const auto eto = [] {
+        dsg_st.eto_beam = 1;
+        values().qez_sides = 2;
+    };
+    const std::vector<dsgdlgtest::TableRow> table = {
+        // Removal.
+        {"every row applies", eto, present({63, 241, 242, 245, 401, 116, 402}), nullptr},
+        {"removal: without the ETO tools", nullptr, removed({63, 241, 242, 245}), nullptr},
+        {"removal: one induction side", [] { values().qez_sides = 1; },
+         [](DialogDriver& d) {
+             removed({116, 402})(d);
+             EXPECT_TRUE(d.enabled(401));
+         },
+         nullptr},
+        // Enabling.
+        {"enable: Design mode, airflow given", nullptr,
+         [](DialogDriver& d) {
+             shownOnly({120, 121}, {127, 109})(d);
+             enabled({172, 170, 177, 176, 101}, {123, 171, 178})(d);
+         },
+         nullptr},
+        {"enable: Design mode, static pressure given", [] { values().mode1 = values().mode2 = 8; },
+         enabled({178}, {101}), nullptr},
+        {"enable: Search mode", nullptr,
+         [](DialogDriver& d) {
+             selectTab(d, 323, 0);
+             shownOnly({127, 109}, {120, 121})(d);
+             enabled({123, 171, 101, 178}, {172, 170, 177, 176})(d);
+         },
+         nullptr},
+        {"enable: two induction sides", [] { values().qez_sides = 2; }, enabled({401, 402}, {}), nullptr},
+        {"enable: no induction", [] { values().qez_sides = 0; }, enabled({}, {401}), nullptr},
+        {"enable: mass flow given", nullptr, enabled({105}, {107}), nullptr},
+        {"enable: outlet temperature given", [] { values().massflow_given = 0; }, enabled({107}, {105}), nullptr},
+        // Commands.
+        {"command: an edit in Design mode clears the results", nullptr,
+         [](DialogDriver& d) {
+             d.set(101, L"24");
+             EXPECT_EQ(d.text(151), L"-");
+         },
+         nullptr},
+        {"command: an edit in Search mode leaves the results", nullptr,
+         [](DialogDriver& d) {
+             selectTab(d, 323, 0);
+             d.set(101, L"24");
+             EXPECT_NE(d.text(151), L"-");
+         },
+         nullptr},
+        {"command: OK refuses a field and focuses it", nullptr,
+         [](DialogDriver& d) {
+             d.set(101, L"9999");
+             d.ok();
+             EXPECT_TRUE(d.open());
+             EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 101));
+             d.set(101, L"24");
+             d.ok();
+         },
+         [](int result) {
+             EXPECT_EQ(result, 0);
+             EXPECT_FLOAT_EQ(values().qv1, 24.0f);
+         }},
+        {"command: Cancel", nullptr,
+         [](DialogDriver& d) {
+             d.set(101, L"24");
+             d.cancel();
+         },
+         [](int result) { EXPECT_EQ(result, -1); }},
+        {"command: 121 static pressure given", nullptr,
+         [](DialogDriver& d) {
+             d.check(121);
+             EXPECT_EQ(values().mode1, 8);
+             EXPECT_EQ(values().mode2, 8);
+             EXPECT_TRUE(d.enabled(178));
+             EXPECT_FALSE(d.enabled(101));
+             EXPECT_EQ(d.status(), L"*OK*");
+         },
+         nullptr},
+        {"command: 128 lock", nullptr,
+         [](DialogDriver& d) {
+             d.check(128);
+             EXPECT_EQ(values().device_byte & 1, 1);
+         },
+         nullptr},
+        {"command: 173 location", [] { dsgdlg_state.layout.ir[0] = 300; },
+         [](DialogDriver& d) {
+             d.select(173, 0);
+             EXPECT_EQ(dsgdlg_state.layout.ir[0], 0);
+         },
+         nullptr},
+        {"command: 175 rows", [] { dsgdlg_state.layout.ir[0] = 300; },
+         [](DialogDriver& d) {
+             d.select(175, 0);
+             EXPECT_EQ(dsgdlg_state.layout.ir[0], 0);
+         },
+         nullptr},
+        {"command: 203 Update results", nullptr,
+         [](DialogDriver& d) {
+             d.set(101, L"24");
+             d.click(203);
+             EXPECT_EQ(d.text(151), shown(12, 24.0f));
+         },
+         nullptr},
+        {"command: 241 Jet calc", eto,
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 241), L"(none)"); }, nullptr},
+        {"command: 245 Show v2 velocity point", eto,
+         [](DialogDriver& d) {
+             d.check(245);
+             EXPECT_EQ(dsgdlg_state.layout.ivf & 1, 1);
+         },
+         nullptr},
+        {"command: 321 outlet temperature given", nullptr,
+         [](DialogDriver& d) {
+             d.check(321);
+             EXPECT_EQ(values().massflow_given, 0);
+             EXPECT_TRUE(d.enabled(107));
+         },
+         nullptr},
+        {"command: 332 side view", nullptr,
+         [](DialogDriver& d) {
+             d.check(332);
+             EXPECT_EQ(dsgdlg_state.layout.ivp, 1);
+         },
+         nullptr},
+        {"command: 401 induction", [] { values().qez_sides = 2; },
+         [](DialogDriver& d) {
+             d.select(401, 2);
+             EXPECT_EQ(values().qez1, 100);
+         },
+         nullptr},
+        {"command: 504 Absorption", nullptr,
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 504), L"(none)"); }, nullptr},
+        {"command: 521 Restore default room", [] { dsgdlg_state.layout.ir[0] = 300; },
+         [](DialogDriver& d) {
+             d.click(521);
+             EXPECT_EQ(dsgdlg_state.layout.ir[0], 0);
+         },
+         nullptr},
+    };
+    dsgdlgtest::runTable(
+        table,
+        [this] {
+            TearDown();
+            SetUp();
+        },
+        [] { return dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr); });
+}

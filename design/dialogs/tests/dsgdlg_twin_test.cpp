@@ -489,3 +489,183 @@ TEST_F(DsgDlgTwin, OutletTemperatureOutsideTheRowsRangeIsRefusedWithItsRange)
         EXPECT_FLOAT_EQ(g_beam.outletFlowB, 0.1f) << c.dialog;
     }
 }
+
+// Dialog 204 against its removal rows, its enabling rules and its commands
+// where they differ from dialog 201's, and the shared ones it must keep:
+// each row opened on the case that reaches it.
+TEST_F(DsgDlgTwin, RemovalRowsEnableRulesAndCommandsOfItsTables)
+{
+    using dsgdlgtest::enabled;
+    using dsgdlgtest::present;
+    using dsgdlgtest::removed;
+    // ETO mode, AQ, two induction sides and a boost parameter.
+    static const auto everyRowApplies = [] {
+        dsg_st.eto_beam = 1;
+        g_beam.hasAq = 1;
+        state().values.qez_sides = 2;
+        state().values.chamber1 = 40.0f;
+        state().values.chamber2 = 40.0f;
+        std::strcpy(dsg_st.params, "BO=Y");
+    };
+    static const auto mode2 = [](uint8_t m) {
+        return [m] {
+            everyRowApplies();
+            state().values.mode2 = m;
+        };
+    };
+    const std::vector<dsgdlgtest::TableRow> table = {
+        // Compacting the dialog.
+        {"every row applies", everyRowApplies,
+         present({63, 240, 241, 242, 149, 516, 250, 150, 517, 251, 129, 170, 176, 56, 115, 401, 116, 402, 62, 119,
+                  405}),
+         nullptr},
+        {"removal: custom nozzles never available", everyRowApplies, removed({124}), nullptr},
+        {"removal: not ETO mode",
+         [] {
+             everyRowApplies();
+             dsg_st.eto_beam = 0;
+         },
+         removed({63, 240, 241, 242, 149, 516, 250, 150, 517, 251}), nullptr},
+        {"removal: no AQ",
+         [] {
+             everyRowApplies();
+             g_beam.hasAq = 0;
+         },
+         removed({129, 170, 176}), nullptr},
+        {"removal: induction count 0",
+         [] {
+             everyRowApplies();
+             state().values.qez_sides = 0;
+         },
+         removed({56, 115, 401, 116, 402}), nullptr},
+        {"removal: no boost parameter",
+         [] {
+             everyRowApplies();
+             dsg_st.params[0] = '\0';
+         },
+         removed({62, 119, 405}), nullptr},
+        {"removal: the rows of dialog 201 that 204 lacks", everyRowApplies,
+         removed({121, 171, 213, 124, 125, 172, 212, 126, 127, 180, 218, 75, 109, 179, 73, 104, 183, 530, 531, 532,
+                  243, 245}),
+         nullptr},
+        // Enabling: the second chamber's fields by its mode, and those of
+        // dialog 201 it keeps.
+        {"enable: chamber 2 total airflow, no AQ", [] { state().values.mode2 = 0; }, enabled({301}, {303, 304, 133}),
+         nullptr},
+        {"enable: chamber 2 total airflow, AQ", mode2(0), enabled({301, 303, 133}, {304}), nullptr},
+        {"enable: chamber 2 static pressure", mode2(2), enabled({303}, {301, 304}), nullptr},
+        {"enable: chamber 2 total pressure drop", mode2(3), enabled({301, 304}, {303}), nullptr},
+        {"enable: chamber 2 whatever the first chamber's mode",
+         [] {
+             mode2(0)();
+             state().values.mode1 = 3;
+         },
+         enabled({101, 178, 301, 303}, {177}), nullptr},
+        {"enable: Optimize with a cooling need and the mass flow given", nullptr, enabled({DSGDLG_OPTIMIZE_ID}, {}),
+         nullptr},
+        {"enable: no Optimize without a cooling need", [] { state().room.rpc = 0.0f; },
+         enabled({}, {DSGDLG_OPTIMIZE_ID}), nullptr},
+        {"enable: water coil", [] { state().values.massflow_given = 0; }, enabled({103, 321, 322, 107}, {105}),
+         nullptr},
+        {"enable: no coil", [] { g_beam.coil = 0; }, enabled({}, {103, 321, 322, 105, 107}), nullptr},
+        {"enable: induction count 2", everyRowApplies, enabled({401, 402}, {}), nullptr},
+        // Commands.
+        {"command: chamber 2 radio 132", nullptr,
+         [](DialogDriver& d) {
+             d.check(132);
+             EXPECT_EQ(state().values.mode2, 2);
+             EXPECT_TRUE(d.checked(132));
+             EXPECT_FALSE(d.checked(130));
+             EXPECT_TRUE(d.enabled(303));
+             EXPECT_FALSE(d.enabled(301));
+         },
+         nullptr},
+        {"command: chamber 1 radio 123", [] { g_beam.hasAq = 1; },
+         [](DialogDriver& d) {
+             d.check(123);
+             EXPECT_EQ(state().values.mode1, 3);
+             EXPECT_TRUE(d.enabled(178));
+         },
+         nullptr},
+        // (In ETO mode the room page's near-ceiling fields give the mode.)
+        {"command: 245, 530-532 not handled", nullptr,
+         [](DialogDriver& d) {
+             d.click(245);
+             d.click(532);
+             EXPECT_EQ(state().layout.ivf & 1, 0);
+             EXPECT_EQ(state().room.rcs, 0);
+         },
+         nullptr},
+        {"command: OK", nullptr,
+         [](DialogDriver& d) {
+             d.set(301, L"40");
+             d.ok();
+         },
+         [](int result) {
+             EXPECT_EQ(result, 0);
+             EXPECT_EQ(copied(state().values.qv2), 40.0f);
+         }},
+        {"command: Cancel", nullptr,
+         [](DialogDriver& d) {
+             d.set(301, L"40");
+             d.cancel();
+         },
+         [](int result) {
+             EXPECT_EQ(result, -1);
+         }},
+        {"command: 203 Update results", nullptr,
+         [](DialogDriver& d) {
+             d.set(301, L"40");
+             EXPECT_EQ(d.text(151), L"-");
+             d.click(203);
+             EXPECT_EQ(d.text(151), L"140");
+         },
+         nullptr},
+        {"command: 204 Optimize", nullptr,
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, DSGDLG_OPTIMIZE_ID), L"(none)"); }, nullptr},
+        {"command: 240 Set limits", [] { dsg_st.eto_beam = 1; },
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 240), L"(none)"); }, nullptr},
+        {"command: 241 Jet calc", [] { dsg_st.eto_beam = 1; },
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 241), L"(none)"); }, nullptr},
+        {"command: 321 outlet temperature given", nullptr,
+         [](DialogDriver& d) {
+             d.check(321);
+             EXPECT_EQ(state().values.massflow_given, 0);
+             EXPECT_TRUE(d.enabled(107));
+         },
+         nullptr},
+        {"command: 332 side view", nullptr,
+         [](DialogDriver& d) {
+             d.check(332);
+             EXPECT_EQ(state().layout.ivp, 1);
+         },
+         nullptr},
+        {"command: 402 induction", everyRowApplies,
+         [](DialogDriver& d) {
+             d.select(402, 1);
+             EXPECT_EQ(state().values.qez2, 50);
+         },
+         nullptr},
+        {"command: 405 boost", everyRowApplies,
+         [](DialogDriver& d) {
+             d.select(405, 1);
+             EXPECT_EQ(state().values.boost, 1);
+         },
+         nullptr},
+        {"command: 504 Absorption", nullptr,
+         [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 504), L"(none)"); }, nullptr},
+        {"command: 521 Restore default room", [] { state().layout.ir[1] = 300; },
+         [](DialogDriver& d) {
+             d.click(521);
+             EXPECT_EQ(state().layout.ir[1], 0);
+         },
+         nullptr},
+    };
+    dsgdlgtest::runTable(
+        table,
+        [this] {
+            TearDown();
+            SetUp();
+        },
+        [] { return open(); });
+}
