@@ -55,6 +55,21 @@ protected:
         d.set(141, L"0");
         d.click(201);
     }
+    // A table row's product and preset: its class, code and parameters, the
+    // preset's mode and extra parameter ("" none), the process state anew.
+    void presetCase(const char* cls, const char* code, const char* params, int16_t mode, const char* extra)
+    {
+        std::strcpy(dsg_st.tdclass, cls);
+        std::strcpy(dsg_st.code, code);
+        std::strcpy(dsg_st.params, params);
+        preset = dsg_qselpresettype{};
+        preset.mode = mode;
+        if (extra[0] != '\0') {
+            std::strcpy(preset.pairs[0].key, extra);
+            preset.npairs = 1;
+        }
+        qsel_state_reset_process();
+    }
     ModelScope scope;
     dsg_qselpresettype preset{};
     ombr_methoddatatype block{};
@@ -335,17 +350,8 @@ TEST_F(QselDialog, RemovalsAndCriteriaEnableRules)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        std::strcpy(dsg_st.tdclass, r.cls);
-        std::strcpy(dsg_st.code, r.code);
-        std::strcpy(dsg_st.params, r.params);
-        preset = dsg_qselpresettype{};
-        preset.mode = r.mode;
+        presetCase(r.cls, r.code, r.params, r.mode, r.extra);
         preset.flag_a = r.plenums;
-        if (r.extra[0] != '\0') {
-            std::strcpy(preset.pairs[0].key, r.extra);
-            preset.npairs = 1;
-        }
-        qsel_state_reset_process();
         DialogDriver driver;
         driver.then([&r](DialogDriver& d) {
             for (int id : {79, 120, 121})
@@ -481,16 +487,7 @@ TEST_F(QselDialog, Commands)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        std::strcpy(dsg_st.tdclass, r.cls);
-        std::strcpy(dsg_st.code, "QQA");
-        std::strcpy(dsg_st.params, std::strcmp(r.cls, "NEJ") == 0 ? "S=A" : "");
-        preset = dsg_qselpresettype{};
-        preset.mode = r.mode;
-        if (r.extra[0] != '\0') {
-            std::strcpy(preset.pairs[0].key, r.extra);
-            preset.npairs = 1;
-        }
-        qsel_state_reset_process();
+        presetCase(r.cls, "QQA", std::strcmp(r.cls, "NEJ") == 0 ? "S=A" : "", r.mode, r.extra);
         DialogDriver driver;
         driver.then([&r](DialogDriver& d) {
             r.command(d);
