@@ -124,6 +124,7 @@ void CEngView::set_kind(int kind)
     items_ = engview_default_items(kind_);
     engview_build_columns(columns_.get(), kind_);
     visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
+    given_ = app_regget_engview_columns(kind_) > 0;
 }
 
 int CEngView::registry_columns(int kind, int rightColumns)
@@ -137,6 +138,7 @@ int CEngView::registry_columns(int kind, int rightColumns)
 void CEngView::set_visible_columns(int n)
 {
     visible_ = n;
+    given_ = true;
     shown_ = 0;
     // The lists are laid out anew for the count: the left list back at its
     // starting width, fitted to its cells, then narrowed as far as the
@@ -243,7 +245,7 @@ int CEngView::right_least_client() const
 
 int CEngView::fitting_columns() const
 {
-    if (!lists_[1] || !headerfont_)
+    if (given_ || !lists_[1] || !headerfont_)
         return visible_;
     RECT client = {};
     GetClientRect(lists_[1], &client);
@@ -380,6 +382,8 @@ void CEngView::layout(const RECT& view)
     if (resized) {
         userwidth_ = false;
         fit_left();
+        if (given_)
+            make_room_for(visible_);
     }
 }
 
@@ -439,11 +443,12 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
         qlw_init_subcolumn_wc(list, col.width, col.group, col.shorttext, L"", 0);
     }
     visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
+    given_ = app_regget_engview_columns(kind_) > 0;
     shown_ = 0;
     measure_cells();
     fit_left();
     // A count the user gave keeps its room each time the view opens.
-    if (app_regget_engview_columns(kind_) > 0)
+    if (given_)
         make_room_for(visible_);
     show_fitting_columns();
     int16_t bx = 0, by = 0;

@@ -48,16 +48,19 @@ public:
     // no value) gives 8, more than the right list has is cut to that.
     static int registry_columns(int kind, int rightColumns);
     int visible_columns() const { return visible_; }
-    // The right columns shown at once: of the visible ones, as many as the
-    // right list holds with every title and cell whole (fitting_columns).
+    // The right columns shown at once (fitting_columns): the count the user
+    // gave, or without one as many of the default count as the right list
+    // holds with every title and cell whole.
     int shown_columns() const { return shown_ > 0 ? shown_ : visible_; }
-    // Shows n right columns (the right list too, when it exists): the left
-    // list goes back to its starting width fitted to its cells (a width the
-    // user gave it is dropped), and where the right list is then too narrow
-    // for n whole columns, the splitter is taken left for them as a user's
-    // drag would (the left list at least kLeastLeftWidth wide, the width
-    // kept until the view is resized or opened again); the list shows as
-    // many as it holds whole.
+    // Shows the n right columns the user gave (the right list too, when it
+    // exists): the left list goes back to its starting width fitted to its
+    // cells (a width the user gave it is dropped), and where the right list
+    // is then too narrow for n whole columns, the splitter is taken left for
+    // them as a user's drag would (the left list at least kLeastLeftWidth
+    // wide; the room taken again when the view is resized or opened). Where
+    // even that is too narrow, the n columns share the list's width, their
+    // titles and cells shortened with "..." (a cell's whole text in its
+    // tooltip).
     void set_visible_columns(int n);
     // The left list's least width the splitter may leave.
     static constexpr int kLeastLeftWidth = 101;
@@ -117,9 +120,10 @@ private:
     // The least client width for one column at a time, with the first
     // group's title.
     int right_least_client() const;
-    // Of the visible right columns, the most the right list shows with
-    // every title and the widest cell of every column whole, wherever it
-    // is scrolled to (at least one).
+    // The right columns to show: all the visible ones when the user gave
+    // their count; else the most of them the right list shows with every
+    // title and the widest cell of every column whole, wherever it is
+    // scrolled to (at least one).
     int fitting_columns() const;
     // The width the widest cell of each column of both lists takes.
     void measure_cells();
@@ -140,6 +144,9 @@ private:
 
     int kind_ = ENGVIEW_BEAMS;
     int visible_ = ENGVIEW_DEFAULT_RIGHT_COLUMNS;
+    // The visible count is the user's (View settings or the registry), not
+    // the default.
+    bool given_ = false;
     float tolerance_ = 5.0f;
     bool dragging_ = false;
     // The user took the splitter: the left list keeps that width.

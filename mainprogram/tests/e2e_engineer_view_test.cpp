@@ -273,8 +273,9 @@ TEST_F(EngineerViewTest, ANameEditedLongAndBackLeavesTheListsAsTheyWere)
 
 // View > "View settings...": the count of right columns given is the count
 // the right list shows (set to 6 it showed 4 still, all that fitted whole
-// at the window's width); a count typed with more after it is refused with
-// the field's name and range.
+// at the window's width; set to 12, 7), also where they do not fit whole;
+// a count typed with more after it is refused with the field's name and
+// range.
 TEST_F(EngineerViewTest, TheVisibleColumnCountGivenInViewSettingsIsShown)
 {
     const int settingsPlace = 2, countId = 101;
@@ -353,6 +354,19 @@ TEST_F(EngineerViewTest, TheVisibleColumnCountGivenInViewSettingsIsShown)
         << "the right list shows " << shownColumns() << " columns";
     progrun::waitIdle(main_);
     shoot(main_, L"85_engineer_six_columns");
+
+    // Twelve do not fit whole even with the left list at its least width:
+    // the twelve share the right list's width.
+    ASSERT_TRUE(buttonPopupItem(e2e::kEngineerViewId, settingsPlace)) << "View > View settings... again";
+    dialog = waitForDialog(e2e::kStepWait);
+    ASSERT_NE(dialog, nullptr) << "the view settings again";
+    progrun::waitIdle(dialog);
+    ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, countId, L"12"));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    EXPECT_TRUE(progrun::waitFor([&] { return shownColumns() == 12; }, e2e::kStepWait))
+        << "the right list shows " << shownColumns() << " columns";
+    shoot(main_, L"86_engineer_twelve_columns");
     closeProgram();
 }
 

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -337,10 +338,39 @@ TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
     EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2);
 }
 
+// The columns the right list shows, scrolled all the way left and then all
+// the way right: how many, or what lies outside its width or is empty.
+std::string rightColumnsShown(HWND list, int columns)
+{
+    RECT client = {};
+    GetClientRect(list, &client);
+    std::string report;
+    for (const int scroll : {SB_LINELEFT, SB_LINERIGHT}) {
+        for (int i = 0; i < columns; ++i)
+            SendMessageW(list, WM_HSCROLL, static_cast<WPARAM>(scroll), 0);
+        int shown = 0, right = 0;
+        std::string outside;
+        for (int c = 0; c < columns; ++c) {
+            int32_t left = 0, edge = 0;
+            if (qlw_get_column_edges(list, c, &left, &edge) != 0)
+                continue;
+            ++shown;
+            right = std::max<int>(right, edge);
+            if (left < 0 || edge <= left || edge > client.right)
+                outside += " column " + std::to_string(c) + " from " + std::to_string(left) + " to " +
+                           std::to_string(edge) + " in " + std::to_string(client.right) + ";";
+        }
+        report += (report.empty() ? "" : " / ") + std::to_string(shown) +
+                  (right == client.right ? "" : " not filling the width") + outside;
+    }
+    return report;
+}
+
 // The count given in the view settings is the count the right list shows,
 // also when the view opens again: where its columns do not fit whole, the
-// splitter goes left for them as a user's drag would; a count no width
-// holds takes the left list to its least width and shows what fits there.
+// splitter goes left for them as a user's drag would, as far as the left
+// list's least width; where even that is too narrow, the columns share the
+// list's width, each within it, wherever the list is scrolled to.
 TEST_F(EngviewViewTest, TheVisibleColumnCountGivenIsShown)
 {
     HWND parent = makeParent();
@@ -348,7 +378,9 @@ TEST_F(EngviewViewTest, TheVisibleColumnCountGivenIsShown)
     CEngView& v = engview();
     addRow("JEN/A-125-2400", 111);
     ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
-    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1000, 600}));
+    // A view in which eight columns do not fit whole.
+    const RECT view = {0, 0, 900, 600};
+    ASSERT_TRUE(v.create_lists(parent, view));
     const int startShown = v.shown_columns();
     const int startWidth = v.left_width();
     ASSERT_LT(startShown, 6) << "the case the count must act in: fewer fit at the starting width";
@@ -357,26 +389,44 @@ TEST_F(EngviewViewTest, TheVisibleColumnCountGivenIsShown)
         harness.setOnShow([n](HWND dlg) { SetDlgItemTextW(dlg, 101, std::to_wstring(n).c_str()); });
         return engview_settings_dialog(nullptr);
     };
-    ASSERT_EQ(asked(6), 0);
-    EXPECT_EQ(v.visible_columns(), 6);
-    EXPECT_EQ(v.shown_columns(), 6) << "six columns, as asked";
-    EXPECT_LT(v.left_width(), startWidth) << "the room taken from the left list";
-    EXPECT_GE(v.left_width(), CEngView::kLeastLeftWidth);
-    v.redraw();
-    EXPECT_EQ(v.shown_columns(), 6) << "kept at a redraw";
-    v.close();
-    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1000, 600}));
-    EXPECT_EQ(v.shown_columns(), 6) << "kept when the view opens again (as on coming back to its tab)";
-
-    ASSERT_EQ(asked(2), 0);
-    EXPECT_EQ(v.shown_columns(), 2) << "fewer need no more room";
-    EXPECT_EQ(v.left_width(), startWidth) << "the left list's width given back";
-
     const int most = engview_list_columns(&v.columns(), 1);
-    ASSERT_EQ(asked(most), 0);
-    EXPECT_EQ(v.left_width(), CEngView::kLeastLeftWidth) << "as far as the splitter goes";
-    EXPECT_GT(v.shown_columns(), 6);
-    EXPECT_LT(v.shown_columns(), most) << "not all of them: they do not fit whole";
+    struct Case {
+        int count;
+        // The left list: kept at its starting width, narrowed, or taken
+        // to its least width.
+        enum { kept, narrowed, least } left;
+    } cases[] = {{6, Case::narrowed}, {2, Case::kept}, {8, Case::least}, {12, Case::least}, {most, Case::least}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count);
+        ASSERT_EQ(asked(c.count), 0);
+        EXPECT_EQ(v.visible_columns(), c.count);
+        EXPECT_EQ(v.shown_columns(), c.count) << "as asked";
+        const std::string all = std::to_string(c.count);
+        EXPECT_EQ(rightColumnsShown(v.list(true), most), all + " / " + all);
+        switch (c.left) {
+        case Case::kept:
+            EXPECT_EQ(v.left_width(), startWidth) << "fewer need no more room: the width given back";
+            break;
+        case Case::narrowed:
+            EXPECT_LT(v.left_width(), startWidth) << "the room taken from the left list";
+            EXPECT_GT(v.left_width(), CEngView::kLeastLeftWidth) << "no more than needed";
+            break;
+        case Case::least:
+            EXPECT_EQ(v.left_width(), CEngView::kLeastLeftWidth) << "as far as the splitter goes";
+            break;
+        }
+        v.redraw();
+        EXPECT_EQ(v.shown_columns(), c.count) << "kept at a redraw";
+        v.close();
+        ASSERT_TRUE(v.create_lists(parent, view));
+        EXPECT_EQ(v.shown_columns(), c.count) << "kept when the view opens again (as on coming back to its tab)";
+        EXPECT_EQ(rightColumnsShown(v.list(true), most), all + " / " + all) << "opened again";
+    }
+    v.layout({0, 0, 800, 600});
+    EXPECT_EQ(v.shown_columns(), most) << "kept when the view is resized";
+    EXPECT_EQ(v.left_width(), CEngView::kLeastLeftWidth);
+    const std::string all = std::to_string(most);
+    EXPECT_EQ(rightColumnsShown(v.list(true), most), all + " / " + all) << "resized";
     ASSERT_TRUE(v.move_splitter(ENGVIEW_LEFT_WIDTH));
     DestroyWindow(parent);
 }
