@@ -49,6 +49,8 @@ struct Beam {
     float outletAtLowestFlow = 19.9f, outletAtHighestFlow = 14.5f;
     float outletFlowA = 0.0f, outletFlowB = 0.0f;
     const wchar_t* nozzleText = L"";
+    // The product has the data of a perforated ceiling below it.
+    int ceilingData = 0;
 };
 inline Beam g_beam;
 
@@ -179,6 +181,11 @@ inline void beamNozzleText(wchar_t* text, size_t size)
     text[size - 1] = L'\0';
 }
 
+inline int beamCeilingData()
+{
+    return g_beam.ceilingData;
+}
+
 // The hand-worked beam behind the seam and a 8 x 5 x 3 m room with a
 // 2 x 2 layout in the shared state, in the NORDIC unit system.
 inline void useBeamDoubleState()
@@ -195,7 +202,7 @@ inline void useBeamDoubleState()
     dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
                          beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
                          beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
-                         beamPerson,    beamAqForAirflow, beamOutletRange, beamNozzleText};
+                         beamPerson,    beamAqForAirflow, beamOutletRange, beamNozzleText, beamCeilingData};
     dsgdlg_statetype& s = dsgdlg_state;
     dsgdlg_state_clear(&s);
     dsgdlgtest::setTestRoom(s, 10);

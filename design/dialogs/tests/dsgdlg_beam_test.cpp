@@ -1097,12 +1097,19 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
              state().values.qv1 = 0.0f;
          },
          enabled({}, {101, 171, 177, 178}), nullptr},
-        {"enable: passive beam without a perforated ceiling",
+        {"enable: passive beam without the ceiling data",
          [] {
              dsg_st.category = 40;
              state().values.category40 = 1;
          },
          enabled({}, {214}), nullptr},
+        {"enable: passive beam with the ceiling data",
+         [] {
+             dsg_st.category = 40;
+             state().values.category40 = 1;
+             g_beam.ceilingData = 1;
+         },
+         enabled({214}, {}), nullptr},
         // Commands.
         {"command: OK refuses a field and focuses it",
          nullptr,
@@ -1199,8 +1206,10 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
          [] {
              dsg_st.category = 40;
              state().values.category40 = 1;
+             g_beam.ceilingData = 1;
          },
          [](DialogDriver& d) {
+             ASSERT_TRUE(d.enabled(214));
              EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 214), L"(none)");
          },
          nullptr},
