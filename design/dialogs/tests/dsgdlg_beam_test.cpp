@@ -998,7 +998,7 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
     const std::vector<int> rows = {124, 63, 240, 241, 242, 243, 245, 531, 126, 180, 218, 129, 170, 176,
                                    125, 172, 212, 75, 179, 109, 56, 115, 401, 116, 402,
                                    62, 119, 405};
-    const std::vector<dsgdlgtest::TableRow> table = {
+    std::vector<dsgdlgtest::TableRow> table = {
         // Compacting the dialog: every row kept where it applies, each
         // removed where its condition holds; the blow-angle row is kept
         // only for category 32.
@@ -1298,6 +1298,9 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
          },
          nullptr},
     };
+    // Enabling: the movable-rows rule, which sets the shared state.
+    const std::vector<dsgdlgtest::TableRow> movable = dsgdlgtest::movableRowsRule();
+    table.insert(table.end(), movable.begin(), movable.end());
     dsgdlgtest::runTable(table, [this] {
         TearDown();
         SetUp();
