@@ -22,9 +22,8 @@
 #include "dsg_test_packed.h"
 #include "dsgdlg_beam_double.h"
 #include "dsgdlg_driver.h"
+#include "dsgdlg_manager_standin.h"
 #include "entry/dsg_state.h"
-#include "env/qa_appenv.h"
-#include "env/qareg.h"
 #include "room/qa_default_room.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
@@ -920,43 +919,7 @@ int countedPerson(HWND, dsg_persontype*, int)
     return -1;
 }
 
-// The database manager's stand-in in its place: it writes the command line
-// it was started with into a file.
-class ManagerStandIn {
-public:
-    ManagerStandIn()
-    {
-        had_ = qareg_get_velda_path(saved_, sizeof saved_) == 0;
-        const std::string data = narrow(tavtest::binPath() + L"\\data");
-        qa_init_paths("TavTest", data.c_str(), data.c_str(), data.c_str(), "");
-        SetEnvironmentVariableA("DSG_STANDIN_OUT", narrow(dir_.file(L"manager.txt")).c_str());
-        qareg_set_velda_path(narrow(tavtest::binPath() + L"\\dsg_manager_standin.exe").c_str());
-    }
-    ~ManagerStandIn()
-    {
-        qareg_set_velda_path(had_ ? saved_ : "");
-        SetEnvironmentVariableA("DSG_STANDIN_OUT", nullptr);
-        qa_init_paths("", "", "", "", "");
-    }
-    // The command line, once the stand-in has written it.
-    std::string started()
-    {
-        std::string line;
-        for (int i = 0; i < 200 && line.empty(); ++i) {
-            line = tavtest::readFileBytes(dir_.file(L"manager.txt"));
-            if (line.empty())
-                Sleep(50);
-        }
-        return line;
-    }
-
-private:
-    static std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-    tavtest::TempDir dir_;
-    char saved_[261] = "";
-    bool had_ = false;
-};
-std::unique_ptr<ManagerStandIn> g_manager;
+std::unique_ptr<dsgdlgtest::ManagerStandIn> g_manager;
 
 int nozzleTableLoaded()
 {
@@ -1232,7 +1195,7 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
         {"command: 242 Velda",
          [] {
              dsg_st.eto_beam = 1;
-             g_manager = std::make_unique<ManagerStandIn>();
+             g_manager = std::make_unique<dsgdlgtest::ManagerStandIn>();
          },
          [](DialogDriver& d) {
              d.click(242);
