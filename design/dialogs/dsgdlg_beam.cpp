@@ -1066,8 +1066,7 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     // A passive beam's supply device and its place come into the dialog's
     // state: the layout and the preview show it, and OK writes it back.
     if (dsg_st.category == 40) {
-        float slope = 0.0f, offset = 0.0f;
-        b.ceiling_data = beam_techdata_attr1315(dsg_st.dbh, dsg_st.code, dsg_st.params, &slope, &offset) == 1;
+        b.ceiling_data = dsgdlg_beam_calls.ceiling_data() != 0;
         dsg_code_copy(state->supply.code, dsg_st.accessory_code);
         state->supply.position = dsg_st.accessory_a;
         state->supply.distance = dsg_st.accessory_value;

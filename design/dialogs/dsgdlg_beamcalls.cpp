@@ -161,11 +161,17 @@ int aq_for_airflow_core(float airflow, float dp, float opening, float* aqpos)
     return qpbe_get_aq_by_qvdp(dsg_st.dbh, dsg_st.code, dsg_st.params, airflow, dp, opening, aqpos) == 0 ? 0 : -1;
 }
 
+int ceiling_data_core(void)
+{
+    float slope = 0.0f, offset = 0.0f;
+    return beam_techdata_attr1315(dsg_st.dbh, dsg_st.code, dsg_st.params, &slope, &offset) == 1 ? 1 : 0;
+}
+
 constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
     point_core,         sound_core,         beam_capacity_calc,    row_check_core,        device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
     beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
-    room3d_person_dlg, aq_for_airflow_core, beam_row_capacity_rounded, nozzle_custom_text};
+    room3d_person_dlg, aq_for_airflow_core, beam_row_capacity_rounded, nozzle_custom_text, ceiling_data_core};
 
 } // namespace dsgdlg_beamcalls_detail
 

@@ -73,6 +73,9 @@ typedef struct dsgdlg_beamcallstype {
     // The chosen custom or standard nozzle as the title names it; empty
     // without one.
     void (*nozzle_text)(wchar_t* text, size_t size);
+    // 1 when the product has the data of a perforated ceiling below it
+    // (technical attribute 1315), else 0.
+    int (*ceiling_data)(void);
 } dsgdlg_beamcallstype;
 
 extern dsgdlg_beamcallstype dsgdlg_beam_calls;

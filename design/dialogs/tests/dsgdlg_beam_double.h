@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_state.h"
+#include "dialogs/tests/dsgdlg_driver.h"
 #include "dialogs/tests/dsgdlg_test_room.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
@@ -49,6 +51,8 @@ struct Beam {
     float outletAtLowestFlow = 19.9f, outletAtHighestFlow = 14.5f;
     float outletFlowA = 0.0f, outletFlowB = 0.0f;
     const wchar_t* nozzleText = L"";
+    // The product has the data of a perforated ceiling below it.
+    int ceilingData = 0;
 };
 inline Beam g_beam;
 
@@ -179,6 +183,11 @@ inline void beamNozzleText(wchar_t* text, size_t size)
     text[size - 1] = L'\0';
 }
 
+inline int beamCeilingData()
+{
+    return g_beam.ceilingData;
+}
+
 // The hand-worked beam behind the seam and a 8 x 5 x 3 m room with a
 // 2 x 2 layout in the shared state, in the NORDIC unit system.
 inline void useBeamDoubleState()
@@ -195,7 +204,7 @@ inline void useBeamDoubleState()
     dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
                          beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
                          beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
-                         beamPerson,    beamAqForAirflow, beamOutletRange, beamNozzleText};
+                         beamPerson,    beamAqForAirflow, beamOutletRange, beamNozzleText, beamCeilingData};
     dsgdlg_statetype& s = dsgdlg_state;
     dsgdlg_state_clear(&s);
     dsgdlgtest::setTestRoom(s, 10);
@@ -236,6 +245,45 @@ void expectFirstLocationPattern(Driver& d, const wchar_t* columns, const wchar_t
     EXPECT_EQ(d.comboText(175, d.comboSelection(175)), rows);
     for (int id : {173, 174, 175})
         EXPECT_TRUE(d.enabled(id)) << id;
+}
+
+// The movable-rows rule of the beam dialogs as rows of their tables, on the
+// 8 x 5 m room of two by two one-way beams: after the opening and after a
+// command the shared state tells whether the rows and the columns may be
+// moved, from a trial placement of the layout: not across a device that
+// comes within 0.3 m of a wall, always for a passive beam (category 40).
+// A beam of category 30 in its first pattern stands 0.25 m from the far
+// end wall, in its second 0.25 m from the first long wall. The flags start
+// unset (-1), so a row sees them computed.
+inline std::vector<TableRow> movableRowsRule()
+{
+    static const auto category = [](int16_t c) {
+        return [c] {
+            useOneWayBeamSearchCode();
+            dsg_st.category = c;
+            dsgdlg_state.values.category40 = c == 40;
+            dsgdlg_state.layout.inc = 2;
+            dsgdlg_state.layout.inr = 2;
+            dsgdlg_state.rows_movable = dsgdlg_state.columns_movable = -1;
+        };
+    };
+    static const auto movable = [](int32_t rows, int32_t columns) {
+        return [rows, columns](DialogDriver&) {
+            EXPECT_EQ(dsgdlg_state.rows_movable, rows) << "rows";
+            EXPECT_EQ(dsgdlg_state.columns_movable, columns) << "columns";
+        };
+    };
+    return {
+        {"movable: every device clear of the walls", category(10), movable(1, 1), nullptr},
+        {"movable: a column 0.25 m from the end wall", category(30), movable(1, 0), nullptr},
+        {"movable: a passive beam whatever the walls", category(40), movable(1, 1), nullptr},
+        {"movable: recomputed after a command", category(30),
+         [](DialogDriver& d) {
+             d.select(DSGDLG_PATTERN_ID, 1);
+             movable(0, 1)(d);
+         },
+         nullptr},
+    };
 }
 
 // The dialog state of a 8 x 5 x 3 m room with two by two beams and the

@@ -22,9 +22,8 @@
 #include "dsg_test_packed.h"
 #include "dsgdlg_beam_double.h"
 #include "dsgdlg_driver.h"
+#include "dsgdlg_manager_standin.h"
 #include "entry/dsg_state.h"
-#include "env/qa_appenv.h"
-#include "env/qareg.h"
 #include "room/qa_default_room.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
@@ -920,43 +919,7 @@ int countedPerson(HWND, dsg_persontype*, int)
     return -1;
 }
 
-// The database manager's stand-in in its place: it writes the command line
-// it was started with into a file.
-class ManagerStandIn {
-public:
-    ManagerStandIn()
-    {
-        had_ = qareg_get_velda_path(saved_, sizeof saved_) == 0;
-        const std::string data = narrow(tavtest::binPath() + L"\\data");
-        qa_init_paths("TavTest", data.c_str(), data.c_str(), data.c_str(), "");
-        SetEnvironmentVariableA("DSG_STANDIN_OUT", narrow(dir_.file(L"manager.txt")).c_str());
-        qareg_set_velda_path(narrow(tavtest::binPath() + L"\\dsg_manager_standin.exe").c_str());
-    }
-    ~ManagerStandIn()
-    {
-        qareg_set_velda_path(had_ ? saved_ : "");
-        SetEnvironmentVariableA("DSG_STANDIN_OUT", nullptr);
-        qa_init_paths("", "", "", "", "");
-    }
-    // The command line, once the stand-in has written it.
-    std::string started()
-    {
-        std::string line;
-        for (int i = 0; i < 200 && line.empty(); ++i) {
-            line = tavtest::readFileBytes(dir_.file(L"manager.txt"));
-            if (line.empty())
-                Sleep(50);
-        }
-        return line;
-    }
-
-private:
-    static std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-    tavtest::TempDir dir_;
-    char saved_[261] = "";
-    bool had_ = false;
-};
-std::unique_ptr<ManagerStandIn> g_manager;
+std::unique_ptr<dsgdlgtest::ManagerStandIn> g_manager;
 
 int nozzleTableLoaded()
 {
@@ -998,7 +961,7 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
     const std::vector<int> rows = {124, 63, 240, 241, 242, 243, 245, 531, 126, 180, 218, 129, 170, 176,
                                    125, 172, 212, 75, 179, 109, 56, 115, 401, 116, 402,
                                    62, 119, 405};
-    const std::vector<dsgdlgtest::TableRow> table = {
+    std::vector<dsgdlgtest::TableRow> table = {
         // Compacting the dialog: every row kept where it applies, each
         // removed where its condition holds; the blow-angle row is kept
         // only for category 32.
@@ -1097,12 +1060,19 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
              state().values.qv1 = 0.0f;
          },
          enabled({}, {101, 171, 177, 178}), nullptr},
-        {"enable: passive beam without a perforated ceiling",
+        {"enable: passive beam without the ceiling data",
          [] {
              dsg_st.category = 40;
              state().values.category40 = 1;
          },
          enabled({}, {214}), nullptr},
+        {"enable: passive beam with the ceiling data",
+         [] {
+             dsg_st.category = 40;
+             state().values.category40 = 1;
+             g_beam.ceilingData = 1;
+         },
+         enabled({214}, {}), nullptr},
         // Commands.
         {"command: OK refuses a field and focuses it",
          nullptr,
@@ -1199,8 +1169,10 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
          [] {
              dsg_st.category = 40;
              state().values.category40 = 1;
+             g_beam.ceilingData = 1;
          },
          [](DialogDriver& d) {
+             ASSERT_TRUE(d.enabled(214));
              EXPECT_NE(dsgdlgtest::captionOpenedBy(d, 214), L"(none)");
          },
          nullptr},
@@ -1223,7 +1195,7 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
         {"command: 242 Velda",
          [] {
              dsg_st.eto_beam = 1;
-             g_manager = std::make_unique<ManagerStandIn>();
+             g_manager = std::make_unique<dsgdlgtest::ManagerStandIn>();
          },
          [](DialogDriver& d) {
              d.click(242);
@@ -1289,6 +1261,9 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
          },
          nullptr},
     };
+    // Enabling: the movable-rows rule, which sets the shared state.
+    const std::vector<dsgdlgtest::TableRow> movable = dsgdlgtest::movableRowsRule();
+    table.insert(table.end(), movable.begin(), movable.end());
     dsgdlgtest::runTable(table, [this] {
         TearDown();
         SetUp();

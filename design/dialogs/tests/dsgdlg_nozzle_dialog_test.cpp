@@ -575,7 +575,7 @@ TEST_F(DsgDlgNozzleDialog, RemovalRowsEnableRulesAndCommandsOfItsTables)
         dsg_st.eto_beam = 1;
         values().qez_sides = 2;
     };
-    const std::vector<dsgdlgtest::TableRow> table = {
+    std::vector<dsgdlgtest::TableRow> table = {
         // Removal.
         {"every row applies", eto, present({63, 241, 242, 245, 401, 116, 402}), nullptr},
         {"removal: without the ETO tools", nullptr, removed({63, 241, 242, 245}), nullptr},
@@ -709,6 +709,9 @@ TEST_F(DsgDlgNozzleDialog, RemovalRowsEnableRulesAndCommandsOfItsTables)
          },
          nullptr},
     };
+    // Enabling: the movable-rows rule, which sets the shared state.
+    const std::vector<dsgdlgtest::TableRow> movable = dsgdlgtest::movableRowsRule();
+    table.insert(table.end(), movable.begin(), movable.end());
     dsgdlgtest::runTable(
         table,
         [this] {

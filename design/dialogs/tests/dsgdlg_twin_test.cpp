@@ -513,7 +513,7 @@ TEST_F(DsgDlgTwin, RemovalRowsEnableRulesAndCommandsOfItsTables)
             state().values.mode2 = m;
         };
     };
-    const std::vector<dsgdlgtest::TableRow> table = {
+    std::vector<dsgdlgtest::TableRow> table = {
         // Compacting the dialog.
         {"every row applies", everyRowApplies,
          present({63, 240, 241, 242, 149, 516, 250, 150, 517, 251, 129, 170, 176, 56, 115, 401, 116, 402, 62, 119,
@@ -661,6 +661,9 @@ TEST_F(DsgDlgTwin, RemovalRowsEnableRulesAndCommandsOfItsTables)
          },
          nullptr},
     };
+    // Enabling: the movable-rows rule, which sets the shared state.
+    const std::vector<dsgdlgtest::TableRow> movable = dsgdlgtest::movableRowsRule();
+    table.insert(table.end(), movable.begin(), movable.end());
     dsgdlgtest::runTable(
         table,
         [this] {

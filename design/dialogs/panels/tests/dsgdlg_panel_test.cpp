@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "dsg_test_packed.h"
 #include "dsgdlg_panel_double.h"
 #include "dsgdlg_driver.h"
+#include "dsgdlg_manager_standin.h"
 #include "entry/dsg_state.h"
 #include "room/qa_default_room.h"
 #include "units/qa_units.h"
@@ -519,6 +521,7 @@ TEST_F(DsgDlgPanel, CommandsRecalculateAndStoreTheirChoice)
     };
     dsg_roomdatatype before{};
     qa_get_default_room(&before);
+    std::unique_ptr<dsgdlgtest::ManagerStandIn> manager;
     const struct {
         const char* name;
         std::function<void(DialogDriver&)> command;
@@ -598,6 +601,17 @@ TEST_F(DsgDlgPanel, CommandsRecalculateAndStoreTheirChoice)
              EXPECT_NEAR(std::stof(d.text(108)), 3.0f, 0.001f);
              EXPECT_TRUE(d.checked(334));
          }},
+        {"Velda: the manager on the technical database",
+         [&manager](DialogDriver& d) {
+             manager = std::make_unique<dsgdlgtest::ManagerStandIn>();
+             d.click(242);
+         },
+         false, false,
+         [&manager](DialogDriver&) {
+             EXPECT_NE(manager->started().find("tavqtd.qtd"), std::string::npos);
+             manager.reset();
+         },
+         90, 1},
         {"tab", [](DialogDriver& d) { dsgdlgtest::selectTab(d.dlg(), 320, 0); }, true, false,
          [](DialogDriver&) { EXPECT_EQ(copied(state().view_mode), 0); }},
         {"save and restore the default room",

@@ -339,11 +339,14 @@ TEST_F(QselDialog, RemovalsAndCriteriaEnableRules)
         uint8_t plenums;
         const char* extra;   // the preset's extra parameter, "" none
         bool direction, staticRow, plenum, beam, opening;
+        const wchar_t* linkedPlenum = L"";  // offered after "-", "" none
     } rows[] = {
         {"plain diffuser", "MEZ", "QQA", "", 0, 0, "", false, false, false, false, false},
         {"direction choice", "MEZ", "QQA", "", 2, 0, "", true, false, false, false, false},
         {"static-pressure family", "MEZ", "MIZ-125", "", 0, 0, "", false, true, false, false, false},
-        {"plenums offered", "MEZ", "QQA", "", 0, 1, "", false, false, true, false, false},
+        {"plenums offered, the product has none", "MEZ", "QQA", "", 0, 1, "", false, false, true, false, false},
+        {"plenums offered, the product links one", "MEZ", "QQB", "", 0, 1, "", false, false, true, false, false,
+         L"QQP"},
         {"one extra parameter", "MEZ", "QQA", "", 0, 0, "T", false, false, false, false, false},
         {"beam", "NEJ", "QQA", "S=A", 0, 0, "", false, false, false, true, false},
         {"adjustable beam", "NEJ", "QQA", "S=A|AQ=Y", 0, 0, "", false, false, false, true, true},
@@ -365,9 +368,14 @@ TEST_F(QselDialog, RemovalsAndCriteriaEnableRules)
             EXPECT_EQ(d.exists(151), r.plenum);
             EXPECT_EQ(d.exists(91), r.plenum);
             if (r.plenum) {
-                EXPECT_FALSE(d.enabled(151));
-                EXPECT_EQ(d.comboCount(151), 1);
+                const bool linked = r.linkedPlenum[0] != L'\0';
+                EXPECT_EQ(d.enabled(151), linked);
+                EXPECT_EQ(d.comboCount(151), linked ? 2 : 1);
                 EXPECT_EQ(d.comboText(151, 0), L"-");
+                if (linked) {
+                    EXPECT_EQ(d.comboText(151, 1), r.linkedPlenum);
+                }
+                EXPECT_EQ(d.comboSelection(151), 0) << "none chosen on the first run";
             }
             const bool extra = r.extra[0] != '\0';
             EXPECT_EQ(d.exists(152), extra);
@@ -410,10 +418,25 @@ TEST_F(QselDialog, RemovalsAndCriteriaEnableRules)
     }
 }
 
+// The product code of each result of the run, in list order, and its
+// plenum code after a blank where it has one.
+std::vector<std::string> resultCodes()
+{
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < qsel_st.results.count; ++i) {
+        qsel_resulttype row{};
+        gwarray_get(&qsel_st.results, i, &row);
+        out.push_back(row.plenumcode[0] != '\0' ? std::string(row.code) + " " + row.plenumcode : row.code);
+    }
+    return out;
+}
+
 // The dialog's commands, one a row: the direction radios set the class and
 // read the product again, an extra parameter's combo keeps its choice, a
 // code-item list keeps its selection, Search fills the list and Select takes
-// the current row, Design data opens dialog 310, Close forgets the row.
+// the current row, a double click takes its row, the plenum chosen goes into
+// the search and the taken sub-product, Design data opens dialog 310, Close
+// forgets the row.
 TEST_F(QselDialog, Commands)
 {
     const struct {
@@ -424,6 +447,10 @@ TEST_F(QselDialog, Commands)
         std::function<void(DialogDriver&)> command;
         std::function<void(DialogDriver&)> shown;
         int16_t result;
+        const char* code = "QQA";
+        uint8_t plenums = 0;
+        // The block after the run.
+        std::function<void(const ombr_methoddatatype&)> taken;
     } rows[] = {
         // The other direction reads the product again: the lists' selections
         // start afresh.
@@ -474,6 +501,57 @@ TEST_F(QselDialog, Commands)
              d.ok();
          },
          {}, 1},
+        // A double click on a result row selects that row as Select does.
+        {"double click on a result row", "MEZ", 0, "",
+         [](DialogDriver& d) {
+             search(d);
+             ASSERT_GT(qsel_st.results.count, 2);
+             const HWND list = GetDlgItem(d.dlg(), 105);
+             RECT cell{};
+             ASSERT_EQ(qlw_get_cellrect(list, 2, 0, &cell), 0);
+             SendMessageW(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+             MSG msg;
+             while (d.open() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                 TranslateMessage(&msg);
+                 DispatchMessageW(&msg);
+             }
+             EXPECT_FALSE(d.open()) << "the dialog closes";
+         },
+         {}, 1, "QQA", 0,
+         [](const ombr_methoddatatype& block) {
+             qsel_resulttype row{};
+             ASSERT_EQ(gwarray_get(&qsel_beams_results, 2, &row), 0);
+             EXPECT_STREQ(block.productcode, row.code) << "the row double-clicked";
+             EXPECT_EQ(qsel_st.currentrow, 2);
+         }},
+        // The plenum chosen is read and searched with: each result carries
+        // its plenum box, linked to the diffuser's size, and Select takes it
+        // as the sub-product.
+        {"plenum chosen", "MEZ", 0, "",
+         [](DialogDriver& d) {
+             d.select(151, 1);
+             EXPECT_EQ(qsel_st.plenumchoice, 1);
+             EXPECT_STREQ(qsel_st.plenum.product.productid, "QQP");
+             search(d);
+             EXPECT_EQ(resultCodes(), (std::vector<std::string>{"QQB-100 QQP-100", "QQB-125 QQP-125"}));
+             qlw_set_current_rec(GetDlgItem(d.dlg(), 105), 1);
+             d.ok();
+         },
+         {}, 1, "QQB", 1,
+         [](const ombr_methoddatatype& block) {
+             EXPECT_STREQ(block.productcode, "QQB-125");
+             EXPECT_STREQ(block.subproductcode, "QQP-125");
+         }},
+        {"plenum chosen, then none", "MEZ", 0, "",
+         [](DialogDriver& d) {
+             d.select(151, 1);
+             d.select(151, 0);
+             EXPECT_EQ(qsel_st.plenumchoice, 0);
+             EXPECT_STREQ(qsel_st.plenum.product.productid, "");
+             search(d);
+             EXPECT_EQ(resultCodes(), (std::vector<std::string>{"QQB-100", "QQB-125"}));
+         },
+         {}, 999, "QQB", 1},
         {"design data", "NEJ", 0, "",
          [](DialogDriver& d) {
              d.then([](DialogDriver& data) { data.cancel(); });
@@ -487,7 +565,8 @@ TEST_F(QselDialog, Commands)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        presetCase(r.cls, "QQA", std::strcmp(r.cls, "NEJ") == 0 ? "S=A" : "", r.mode, r.extra);
+        presetCase(r.cls, r.code, std::strcmp(r.cls, "NEJ") == 0 ? "S=A" : "", r.mode, r.extra);
+        preset.flag_a = r.plenums;
         DialogDriver driver;
         driver.then([&r](DialogDriver& d) {
             r.command(d);
@@ -497,6 +576,8 @@ TEST_F(QselDialog, Commands)
                 d.cancel();
         });
         EXPECT_EQ(qsel_beams_run(&block, &preset), r.result);
+        if (r.taken)
+            r.taken(block);
         // Close leaves no current row for the next run.
         if (r.result == 999) {
             EXPECT_EQ(qsel_st.currentrow, 0);

@@ -144,7 +144,9 @@ inline qpca_flowdatatype model_flowdata(float lo, float hi)
     return fd;
 }
 
-// A catalogue product of 2 code items x 3 values: codes "QQA-<S>-<T>".
+// A catalogue product of 2 code items x 3 values: codes "QQA-<S>-<T>";
+// and a diffuser on a plenum box as a catalogue holds one: "QQB-<S>" linked
+// to the plenum box "QQP-<S>" of its own size.
 inline const char kTwoByThree[] = R"([C QQA]
 1512 = "Test diffuser"
 2601 = {"S", "-", ""}, {"T", "-", ""}
@@ -154,6 +156,17 @@ inline const char kTwoByThree[] = R"([C QQA]
 1503 = "-NN"
 [P T]
 1503 = "-NS"
+[C QQB]
+1512 = "Test diffuser on a plenum box"
+1128 = 0
+2601 = {"S", "-", ""}
+2501 = ":100,125"
+1593 = ":QQP,S=S:1:1:1:Plenum box"
+[C QQP]
+1512 = "Test plenum box"
+1128 = 2
+2601 = {"S", "-", ""}
+2501 = ":100,125"
 )";
 
 // k0 of a code "QQA-<S>-<T>": 0.02 (100 / S)^2 (1 + 0.5 (T - A)).
