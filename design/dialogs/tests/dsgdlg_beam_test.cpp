@@ -977,9 +977,9 @@ void everyRowApplies()
     dsgdlg_beam_calls.nozzle_table = nozzleTableLoaded;
     g_beam.hasAq = 1;
     dsg_valuestype& v = dsgdlg_state.values;
-    v.inner_min = 0.0f;
-    v.inner_max = 10.0f;
-    v.inner_pos = 5.0f;
+    v.damper_min = 0.0f;
+    v.damper_max = 10.0f;
+    v.damper_pos = 5.0f;
     v.qez_sides = 2;
     v.chamber1 = 40.0f;
     std::strcpy(dsg_st.params, "BO=Y");
@@ -1022,7 +1022,7 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
         {"removal: opening not adjustable",
          [] {
              everyRowApplies();
-             state().values.inner_max = 0.05f;
+             state().values.damper_max = 0.05f;
          },
          removed({75, 179, 109}), nullptr},
         {"removal: no blow-angle row", everyRowApplies, removed({73, 104, 183}), nullptr},
@@ -1085,7 +1085,7 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
         {"enable: no AQ, mode 3, adjustable opening",
          [] {
              state().values.mode1 = 3;
-             state().values.inner_max = 10.0f;
+             state().values.damper_max = 10.0f;
          },
          enabled({123, 101, 178}, {179, 109}), nullptr},
         {"enable: no chamber-pressure data", [] { dsgdlg_beam_calls.chamber_pressure = noChamberPressure; },
