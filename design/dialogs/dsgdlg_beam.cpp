@@ -447,6 +447,12 @@ void init_main_page(HWND dlg)
                             MAKELPARAM(std::lround(b.scale * v.damper_min), std::lround(b.scale * v.damper_max)));
         SendDlgItemMessageW(dlg, kOpeningSlider, TBM_SETPOS, TRUE, std::lround(b.scale * v.damper_pos));
     }
+    if (b.blow_angle_row) {
+        const bool given = std::fabs(v.blow - DSG_VALUES_UNSET) > 0.1f;
+        gwdlg_enable(dlg, kBlowAngle, given);
+        if (given)
+            set_float(dlg, kBlowAngle, v.blow, 1);
+    }
     if (b.min_airflow_option) {
         CheckDlgButton(dlg, kMinSwitch, v.aq_search ? BST_CHECKED : BST_UNCHECKED);
         unit_set_edit(dlg, kMinAirflow, 218, 12, v.qv_min);
@@ -1055,9 +1061,8 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     std::memcpy(b.saved_params, dsg_st.params, sizeof b.saved_params);
     b.saved_pairs = dsg_st.pairs;
     b.has_aq = static_cast<int16_t>(dsgdlg_beam_calls.aq_limits(&b.aq_min, &b.aq_max));
-    // A beam's design data keep no blow angle: the row would show a value
-    // that OK could not store.
-    b.blow_angle_row = 0;
+    // Dialog 204 and the airflow devices have no blow-angle row.
+    b.blow_angle_row = !twin && dsg_st.kind != DSG_KIND_AIRFLOW && dsg_st.category == 32;
     // A beam's opening (its FD or nozzle opening) is the design's damper
     // setting, where the capacity calls read it. An airflow device shows its
     // damper among the results, and dialog 204 has no opening row.

@@ -48,6 +48,7 @@ enum {
     kJetCalc = 241,
     kNearCeiling = 516,
     kMinAirflow = 180,
+    kBlowAngle = 104,
 };
 
 dsgdlg_statetype& st()
@@ -682,6 +683,9 @@ int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level)
             return kMassflow;
         }
     }
+    if (b.blow_angle_row && std::fabs(v.blow - DSG_VALUES_UNSET) > 0.1f &&
+        dsgdlg_get_float_range(dialog, &s, 73, kBlowAngle, 1, &v.blow, v.blow_min, v.blow_max, level) != 0)
+        return kBlowAngle;
     float lowest = 0.0f, highest = 0.0f;
     dsgdlg_install_height_range(&s, v.voj_count, &lowest, &highest);
     float height = 0.0f;

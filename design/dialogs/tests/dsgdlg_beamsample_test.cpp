@@ -12,6 +12,7 @@
 
 #include "air/air_flowbuf.h"
 #include "capacity/dsg_design_values.h"
+#include "designdata/qa_designdata.h"
 #include "dialogs/dsg_accessory.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_beamcalls.h"
@@ -89,6 +90,22 @@ protected:
         std::strcpy(dsg_st.tdclass, "MEZ");
         dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
         dsg_st.beam_coil_len = 1200;
+    }
+    // A call block of the fixture's room and layout whose first beam row
+    // is designed for cooling at the given total airflow.
+    static std::unique_ptr<ombr_methoddatatype> coolingBlock(float airflow)
+    {
+        auto block = std::make_unique<ombr_methoddatatype>();
+        block->room = state().room;
+        block->layout = state().layout;
+        dsg_devicetype& row = block->beamrows[0];
+        row.coolflag1 = 1;
+        row.bcs = 1;
+        row.bq1 = airflow;
+        row.bt1 = 16.0f;
+        row.bt2 = 14.0f;
+        row.bq2 = 4 * 0.05f;
+        return block;
     }
     static bool isNumber(const std::wstring& text)
     {
@@ -326,16 +343,8 @@ TEST_F(DsgDlgBeamSample, CoilDeviceTakesTheAirflowRangeOfItsNozzles)
 TEST_F(DsgDlgBeamSample, NozzleOpeningIsShownCheckedUsedAndStored)
 {
     coilDeviceJok();
-    auto block = std::make_unique<ombr_methoddatatype>();
-    block->room = state().room;
-    block->layout = state().layout;
+    auto block = coolingBlock(4 * 80.0f);
     dsg_devicetype& row = block->beamrows[0];
-    row.coolflag1 = 1;
-    row.bcs = 1;
-    row.bq1 = 4 * 80.0f;
-    row.bt1 = 16.0f;
-    row.bt2 = 14.0f;
-    row.bq2 = 4 * 0.05f;
     row.mjaflag = 3;
     row.mja = 10.0f;
     row.bapflag = 3;
@@ -378,6 +387,49 @@ TEST_F(DsgDlgBeamSample, NozzleOpeningIsShownCheckedUsedAndStored)
     DialogDriver again;
     again.then([](DialogDriver& d) {
         EXPECT_EQ(d.text(109), L"8.0");
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+}
+
+// The sample beam with turnable slots (JEN/W, -20 to 40 degrees, 10 as
+// delivered) as a category-32 beam: a row without a stored angle opens at
+// the product's angle; a typed angle outside the range is refused; the
+// angle typed goes through OK into the row and its design-data text (BBA),
+// and the dialog opened on the row again shows it.
+TEST_F(DsgDlgBeamSample, BlowAngleOfTurnableSlotsIsKeptThroughOkAndReopening)
+{
+    std::strcpy(dsg_st.code, "JEN/W-125-2400");
+    std::strcpy(dsg_st.params, "S=W|D=125|L=2400");
+    dsg_st.category = 32;
+    auto block = coolingBlock(4 * 15.0f);
+    dsg_devicetype& row = block->beamrows[0];
+    ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_TRUE(d.enabled(104));
+        EXPECT_EQ(d.text(104), L"10.0");
+        d.set(104, L"41");
+        d.timer();
+        EXPECT_EQ(d.status(), L"Blow angle: -20.0 ... 40.0");
+        d.set(104, L"22.5");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &state().values, 0), 0);
+    EXPECT_EQ(+row.bbaflag, 3);
+    EXPECT_EQ(+row.bba, 22.5f);
+    char text[2000] = "";
+    ASSERT_EQ(qa_varbuf_write_beam(&row, 1, 0, text, sizeof text), 0);
+    EXPECT_NE(std::strstr(text, "|BBA=22.5|"), nullptr) << text;
+    ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+    DialogDriver again;
+    again.then([](DialogDriver& d) {
+        EXPECT_EQ(d.text(104), L"22.5");
         d.cancel();
     });
     EXPECT_EQ(open(), -1);
