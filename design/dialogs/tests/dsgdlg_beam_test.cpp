@@ -1361,6 +1361,7 @@ TEST_F(DsgDlgBeam, BlowAngleRowFollowsTheCategoryAndTheDesignsAngle)
          [shows](DialogDriver& d) {
              shows(L"12.0")(d);
              enabled({104}, {})(d);
+             EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
          },
          nullptr},
         {"category 32 without an angle", blowAngleBeam(32, static_cast<float>(DSG_VALUES_UNSET)),
