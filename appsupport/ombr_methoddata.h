@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "gwdate.h"
@@ -379,7 +380,9 @@ typedef struct dsg_devicetype {
     uint8_t bsw;
     int16_t bub;
     float bm1, bm2;
-    uint8_t reserved[80];
+    int16_t bbaflag;    // 3: the blow angle below is stored
+    float bba;          // blow angle, degrees
+    uint8_t reserved[74];
     int16_t cnbflag;
     char cnb[5];
     char cni[9];
@@ -465,4 +468,12 @@ static_assert(sizeof(dsg_silencerdatatype) == 82, "silencer");
 static_assert(sizeof(dsg_userlimitstype) == 76, "user limits");
 static_assert(sizeof(dsg_panelrowtype) == 1334, "panel row");
 static_assert(sizeof(dsg_devicetype) == 1476, "beam row");
+// The blow angle took the first bytes of the row's reserved stretch: the
+// offsets that hosts and peers read stay where they were.
+static_assert(offsetof(dsg_devicetype, bapflag) == 397 && offsetof(dsg_devicetype, bap) == 399, "beam row BAP");
+static_assert(offsetof(dsg_devicetype, bm2) == 412, "beam row BM2");
+static_assert(offsetof(dsg_devicetype, bbaflag) == 416 && offsetof(dsg_devicetype, bba) == 418, "beam row BBA");
+static_assert(offsetof(dsg_devicetype, cnbflag) == 496 && offsetof(dsg_devicetype, params) == 522 &&
+                  offsetof(dsg_devicetype, nparams) == 1162 && offsetof(dsg_devicetype, accessories) == 1164,
+              "beam row custom nozzle and parameters");
 static_assert(sizeof(ombr_methoddatatype) == OMBR_BLOCK_SIZE_32 + OMBR_HANDLE_GROWTH, "method call block");

@@ -136,6 +136,8 @@ int qa_varbuf_write_beam(const dsg_devicetype* row, int16_t cooling, int16_t hea
             out.number(K::BNB, row->bnb);
         if (row->bapflag != 0)
             out.number(K::BAP, row->bap, 1);
+        if (row->bbaflag != 0)
+            out.number(K::BBA, row->bba, 1);
         qa_dditems::write(out, row, {unsignedByte(K::BSW, QA_DD_AT(bsw)), number(K::BUB, QA_DD_AT(bub))});
     }
     if (cooling && row->coolflag1 > 0)
@@ -169,6 +171,7 @@ int qa_dd_read_beam(dsg_devicetype* row, const char* text)
     qa_dditems::read(in, row, kAlwaysRead);
     qa_dditems::readGroup(in, row, {real(K::MJA, QA_DD_AT(mja), 2)}, {}, QA_DD_AT(mjaflag));
     qa_dditems::readGroup(in, row, {real(K::BAP, QA_DD_AT(bap), 1)}, {}, QA_DD_AT(bapflag));
+    qa_dditems::readGroup(in, row, {real(K::BBA, QA_DD_AT(bba), 1)}, {}, QA_DD_AT(bbaflag));
     if (in.text(K::CNB, row->cnb, sizeof row->cnb) == 1) {
         in.text(K::CNI, row->cni, sizeof row->cni);
         qa_dditems::read(in, row,

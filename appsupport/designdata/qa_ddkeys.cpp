@@ -18,7 +18,7 @@ const char* const qa_ddkey_fixed[QA_DDKEY_FIXED] = {
     K::UQ1, K::UQ2, K::UC1, K::UC2, K::UC3, K::UC4, K::UW1, K::UW2, K::UV1, K::UV2, K::UV5, K::UV6,
     K::UM1, K::UM2, K::UT1, K::UT2, K::UT5, K::UT6, K::USS, K::USW,
     K::BSI, K::BSN, K::BSP, K::BSD, K::MJA, K::BLB, K::BLC, K::BLD, K::BZL, K::BZR, K::BIL, K::BIR,
-    K::BPS, K::BPD, K::BPH, K::BPA, K::BNB, K::BAP, K::BSW, K::BUB,
+    K::BPS, K::BPD, K::BPH, K::BPA, K::BNB, K::BAP, K::BSW, K::BUB, K::BBA,
     K::BQ1, K::BR1, K::BT1, K::BV1, K::BP1, K::BP3, K::BP4, K::BAS, K::BAT, K::BA1, K::BQ3, K::BD1,
     K::BE1, K::BM1, K::BD2, K::BE2, K::BD4, K::BL1, K::BL2, K::BL3, K::BC1, K::BC2, K::BC3, K::BC4,
     K::BCA,

@@ -38,7 +38,7 @@ constexpr char UQ1[] = "UQ1", UQ2[] = "UQ2", UC1[] = "UC1", UC2[] = "UC2", UC3[]
 constexpr char BSI[] = "BSI", BSN[] = "BSN", BSP[] = "BSP", BSD[] = "BSD", MJA[] = "MJA", BLB[] = "BLB",
                BLC[] = "BLC", BLD[] = "BLD", BZL[] = "BZL", BZR[] = "BZR", BIL[] = "BIL", BIR[] = "BIR",
                BPS[] = "BPS", BPD[] = "BPD", BPH[] = "BPH", BPA[] = "BPA", BNB[] = "BNB", BAP[] = "BAP",
-               BSW[] = "BSW", BUB[] = "BUB";
+               BSW[] = "BSW", BUB[] = "BUB", BBA[] = "BBA";
 // Beam row: cooling group 1.
 constexpr char BQ1[] = "BQ1", BR1[] = "BR1", BT1[] = "BT1", BV1[] = "BV1", BP1[] = "BP1", BP3[] = "BP3",
                BP4[] = "BP4", BAS[] = "BAS", BAT[] = "BAT", BA1[] = "BA1", BQ3[] = "BQ3", BD1[] = "BD1",
@@ -96,7 +96,7 @@ constexpr char ACCESSORY[] = "AC";
 } // namespace qa_ddkey
 
 enum {
-    QA_DDKEY_FIXED = 246,
+    QA_DDKEY_FIXED = 247,
     QA_DDKEY_FORMS = 34,  // the 33 indexed forms and the second surface length
     QA_DDKEY_SIZE = 8,    // room for any key: prefix, index up to 49, zero
 };

@@ -20,6 +20,7 @@
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "finder/qpca_finder.h"
+#include "jet/jet_outlet_data.h"
 #include "kfactor/qpca_kfactor.h"
 #include "memo/qa_guid.h"
 #include "params/dsg_codes.h"
@@ -187,6 +188,24 @@ void modeRules(dsg_valuestype* v)
         v->mode2 = 0;
 }
 
+// A beam whose outlets turn (a blow angle range, attribute 3654) blows at
+// the row's stored angle when that lies in the range, else at its outlet
+// data's own angle. The row is left as it is: a row without a stored angle
+// goes on reading as the product's.
+void blowAngle(dsg_valuestype* v, const dsg_searchcodetype& sc, const dsg_devicetype& row)
+{
+    if (sc.n3654 <= 0 || sc.n3650 <= 0)
+        return;
+    float range[2] = {};
+    memcpy(range, sc.a3654, sizeof range);
+    float own = 0.0f;
+    memcpy(&own, sc.a3650 + JET_A3650_BLOW, sizeof own);
+    v->blow_min = range[0];
+    v->blow_max = range[1];
+    const float stored = row.bba;
+    v->blow = row.bbaflag != 0 && stored >= range[0] && stored <= range[1] ? stored : own;
+}
+
 void buildBeam(dsg_valuestype* v, ombr_methoddatatype* block, dsg_devicetype& row, int16_t case_flag)
 {
     v->class4 = dsg_st.kind == DSG_KIND_DIFFUSER_COIL;
@@ -195,6 +214,7 @@ void buildBeam(dsg_valuestype* v, ombr_methoddatatype* block, dsg_devicetype& ro
     if (dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, &sc) == 0) {
         dsg_flowdata_points(v, &row);
         damperPosition(v, &row.bapflag, &row.bap);
+        blowAngle(v, sc, row);
     }
     if (startsWith(block->productcode, "MOJ")) {
         v->twosided = 1;
@@ -376,6 +396,10 @@ void storeBeam(ombr_methoddatatype* block, dsg_devicetype& row, const dsg_values
     if (v->damper_pos != kUnset) {
         row.bap = v->damper_pos;
         row.bapflag = 3;
+    }
+    if (v->blow != kUnset && v->blow_max > v->blow_min) {
+        row.bba = v->blow;
+        row.bbaflag = 3;
     }
     if (row.mjaflag)
         row.mja = v->outer_pos;
@@ -714,6 +738,7 @@ int16_t dsg_design_values_build(dsg_valuestype* v, ombr_methoddatatype* block, i
         return -1;
     memset(v, 0, sizeof *v);
     v->aq_split = v->inner_pos = v->outer_pos = v->outer_pos2 = v->inner_pos2 = v->damper_pos = kUnset;
+    v->blow = kUnset;
     v->boost = 1;
     v->airflow_case = 1;
     if (!rowInRange(block))

@@ -40,6 +40,7 @@ typedef struct dsg_valuestype {
     float outer_min, outer_max;
     float inner_min, inner_max;
     float damper_min, damper_max;
+    float blow, blow_min, blow_max;  // blow angle (degrees, unset: none) and its range
     float other1, other2;            // of other device classes
     int16_t qez_sides;               // 1 or 2
     int16_t qez1, qez2;              // percent

@@ -295,7 +295,10 @@ void set_texts(HWND dlg)
         qlg_setdlgitemname_wsz_def(dlg, 52, 20307, "DESIGN DATA FOR HEATING CHANGEOVER");
     else
         qlg_setdlgitemname_wsz_def(dlg, 52, 20305, "DESIGN DATA FOR HEATING");
-    qlg_setdlgitemname_wsz_def(dlg, 75, 20337, "FD opening");
+    if (st().values.class4)
+        qlg_setdlgitemname_wsz_def(dlg, 75, 20339, "Nozzle opening:");
+    else
+        qlg_setdlgitemname_wsz_def(dlg, 75, 20337, "FD opening");
     const bool front_plate = std::strncmp(dsg_st.code, "QON", 3) == 0 || std::strncmp(dsg_st.code, "ZEW", 3) == 0;
     if (front_plate)
         qlg_setdlgitemname_wsz_def(dlg, 56, 20311, "POSITION OF THE FRONTPLATE");
@@ -439,10 +442,16 @@ void init_main_page(HWND dlg)
         show_aq(dlg);
     }
     if (b.opening_adjustable) {
-        set_float(dlg, kOpening, v.inner_pos, b.opening_decimals);
+        set_float(dlg, kOpening, v.damper_pos, b.opening_decimals);
         SendDlgItemMessageW(dlg, kOpeningSlider, TBM_SETRANGE, TRUE,
-                            MAKELPARAM(std::lround(b.scale * v.inner_min), std::lround(b.scale * v.inner_max)));
-        SendDlgItemMessageW(dlg, kOpeningSlider, TBM_SETPOS, TRUE, std::lround(b.scale * v.inner_pos));
+                            MAKELPARAM(std::lround(b.scale * v.damper_min), std::lround(b.scale * v.damper_max)));
+        SendDlgItemMessageW(dlg, kOpeningSlider, TBM_SETPOS, TRUE, std::lround(b.scale * v.damper_pos));
+    }
+    if (b.blow_angle_row) {
+        const bool given = std::fabs(v.blow - DSG_VALUES_UNSET) > 0.1f;
+        gwdlg_enable(dlg, kBlowAngle, given);
+        if (given)
+            set_float(dlg, kBlowAngle, v.blow, 1);
     }
     if (b.min_airflow_option) {
         CheckDlgButton(dlg, kMinSwitch, v.aq_search ? BST_CHECKED : BST_UNCHECKED);
@@ -571,8 +580,8 @@ void slider_moved(HWND dlg, HWND slider)
         st().values.aq_split = static_cast<float>(pos) / 10.0f;
         set_float(dlg, kAqText, st().values.aq_split, 1);
     } else if (GetDlgCtrlID(slider) == kOpeningSlider) {
-        st().values.inner_pos = static_cast<float>(pos) / static_cast<float>(b.scale);
-        set_float(dlg, kOpening, st().values.inner_pos, b.opening_decimals);
+        st().values.damper_pos = static_cast<float>(pos) / static_cast<float>(b.scale);
+        set_float(dlg, kOpening, st().values.damper_pos, b.opening_decimals);
     } else {
         return;
     }
@@ -590,8 +599,8 @@ void edit_changed(HWND dlg, int id)
     dsgdlg_beamtype& b = dsgdlg_beam;
     float opening = 0.0f;
     if (id == kOpening && b.opening_adjustable &&
-        dsgdlg_get_float_range(dlg, &st(), 75, kOpening, b.opening_decimals, &opening, st().values.inner_min,
-                               st().values.inner_max, 0) == 0)
+        dsgdlg_get_float_range(dlg, &st(), 75, kOpening, b.opening_decimals, &opening, st().values.damper_min,
+                               st().values.damper_max, 0) == 0)
         SendDlgItemMessageW(dlg, kOpeningSlider, TBM_SETPOS, TRUE, std::lround(b.scale * opening));
 }
 
@@ -1052,10 +1061,12 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     std::memcpy(b.saved_params, dsg_st.params, sizeof b.saved_params);
     b.saved_pairs = dsg_st.pairs;
     b.has_aq = static_cast<int16_t>(dsgdlg_beam_calls.aq_limits(&b.aq_min, &b.aq_max));
-    // A beam's design data keep no blow angle: the row would show a value
-    // that OK could not store.
-    b.blow_angle_row = 0;
-    b.opening_adjustable = std::fabs(v.inner_max - v.inner_min) > 0.05f;
+    // Dialog 204 and the airflow devices have no blow-angle row.
+    b.blow_angle_row = !twin && dsg_st.kind != DSG_KIND_AIRFLOW && dsg_st.category == 32;
+    // A beam's opening (its FD or nozzle opening) is the design's damper
+    // setting, where the capacity calls read it. An airflow device shows its
+    // damper among the results, and dialog 204 has no opening row.
+    b.opening_adjustable = !twin && dsg_st.kind != DSG_KIND_AIRFLOW && std::fabs(v.damper_max - v.damper_min) > 0.05f;
     b.scale = 10;
     b.opening_decimals = 1;
     dsgdlg_beam_calls.device_range(&v, &state->userlimits, &b.airflow_min, &b.airflow_max);

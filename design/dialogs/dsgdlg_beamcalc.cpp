@@ -48,6 +48,7 @@ enum {
     kJetCalc = 241,
     kNearCeiling = 516,
     kMinAirflow = 180,
+    kBlowAngle = 104,
 };
 
 dsgdlg_statetype& st()
@@ -160,7 +161,7 @@ int load_and_solve(float* per_device)
 {
     dsg_valuestype& v = st().values;
     float dp = v.oppressure1, pst = v.chamber1;
-    if (dsgdlg_beam_calls.point(v.mode1, &st().userlimits, per_device, &dsgdlg_beam_position(v), &v.inner_pos, &dp,
+    if (dsgdlg_beam_calls.point(v.mode1, &st().userlimits, per_device, &dsgdlg_beam_position(v), &v.damper_pos, &dp,
                                 &pst) != 0)
         return -1;
     v.oppressure1 = dp;
@@ -298,8 +299,8 @@ int search_opening(HWND dlg, int n, float lo, float hi)
     unit_set_edit(dlg, kNozzle, 213, kAirflowUnit, b.nozzle_airflow);
     show_pressure(dlg);
     if (b.opening_adjustable) {
-        set_float(dlg, kOpening, v.inner_pos, b.opening_decimals);
-        SendDlgItemMessageW(dlg, 179, TBM_SETPOS, TRUE, std::lround(b.scale * v.inner_pos));
+        set_float(dlg, kOpening, v.damper_pos, b.opening_decimals);
+        SendDlgItemMessageW(dlg, 179, TBM_SETPOS, TRUE, std::lround(b.scale * v.damper_pos));
     }
     move_aq_slider(dlg);
     return 0;
@@ -346,7 +347,7 @@ int read_min_airflow(HWND dlg, int level)
         return kMinAirflow;
     const int n = devices();
     float aqpos = 0.0f;
-    if (n < 1 || dsgdlg_beam_calls.aq_for_airflow(v.qv_min / n, v.oppressure1, v.inner_pos, &aqpos) != 0) {
+    if (n < 1 || dsgdlg_beam_calls.aq_for_airflow(v.qv_min / n, v.oppressure1, v.damper_pos, &aqpos) != 0) {
         message(dlg, 20410, "#AQ opening can't be found for given min airflow rate");
         return kMinAirflow;
     }
@@ -410,9 +411,9 @@ int dsgdlg_beam_read_mode_inputs(HWND dialog, int level)
     dsg_valuestype& v = st().values;
     const int mode = v.mode1;
     if (b.opening_adjustable && (mode != 3 || b.has_aq) &&
-        dsgdlg_get_float_range(dialog, &st(), 75, kOpening, b.opening_decimals, &v.inner_pos, v.inner_min,
-                               v.inner_max, level) != 0) {
-        v.inner_pos = 0.0f;
+        dsgdlg_get_float_range(dialog, &st(), 75, kOpening, b.opening_decimals, &v.damper_pos, v.damper_min,
+                               v.damper_max, level) != 0) {
+        v.damper_pos = 0.0f;
         return kOpening;
     }
     // While the airflow is off its fields show "-" and are not inputs.
@@ -682,6 +683,9 @@ int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level)
             return kMassflow;
         }
     }
+    if (b.blow_angle_row && std::fabs(v.blow - DSG_VALUES_UNSET) > 0.1f &&
+        dsgdlg_get_float_range(dialog, &s, 73, kBlowAngle, 1, &v.blow, v.blow_min, v.blow_max, level) != 0)
+        return kBlowAngle;
     float lowest = 0.0f, highest = 0.0f;
     dsgdlg_install_height_range(&s, v.voj_count, &lowest, &highest);
     float height = 0.0f;
@@ -907,7 +911,7 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
         show(dialog, kSound, L"-");
     } else {
         float qv = per, dp = 0.0f, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
-        float aqpos = dsgdlg_beam_position(copy), opening = copy.inner_pos, pst = copy.chamber1;
+        float aqpos = dsgdlg_beam_position(copy), opening = copy.damper_pos, pst = copy.chamber1;
         dp = copy.oppressure1;
         // An unsolved point has no sound either.
         bool solved = dsgdlg_beam_calls.point(copy.mode1, &s.userlimits, &qv, &aqpos, &opening, &dp, &pst) == 0;

@@ -95,7 +95,7 @@ void twin_show_pressure(HWND dlg)
 int twin_solve(float* per_device)
 {
     dsg_valuestype& v = twin_st().values;
-    float aqpos = dsgdlg_beam_position(v), opening = v.inner_pos, dp = v.oppressure2, pst = v.chamber2;
+    float aqpos = dsgdlg_beam_position(v), opening = v.damper_pos, dp = v.oppressure2, pst = v.chamber2;
     if (dsgdlg_twin_calls.point(v.mode1, v.mode2, &twin_st().userlimits, per_device, &aqpos, &opening, &dp, &pst) !=
         0)
         return -1;

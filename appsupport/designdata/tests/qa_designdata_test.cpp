@@ -299,6 +299,35 @@ TEST(QaDesignDataTest, BeamRowWithOnlyCoolingGroupTwo)
     EXPECT_TRUE(hasKey(text, "BSI") && hasKey(text, "BUB") && !hasKey(text, "BQ5")) << text;
 }
 
+// The blow angle of a beam row travels as BBA beside BAP; a row text
+// without it (every row written before the key) reads as no stored angle
+// and writes back unchanged, byte for byte.
+TEST(QaDesignDataTest, BeamRowBlowAngleTravelsBesideTheOpening)
+{
+    const char* const older = "BSN=0|BSP=0|BLB=0|BLC=0|BLD=0|BIL=50|BIR=50|BPS=0|BAP=5.0|BSW=1|BUB=1|BQ1=30.00|"
+                              "BT1=16.00|BP1=120.00|BAS=0|BAT=0|BC1=0";
+    dsg_devicetype row{};
+    std::memset(&row, 0x55, sizeof row);
+    ASSERT_EQ(qa_dd_read_beam(&row, older), 1);
+    EXPECT_EQ(copied(row.bbaflag), 0);
+    EXPECT_EQ(copied(row.bba), 0.0f);
+    EXPECT_EQ(copied(row.bapflag), 3);
+    char text[kRowText] = "";
+    ASSERT_EQ(qa_varbuf_write_beam(&row, 1, 1, text, sizeof text), 0);
+    EXPECT_STREQ(text, older);
+
+    row.bbaflag = 3;
+    row.bba = 22.5f;
+    text[0] = 0;
+    ASSERT_EQ(qa_varbuf_write_beam(&row, 1, 1, text, sizeof text), 0);
+    EXPECT_NE(std::strstr(text, "|BAP=5.0|BBA=22.5|BSW=1|"), nullptr) << text;
+    dsg_devicetype back{};
+    ASSERT_EQ(qa_dd_read_beam(&back, text), 1);
+    EXPECT_EQ(copied(back.bbaflag), 3);
+    EXPECT_EQ(copied(back.bba), 22.5f);
+    EXPECT_EQ(std::memcmp(&back, &row, sizeof row), 0);
+}
+
 TEST(QaDesignDataTest, LimitFlagWordOneIsTheOlderFormOf54)
 {
     const char text[] =

@@ -152,6 +152,54 @@ TEST_F(CapacitySample, BeamRowKeepsItsGroupNumber)
     }
 }
 
+// A beam with turnable slots (the sample JEN/W: -20 to 40 degrees, 10 in
+// its outlet data) designs at the angle its row stores when that lies in
+// the range, else at the product's own; the build leaves the row's angle as
+// it was, and the store keeps the design's angle in the row. A beam without
+// the range has no angle, and its row gets none.
+TEST_F(CapacitySample, BlowAngleOfTheRowOrOfTheProduct)
+{
+    const struct {
+        const char* name;
+        int16_t flag;
+        float stored;
+        float designed;
+    } cases[] = {
+        {"no angle stored", 0, 0.0f, 10.0f},
+        {"stored in the range", 3, 25.0f, 25.0f},
+        {"stored outside the range", 3, 55.0f, 10.0f},
+    };
+    product("JEN/W-125-2400", "S=W|D=125|L=2400", 2250);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = newBlock();
+        dsg_devicetype& d = block->beamrows[0];
+        coolingRow(d);
+        d.bbaflag = c.flag;
+        d.bba = c.stored;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        EXPECT_EQ(v.blow, c.designed);
+        EXPECT_EQ(v.blow_min, -20.0f);
+        EXPECT_EQ(v.blow_max, 40.0f);
+        EXPECT_EQ(+d.bbaflag, c.flag);
+        EXPECT_EQ(+d.bba, c.stored);
+        v.blow = -12.5f;
+        ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+        EXPECT_EQ(+d.bbaflag, 3);
+        EXPECT_EQ(+d.bba, -12.5f);
+    }
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    auto block = newBlock();
+    dsg_devicetype& d = block->beamrows[0];
+    coolingRow(d);
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(v.blow, DSG_VALUES_UNSET);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(+d.bbaflag, 0);
+}
+
 TEST_F(CapacitySample, DiffuserRoundTrip)
 {
     dsg_st.kind = DSG_KIND_DIFFUSER;

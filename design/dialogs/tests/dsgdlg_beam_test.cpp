@@ -940,9 +940,9 @@ void everyRowApplies()
     dsgdlg_beam_calls.nozzle_table = nozzleTableLoaded;
     g_beam.hasAq = 1;
     dsg_valuestype& v = dsgdlg_state.values;
-    v.inner_min = 0.0f;
-    v.inner_max = 10.0f;
-    v.inner_pos = 5.0f;
+    v.damper_min = 0.0f;
+    v.damper_max = 10.0f;
+    v.damper_pos = 5.0f;
     v.qez_sides = 2;
     v.chamber1 = 40.0f;
     std::strcpy(dsg_st.params, "BO=Y");
@@ -985,7 +985,7 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
         {"removal: opening not adjustable",
          [] {
              everyRowApplies();
-             state().values.inner_max = 0.05f;
+             state().values.damper_max = 0.05f;
          },
          removed({75, 179, 109}), nullptr},
         {"removal: no blow-angle row", everyRowApplies, removed({73, 104, 183}), nullptr},
@@ -1048,7 +1048,7 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
         {"enable: no AQ, mode 3, adjustable opening",
          [] {
              state().values.mode1 = 3;
-             state().values.inner_max = 10.0f;
+             state().values.damper_max = 10.0f;
          },
          enabled({123, 101, 178}, {179, 109}), nullptr},
         {"enable: no chamber-pressure data", [] { dsgdlg_beam_calls.chamber_pressure = noChamberPressure; },
@@ -1296,4 +1296,85 @@ TEST_F(DsgDlgBeam, DefaultRoomCommandsSaveAndRestoreTheRoom)
     });
     open();
     qa_set_default_room(&before);
+}
+
+namespace {
+
+// A beam of category 32 whose design blows at the given angle, -10 to 30
+// degrees.
+std::function<void()> blowAngleBeam(int16_t category, float blow)
+{
+    return [category, blow] {
+        dsg_st.category = category;
+        dsgdlg_state.values.blow = blow;
+        dsgdlg_state.values.blow_min = -10.0f;
+        dsgdlg_state.values.blow_max = 30.0f;
+    };
+}
+
+} // namespace
+
+// The blow-angle row of dialog 201: offered for category 32 alone, its
+// field enabled and showing the angle with one decimal where the design has
+// one, disabled and empty where it has none.
+TEST_F(DsgDlgBeam, BlowAngleRowFollowsTheCategoryAndTheDesignsAngle)
+{
+    using dsgdlgtest::enabled;
+    using dsgdlgtest::removed;
+    const auto shows = [](const wchar_t* text) {
+        return [text](DialogDriver& d) {
+            for (int id : {73, 104, 183})
+                EXPECT_TRUE(d.exists(id)) << id;
+            EXPECT_EQ(d.text(73), L"Blow angle:");
+            EXPECT_EQ(d.text(104), text);
+        };
+    };
+    const std::vector<dsgdlgtest::TableRow> table = {
+        {"category 10 with an angle", blowAngleBeam(10, 12.0f), removed({73, 104, 183}), nullptr},
+        {"category 40 with an angle", blowAngleBeam(40, 12.0f), removed({73, 104, 183}), nullptr},
+        {"category 32 with an angle", blowAngleBeam(32, 12.0f),
+         [shows](DialogDriver& d) {
+             shows(L"12.0")(d);
+             enabled({104}, {})(d);
+             EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
+         },
+         nullptr},
+        {"category 32 without an angle", blowAngleBeam(32, static_cast<float>(DSG_VALUES_UNSET)),
+         [shows](DialogDriver& d) {
+             shows(L"")(d);
+             enabled({}, {104})(d);
+             d.timer();
+             EXPECT_EQ(d.status(), L"*OK*") << "a disabled angle is no input";
+         },
+         nullptr},
+    };
+    dsgdlgtest::runTable(table, [this] {
+        TearDown();
+        SetUp();
+    }, [] { return open(); });
+}
+
+// A typed blow angle outside the product's range is refused with the field
+// and the range, and OK stays; one inside it is the design's angle, and OK
+// keeps it.
+TEST_F(DsgDlgBeam, TypedBlowAngleIsRangeCheckedAndKept)
+{
+    blowAngleBeam(32, 12.0f)();
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.set(104, L"30.5");
+        d.timer();
+        EXPECT_EQ(d.status(), L"Blow angle: -10.0 ... 30.0");
+        d.ok();
+        ASSERT_TRUE(d.open()) << "OK refuses the angle";
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 104));
+        EXPECT_EQ(copied(state().values.blow), 12.0f) << "a refused angle is not taken";
+        d.set(104, L"-7.5");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(copied(state().values.blow), -7.5f) << "the recalculation takes it";
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.blow), -7.5f);
 }

@@ -5,9 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 
+#include <commctrl.h>
+
 #include "air/air_flowbuf.h"
+#include "capacity/dsg_design_values.h"
+#include "designdata/qa_designdata.h"
 #include "dialogs/dsg_accessory.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_beamcalls.h"
@@ -76,6 +81,31 @@ protected:
         layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
         state().layout.inc = 2;
         state().layout.inr = 2;
+    }
+    // The sample coil device JOK, 1200 mm long, cooling.
+    static void coilDeviceJok()
+    {
+        std::strcpy(dsg_st.code, "JOK-1200");
+        std::strcpy(dsg_st.params, "L=1200|TC=C");
+        std::strcpy(dsg_st.tdclass, "MEZ");
+        dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+        dsg_st.beam_coil_len = 1200;
+    }
+    // A call block of the fixture's room and layout whose first beam row
+    // is designed for cooling at the given total airflow.
+    static std::unique_ptr<ombr_methoddatatype> coolingBlock(float airflow)
+    {
+        auto block = std::make_unique<ombr_methoddatatype>();
+        block->room = state().room;
+        block->layout = state().layout;
+        dsg_devicetype& row = block->beamrows[0];
+        row.coolflag1 = 1;
+        row.bcs = 1;
+        row.bq1 = airflow;
+        row.bt1 = 16.0f;
+        row.bt2 = 14.0f;
+        row.bq2 = 4 * 0.05f;
+        return block;
     }
     static bool isNumber(const std::wstring& text)
     {
@@ -287,11 +317,7 @@ TEST_F(DsgDlgBeamSample, PassiveBeamKeepsItsSupplyDeviceThroughOk)
 // reading asks for says.
 TEST_F(DsgDlgBeamSample, CoilDeviceTakesTheAirflowRangeOfItsNozzles)
 {
-    std::strcpy(dsg_st.code, "JOK-1200");
-    std::strcpy(dsg_st.params, "L=1200|TC=C");
-    std::strcpy(dsg_st.tdclass, "MEZ");
-    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
-    dsg_st.beam_coil_len = 1200;
+    coilDeviceJok();
     state().values.outer_pos = 10.0f;
     state().values.qv1 = 4 * 80.0f;
     const double factor = 0.8 * 10.0 + 1.0;
@@ -306,4 +332,105 @@ TEST_F(DsgDlgBeamSample, CoilDeviceTakesTheAirflowRangeOfItsNozzles)
         d.cancel();
     });
     open();
+}
+
+// The coil device JOK has a nozzle opening (its damper, positions 1 to 10)
+// kept in its row as BAP. The design values put it where the dialog's
+// opening row reads it: the row is offered with the stored opening, a typed
+// opening outside the product's range is refused with the field and the
+// range, one inside is used by the recalculation and goes back into BAP on
+// OK, and the dialog opened again shows it.
+TEST_F(DsgDlgBeamSample, NozzleOpeningIsShownCheckedUsedAndStored)
+{
+    coilDeviceJok();
+    auto block = coolingBlock(4 * 80.0f);
+    dsg_devicetype& row = block->beamrows[0];
+    row.mjaflag = 3;
+    row.mja = 10.0f;
+    row.bapflag = 3;
+    row.bap = 5.0f;
+    ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+    ASSERT_EQ(copied(state().values.damper_pos), 5.0f);
+    std::wstring dropAt5, dropAt8;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        for (int id : {75, 179, 109})
+            EXPECT_TRUE(d.exists(id)) << id;
+        EXPECT_EQ(d.text(75), L"Nozzle opening:");
+        EXPECT_TRUE(d.enabled(109));
+        EXPECT_TRUE(d.enabled(179));
+        EXPECT_EQ(d.text(109), L"5.0");
+        EXPECT_EQ(SendDlgItemMessageW(d.dlg(), 179, TBM_GETPOS, 0, 0), 50);
+        dropAt5 = d.text(178);
+        d.set(109, L"12");
+        d.timer();
+        EXPECT_EQ(d.status(), L"Nozzle opening: 1.0 ... 10.0");
+        d.ok();
+        EXPECT_TRUE(d.open()) << "OK refuses the opening outside its range";
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 109));
+        d.set(109, L"8");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(SendDlgItemMessageW(d.dlg(), 179, TBM_GETPOS, 0, 0), 80);
+        dropAt8 = d.text(178);
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_NE(dropAt5, dropAt8) << "the recalculation takes the typed opening";
+    EXPECT_EQ(copied(state().values.damper_pos), 8.0f);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &state().values, 0), 0);
+    EXPECT_EQ(+row.bapflag, 3);
+    EXPECT_EQ(+row.bap, 8.0f);
+    ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+    DialogDriver again;
+    again.then([](DialogDriver& d) {
+        EXPECT_EQ(d.text(109), L"8.0");
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+}
+
+// The sample beam with turnable slots (JEN/W, -20 to 40 degrees, 10 as
+// delivered) as a category-32 beam: a row without a stored angle opens at
+// the product's angle; a typed angle outside the range is refused; the
+// angle typed goes through OK into the row and its design-data text (BBA),
+// and the dialog opened on the row again shows it.
+TEST_F(DsgDlgBeamSample, BlowAngleOfTurnableSlotsIsKeptThroughOkAndReopening)
+{
+    std::strcpy(dsg_st.code, "JEN/W-125-2400");
+    std::strcpy(dsg_st.params, "S=W|D=125|L=2400");
+    dsg_st.category = 32;
+    auto block = coolingBlock(4 * 15.0f);
+    dsg_devicetype& row = block->beamrows[0];
+    ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_TRUE(d.enabled(104));
+        EXPECT_EQ(d.text(104), L"10.0");
+        d.set(104, L"41");
+        d.timer();
+        EXPECT_EQ(d.status(), L"Blow angle: -20.0 ... 40.0");
+        d.set(104, L"22.5");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &state().values, 0), 0);
+    EXPECT_EQ(+row.bbaflag, 3);
+    EXPECT_EQ(+row.bba, 22.5f);
+    char text[2000] = "";
+    ASSERT_EQ(qa_varbuf_write_beam(&row, 1, 0, text, sizeof text), 0);
+    EXPECT_NE(std::strstr(text, "|BBA=22.5|"), nullptr) << text;
+    ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+    DialogDriver again;
+    again.then([](DialogDriver& d) {
+        EXPECT_EQ(d.text(104), L"22.5");
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
 }

@@ -415,6 +415,22 @@ protected:
         room_release(&room_);
         dsg_state_release(&dsg_st);
     }
+    // A 2400 mm beam of the class NEJ with two jets at 30 l/s, 2.7 m up.
+    static loc_devicetype beamDevice(const char* code, int16_t category)
+    {
+        loc_devicetype d;
+        std::memset(&d, 0, sizeof d);
+        d.id = 5;
+        d.category = category;
+        d.jet_count = 2;
+        d.qv = 30.0f;
+        d.tlo_value = -999.0f;
+        d.unit_length = 2400.0f;
+        d.install_mm = 2700.0f;
+        std::strcpy(d.tdclass, "NEJ");
+        std::strcpy(d.code, code);
+        return d;
+    }
     loc_roomtype room_;
 };
 
@@ -425,21 +441,11 @@ TEST_F(JetOutletFillSample, ActiveBeamSlotsAndInducedAir)
     // The sample active beam: two slot jets (kind 6, shape 5) of 15 mm, an
     // adjustable slot (3656 kind 5) and the induction ratio by slot width.
     std::strcpy(dsg_st.params, "S=A|D=125|L=2400");
-    loc_devicetype d;
-    std::memset(&d, 0, sizeof d);
-    d.id = 5;
-    d.category = 40;
-    d.jet_count = 2;
-    d.qv = 30.0f;
-    d.tlo_value = -999.0f;
+    loc_devicetype d = beamDevice("JEN/A-125-2400", 40);
     d.supply_temp = 15.0f;
     d.heat_w = 240.0f;
-    d.unit_length = 2400.0f;
-    d.install_mm = 2700.0f;
     d.side_first = 0;
     d.side_last = 100;
-    std::strcpy(d.tdclass, "NEJ");
-    std::strcpy(d.code, "JEN/A-125-2400");
     jet_outlettype o;
     ASSERT_EQ(jet_outlet_fill(sampleHandle(), &room_, &d, &o), 0);
     EXPECT_EQ(o.kind, 6);
@@ -457,6 +463,38 @@ TEST_F(JetOutletFillSample, ActiveBeamSlotsAndInducedAir)
         EXPECT_GE(o.induction[i], 3.5) << i;
         EXPECT_LE(o.induction[i], 4.5) << i;
         EXPECT_NEAR(o.qv0[i], 0.03 * 2.4 / 4.8 * o.induction[i], 1e-9) << "half the air each, with the induced air";
+    }
+}
+
+// The sample beam with turnable slots (JEN/W, a blow angle range of -20 to
+// 40 degrees, 10 in its outlet data): its jets leave at the device's angle,
+// the design's, whether stored or the product's own; the plain beam keeps
+// its outlet data's angle.
+TEST_F(JetOutletFillSample, TurnableSlotsBlowAtTheDevicesAngle)
+{
+    const struct {
+        const char* code;
+        float blow;
+        int16_t set;
+        double angle;
+    } cases[] = {
+        {"JEN/W-125-2400", 25.0f, 1, 25.0},
+        {"JEN/W-125-2400", 10.0f, 1, 10.0},
+        {"JEN/A-125-2400", 25.0f, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " at " << c.blow);
+        std::strcpy(dsg_st.params, "D=125|L=2400");
+        loc_devicetype d = beamDevice(c.code, 32);
+        d.blow = c.blow;
+        jet_outlettype o;
+        ASSERT_EQ(jet_outlet_fill(sampleHandle(), &room_, &d, &o), 0);
+        EXPECT_EQ(o.angle_set, c.set);
+        EXPECT_DOUBLE_EQ(o.blow_angle, c.angle);
+        if (c.set) {
+            EXPECT_DOUBLE_EQ(o.angle_min, -20.0);
+            EXPECT_DOUBLE_EQ(o.angle_max, 40.0);
+        }
     }
 }
 

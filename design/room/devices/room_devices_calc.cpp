@@ -4,6 +4,7 @@
 // settings of adjustable beams along their rows.
 #include "room/devices/room_devices.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -73,6 +74,9 @@ void fillTemplate(loc_devicetype* t, const dsg_valuestype* values, const dsg_lay
         t->row_b = values->qez2;
     }
     t->tlo_value = -999.0f;
+    // The jets of a beam with turnable outlets leave at the design's angle.
+    if (std::fabs(values->blow - DSG_VALUES_UNSET) > 0.1f)
+        t->blow = values->blow;
     t->attach_mm = layout_attach_length(layout);
     t->pos_index = 1;
 }

@@ -235,6 +235,21 @@ TEST_F(RoomDevicesTest, AdjustableDevicesCarryTheBlowAngleAndItsRange)
     }
 }
 
+// A design with a blow angle hands it to every device for its jets; one
+// without leaves the devices at 0, where the outlet data's angle rules.
+TEST_F(RoomDevicesTest, DevicesBlowAtTheDesignsAngle)
+{
+    for (const float blow : {22.5f, static_cast<float>(DSG_VALUES_UNSET)}) {
+        SCOPED_TRACE(blow);
+        values_.blow = blow;
+        ASSERT_EQ(calc(), 0);
+        const auto list = devices();
+        ASSERT_FALSE(list.empty());
+        for (const loc_devicetype& d : list)
+            EXPECT_EQ(d.blow, blow == DSG_VALUES_UNSET ? 0.0f : blow);
+    }
+}
+
 TEST_F(RoomDevicesTest, DevicesTakeTheCeilingAttachmentLengthOfTheLayout)
 {
     ASSERT_EQ(calc(), 0);
