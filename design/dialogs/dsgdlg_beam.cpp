@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "beams/qpbe_code.h"
-#include "capacity/beam_capacity.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_conventions.h"
