@@ -244,8 +244,10 @@ struct Case {
     const wchar_t* otherSide = nullptr;
 };
 
-// Each family's first size, as a new row of its product gets it.
-const Case kDesigns[] = {
+// Each family's first size, as a new row of its product gets it: the
+// beams, the coil device and the panels, which the water side designs too,
+// then the air devices (two lists, so each runs as an entry of its own).
+const Case kWaterDesigns[] = {
     {"active beam", "JEN", 111, 0, 105, L"0.080", ENGVIEW_BEAMS, true, &kBeam},
     {"two-chamber beam", "QOK", 111, 120, 101, L"15", ENGVIEW_BEAMS, true, &kTwoChamberBeam},
     {"nozzle-chamber beam", "QIK", 118, 120, 101, L"30", ENGVIEW_BEAMS, true, &kNozzleBeam},
@@ -253,6 +255,8 @@ const Case kDesigns[] = {
     {"coil device", "JOK", 189, 0, 101, L"90", ENGVIEW_BEAMS, true, &kCoilDevice},
     {"radiant panel", "ZOK", 119, 322, 105, L"0.050", -1, false, &kPanel},
     {"panel with air", "MUQ", 119, 120, 101, L"40", -1, false, &kPanelWithAir},
+};
+const Case kAirDesigns[] = {
     {"four-way diffuser", "MIJ", 131, 0, 101, L"60", -1, false, &kMixing},
     {"exhaust diffuser", "MIJ", 331, 0, 101, L"60", -1, false, &kExhaust, L"Supply"},
     {"round diffuser", "MIK", 131, 0, 101, L"80", -1, false, &kMixing},
@@ -608,6 +612,7 @@ protected:
         SearchViewTest::TearDown();
     }
     static ord_documenttype* doc() { return ord_document(); }
+    void designAndCompare(const Case& c);
 
     // "Show product data" of row r of the current position in the order
     // list: the row in the product view.
@@ -872,47 +877,62 @@ void expectDocumentShowsThePage(const Views& v)
     }
 }
 
-TEST_F(DesignFiguresTest, EveryDesignShowsTheSameFiguresInEveryView)
+// A new row of the case's product designed through its page's dialog,
+// updated to the project, and every view's figures held to its design.
+void DesignFiguresTest::designAndCompare(const Case& c)
 {
-    for (const Case& c : kDesigns) {
-        SCOPED_TRACE(std::string(c.what) + " " + c.product + " method " + std::to_string(c.method));
-        ord_new(doc());
-        ord_rowtype row;
-        ord_row_init(&row);
-        ASSERT_EQ(psel_product_row_codes(c.product, &row), 0);
-        row.kind = ORD_ROW_PRODUCT;
-        row.quantity = 1;
-        row.id = ord_new_row_id(doc());
-        ASSERT_EQ(ord_cur_append_row(doc(), &row), 0);
-        ord_row_release(&row);
+    SCOPED_TRACE(std::string(c.what) + " " + c.product + " method " + std::to_string(c.method));
+    ord_new(doc());
+    ord_rowtype row;
+    ord_row_init(&row);
+    ASSERT_EQ(psel_product_row_codes(c.product, &row), 0);
+    row.kind = ORD_ROW_PRODUCT;
+    row.quantity = 1;
+    row.id = ord_new_row_id(doc());
+    ASSERT_EQ(ord_cur_append_row(doc(), &row), 0);
+    ord_row_release(&row);
 
-        Views v;
-        ASSERT_NO_FATAL_FAILURE(showRow(0));
-        if (showMethod(c.method) < 0)
-            continue;
-        design(&c, v);
-        {
-            tavtest::ModalUiHarness harness({IDOK});
-            SendMessageW(GetDlgItem(wnd_, PSEL_UPDATE_ID), BM_CLICK, 0, 0);
-            pumpUntil([] { return false; }, 10);
-        }
-        const std::map<int, std::wstring> dialog = v.dialog;
-        const std::wstring status = v.dialogStatus;
-        ASSERT_NO_FATAL_FAILURE(readViews(0, c.method, c.engineer, c.beamlist, v));
-        v.dialog = dialog;
-        v.dialogStatus = status;
-        const int failures = failuresSoFar();
-        expectFiguresAgree(v, *c.figures, c.engineer >= 0, c.beamlist);
-        expectPowersFollowFlows(v.row, *c.figures);
-        expectDamperDropOnItsTable(v.code, v.row);
-        expectDocumentShowsThePage(v);
-        if (c.otherSide) {
-            for (const PageText& t : v.page)
-                EXPECT_NE(t.text.rfind(c.otherSide, 0), 0u) << "the page says \"" << narrow(t.text) << "\"";
-        }
-        if (failuresSoFar() > failures)
-            std::printf("%s %s, what each view showed:\n%s\n", c.what, c.product, describe(v).c_str());
+    Views v;
+    ASSERT_NO_FATAL_FAILURE(showRow(0));
+    if (showMethod(c.method) < 0)
+        return;
+    design(&c, v);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        SendMessageW(GetDlgItem(wnd_, PSEL_UPDATE_ID), BM_CLICK, 0, 0);
+        pumpUntil([] { return false; }, 10);
     }
+    const std::map<int, std::wstring> dialog = v.dialog;
+    const std::wstring status = v.dialogStatus;
+    ASSERT_NO_FATAL_FAILURE(readViews(0, c.method, c.engineer, c.beamlist, v));
+    v.dialog = dialog;
+    v.dialogStatus = status;
+    const int failures = failuresSoFar();
+    expectFiguresAgree(v, *c.figures, c.engineer >= 0, c.beamlist);
+    expectPowersFollowFlows(v.row, *c.figures);
+    expectDamperDropOnItsTable(v.code, v.row);
+    expectDocumentShowsThePage(v);
+    if (c.otherSide) {
+        for (const PageText& t : v.page)
+            EXPECT_NE(t.text.rfind(c.otherSide, 0), 0u) << "the page says \"" << narrow(t.text) << "\"";
+    }
+    if (failuresSoFar() > failures)
+        std::printf("%s %s, what each view showed:\n%s\n", c.what, c.product, describe(v).c_str());
+}
+
+class WaterDeviceFiguresTest : public DesignFiguresTest {};
+class AirDeviceFiguresTest : public DesignFiguresTest {};
+
+TEST_F(WaterDeviceFiguresTest, EveryDesignShowsTheSameFiguresInEveryView)
+{
+    for (const Case& c : kWaterDesigns)
+        designAndCompare(c);
+}
+
+TEST_F(AirDeviceFiguresTest, EveryDesignShowsTheSameFiguresInEveryView)
+{
+    for (const Case& c : kAirDesigns)
+        designAndCompare(c);
 }
 
 TEST_F(DesignFiguresTest, EveryDesignedSampleRowShowsTheSameFiguresInEveryView)
