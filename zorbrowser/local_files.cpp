@@ -10,6 +10,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ bool namesDevice(const std::wstring& path)
 }
 
 namespace {
+
+// The read buffer of a page's or a picture's file.
+constexpr size_t kReadBuffer = 64 * 1024;
 
 // Devices by name, and the device and raw name spaces: no place for pages.
 bool names_device_or_space(const std::wstring& path)
@@ -279,9 +283,19 @@ wxFSFile* LocalFile::toWx(const wxString& location)
     const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle_), _O_RDONLY | _O_BINARY);
     if (descriptor < 0)
         return nullptr;
-    // The descriptor owns the handle now, and the stream the descriptor.
+    // The descriptor owns the handle now, the C stream the descriptor, and
+    // the wx stream the C stream.
     handle_ = nullptr;
-    auto stream = std::make_unique<wxFileInputStream>(descriptor);
+    FILE* file = _fdopen(descriptor, "rb");
+    if (!file) {
+        _close(descriptor);
+        return nullptr;
+    }
+    // Buffered: wx's picture readers take a file a few bytes at a time (a
+    // 24-bit bitmap three bytes a pixel), each a system call of its own when
+    // unbuffered, seconds for one large picture.
+    setvbuf(file, nullptr, _IOFBF, kReadBuffer);
+    auto stream = std::make_unique<wxFFileInputStream>(file);
     if (!stream->IsOk())
         return nullptr;
     const wxString anchor = location.Contains(wxS("#")) ? location.AfterLast(wxS('#')) : wxString();
