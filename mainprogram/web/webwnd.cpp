@@ -6,6 +6,11 @@
 #include "html_page.h"
 #include "zorbrowser.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace webwnd_detail {
 
 HWND g_window = nullptr;
@@ -16,20 +21,38 @@ void delete_if_there(const char* path)
         DeleteFileA(path);
 }
 
-// Deletes the picture files of one group; whether the group had any.
-bool delete_group(int group)
+// Deletes the picture files the pages left: every group's (0 to 998, three
+// pictures a group; a performance document leaves groups 1 and up beside
+// group 0). The temporary folder is listed once: asking after each of the
+// 2,997 names cost a search of the folder each.
+void delete_pictures()
 {
-    bool found = false;
-    for (int picture = 0; picture < 3; ++picture) {
+    char first[HTML_PATH_SIZE] = "";
+    if (html_bitmap_file(first, 0, 0) != 0)
+        return;
+    std::string folder = first;
+    folder.erase(folder.find_last_of("\\/") + 1);
+    static const char kPrefix[] = "Tav_Method_";
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + kPrefix + "*_*.bmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::string> pictures;
+    do {
+        int group = -1, picture = -1;
         char path[HTML_PATH_SIZE] = "";
-        if (html_bitmap_file(path, group, picture) != 0)
-            return false;
-        if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
-            DeleteFileA(path);
-            found = true;
-        }
-    }
-    return found;
+        // Only the names the pages write: the name made again from its
+        // numbers is the name found.
+        const size_t prefix = sizeof kPrefix - 1;
+        if (_strnicmp(found.cFileName, kPrefix, prefix) == 0 &&
+            sscanf(found.cFileName + prefix, "%d_%d", &group, &picture) == 2 && group >= 0 && group < 999 &&
+            picture >= 0 && picture < 3 && html_bitmap_file(path, group, picture) == 0 &&
+            lstrcmpiA(path + folder.size(), found.cFileName) == 0)
+            pictures.push_back(path);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    for (const std::string& path : pictures)
+        DeleteFileA(path.c_str());
 }
 
 } // namespace webwnd_detail
@@ -120,10 +143,7 @@ int webwnd_close()
     char path[HTML_PATH_SIZE] = "";
     if (html_method_file(path) == 0)
         d::delete_if_there(path);
-    // Every group that has pictures goes: a performance document leaves
-    // groups 1 and up beside group 0.
-    for (int group = 0; group < 999; ++group)
-        d::delete_group(group);
+    d::delete_pictures();
     if (html_data_sheet_file(path) == 0)
         d::delete_if_there(path);
     app_settings().zoom = 100;

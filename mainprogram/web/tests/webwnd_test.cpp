@@ -85,8 +85,13 @@ TEST_F(WebWindowTest, CloseDeletesPagePicturesOfEveryGroupAndDataSheet)
 {
     webtest::ScopedTemp temp;
     const std::string t = temp.folder();
+    // Beside the pages' files, names only like theirs, which stay.
+    const char* const kept[] = {"keep.txt",           "Tav_Method_0_3.bmp",  "Tav_Method_999_0.bmp",
+                                "Tav_Method_01_0.bmp", "Tav_Method_2_1.bmpx", "Tav_Method_-1_0.bmp"};
     for (const char* name : {"Tav_Method.html", "Tav_Method_0_0.bmp", "Tav_Method_0_2.bmp", "Tav_Method_1_0.bmp",
-                             "Tav_Method_3_1.bmp", "Tav_product_data_sheet.html", "keep.txt"})
+                             "Tav_Method_3_1.bmp", "Tav_Method_998_2.bmp", "Tav_product_data_sheet.html"})
+        touch(t + name);
+    for (const char* name : kept)
         touch(t + name);
     webwnd_create(parent_, 0, 0, 100, 100);
     app_settings().zoom = 150;
@@ -95,9 +100,10 @@ TEST_F(WebWindowTest, CloseDeletesPagePicturesOfEveryGroupAndDataSheet)
     EXPECT_EQ(webwnd_exists(), 0);
     EXPECT_EQ(webwnd_handle(), nullptr);
     for (const char* name : {"Tav_Method.html", "Tav_Method_0_0.bmp", "Tav_Method_0_2.bmp", "Tav_Method_1_0.bmp",
-                             "Tav_Method_3_1.bmp", "Tav_product_data_sheet.html"})
+                             "Tav_Method_3_1.bmp", "Tav_Method_998_2.bmp", "Tav_product_data_sheet.html"})
         EXPECT_FALSE(webtest::fileExists(t + name)) << name;
-    EXPECT_TRUE(webtest::fileExists(t + "keep.txt"));
+    for (const char* name : kept)
+        EXPECT_TRUE(webtest::fileExists(t + name)) << name;
 }
 
 TEST_F(WebWindowTest, CloseWithoutWebWindowDeletesNothing)
