@@ -2,6 +2,7 @@
 #include "window_image.h"
 
 #include "tav_test_support.h"
+#include "test_counts.h"
 
 #include <objidl.h>
 
@@ -62,6 +63,7 @@ Image capture(HDC screen, int x, int y, int w, int h)
     Image image;
     if (w <= 0 || h <= 0)
         return image;
+    countEvent(Counted::Capture);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = w;
@@ -108,23 +110,43 @@ void waitSeeingTheDisplay(DWORD ms)
     }
 }
 
+// Makes the paints the window's program owes its top-level window (and all
+// the windows in it) now, on the thread that owns them: a window of another
+// thread or process is sent its WM_PAINT, and RedrawWindow returns once it
+// is painted. Only what is invalid is painted: what a program drew outside
+// its painting stays. A thread that does not answer is left as it is.
+void paintPending(HWND wnd)
+{
+    HWND top = GetAncestor(wnd, GA_ROOT);
+    if (!top)
+        return;
+    if (GetWindowThreadProcessId(top, nullptr) != GetCurrentThreadId()) {
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 5000, &ignored))
+            return;
+    }
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 } // namespace
 
-// Captures until two pictures 40 ms apart agree and are not all black:
-// under load Wine may show a window (or its controls) a moment after the
-// test asked, and a capture taken then is black or half drawn. A window that
-// really is black costs four seconds and is returned as it is. Nothing is
-// repainted here: some tests capture what was drawn on the window outside
-// its painting.
+// Captures, once the window's program has painted all it owes (a window
+// just uncovered by a closed dialog still shows the dialog until then),
+// until two pictures 40 ms apart agree and are not all black: the program
+// hands what it painted to the display when it next waits, and under load
+// Wine may show a window (or its controls) a moment after the test asked. A
+// window that really is black costs four seconds and is returned as it is.
 template <typename Capture>
-Image settledCapture(Capture grab)
+Image settledCapture(HWND wnd, Capture grab)
 {
     const auto black = [](const Image& image) {
         return std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
     };
+    paintPending(wnd);
     Image image = grab();
     for (int tries = 0; tries < 100; ++tries) {
         waitSeeingTheDisplay(40);
+        paintPending(wnd);
         Image again = grab();
         const bool same = again.width == image.width && again.height == image.height && again.pixels == image.pixels;
         image = std::move(again);
@@ -139,7 +161,7 @@ Image captureClient(HWND wnd)
     RECT r;
     if (!GetClientRect(wnd, &r))
         return {};
-    return settledCapture([&] {
+    return settledCapture(wnd, [&] {
         HDC screen = GetDC(wnd);
         Image image = capture(screen, 0, 0, r.right, r.bottom);
         ReleaseDC(wnd, screen);
@@ -152,7 +174,7 @@ Image captureWindow(HWND wnd)
     RECT r;
     if (!GetWindowRect(wnd, &r))
         return {};
-    return settledCapture([&] {
+    return settledCapture(wnd, [&] {
         HDC screen = GetDC(nullptr);
         Image image = capture(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
         ReleaseDC(nullptr, screen);
