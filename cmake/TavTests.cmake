@@ -3,7 +3,8 @@ add_library(tav_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/tav_test_s
   ${CMAKE_SOURCE_DIR}/tests/support/modal_ui_harness.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/http_standin.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/window_image.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/layout_check.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/support/layout_check.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/test_counts.cpp)
 target_link_libraries(tav_test_support PUBLIC user32 gdi32 gdiplus ws2_32)
 target_include_directories(tav_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 # The layout check reads the list-box header's record as the helpers lay it out.

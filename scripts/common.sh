@@ -11,7 +11,7 @@ TAV_PACKAGES=(
   wine wine64 wine32:i386
   g++-mingw-w64-i686-posix mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  cmake ninja-build googletest
+  cmake ninja-build ccache googletest
   xvfb xauth x11-apps imagemagick fonts-liberation
   python3-ezdxf python3-shapely python3-matplotlib libxml2-utils
   python3-pil pngcheck admesh gcab cabextract
@@ -106,9 +106,48 @@ tav_stage_report() {
     }' >&2
 }
 
+# The ten costliest test entries of the tree's last run, by CPU time (user
+# and system, every process the entry started counted: scripts/test-exec.sh),
+# with their wall time and what the program counted of its work. Below them
+# the tests' CPU time in all, and how much of it was system time.
+tav_test_cost_report() { # tree
+  local costs="$1/test-costs"
+  compgen -G "$costs/*.cost" >/dev/null || return 0
+  log "the ten costliest test entries (CPU s = user + system):"
+  local file name
+  for file in "$costs"/*.cost; do
+    name="$(basename "$file" .cost)"
+    printf '%s %s %s\n' "$name" "$(cat "$file")" "$(cat "$costs/$name.count" 2>/dev/null || true)"
+  done | awk '
+    { cpu = $3 + $4; total += cpu; sys += $4; line[NR] = sprintf("%-44s %7.1f s CPU (%6.1f user %6.1f system) %7.1f s wall  %s",
+        $1, cpu, $3, $4, $2, $5 " " $6 " " $7); key[NR] = cpu }
+    END {
+      n = NR
+      for (i = 1; i <= n; i++) order[i] = i
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (key[order[j]] > key[order[i]]) { t = order[i]; order[i] = order[j]; order[j] = t }
+      for (i = 1; i <= n && i <= 10; i++) print line[order[i]]
+      printf "%d entries: %.1f s CPU, %.0f%% of it system time\n", n, total, (total > 0 ? 100 * sys / total : 0)
+    }' >&2
+}
+
 # The build type of the trees: no debug information unless TAV_DEBUG_INFO=1.
 tav_build_type() {
   if [ "${TAV_DEBUG_INFO:-0}" = 1 ]; then echo RelWithDebInfo; else echo Release; fi
+}
+
+# The compiler cache every tree of every checkout on this machine shares
+# (TAV_CCACHE_DIR, default ~/.cache/tav/ccache; TAV_CCACHE_DIR=none for no
+# cache): a fresh clone, CI's among them, compiles only what changed since
+# any checkout here last built it. Its size is bounded, the oldest entries go
+# first.
+tav_compiler_cache() {
+  local dir="${TAV_CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tav/ccache}"
+  if [ "$dir" = none ] || ! command -v ccache >/dev/null; then
+    return 0
+  fi
+  mkdir -p "$dir"
+  [ -f "$dir/ccache.conf" ] || printf 'max_size = 12G\n' >"$dir/ccache.conf"
+  (cd "$dir" && pwd)
 }
 
 # Configures (first time, or when its options changed) and builds one tree,
@@ -120,7 +159,7 @@ tav_build_type() {
 tav_build_tree() { # dir toolchain checks(ON|OFF) tests(ON|OFF) [optimise(ON|OFF)]
   local dir="$1" toolchain="$2" checks="$3" tests="$4" optimise="${5:-ON}" option stale=0
   local options=(-DCMAKE_BUILD_TYPE="$(tav_build_type)" -DTAV_TRAP_UB="$checks" -DTAV_BUILD_TESTS="$tests"
-    -DTAV_OPTIMIZE="$optimise")
+    -DTAV_OPTIMIZE="$optimise" -DTAV_COMPILER_CACHE="$(tav_compiler_cache)")
   local name="tree ${dir#"$BUILD_DIR"/}"
   [ "$dir" != "$BUILD_DIR" ] || name="shipped tree"
   if [ ! -f "$dir/build.ninja" ]; then

@@ -14,8 +14,21 @@
 set -euo pipefail
 
 template="$1" arch="$2" name="$3"
-shift 3
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# What the entry costs: it runs under a child reaper of its own, so the CPU
+# time of every process it starts, Wine's detached service processes among
+# them, is its own. The reaper writes the entry's wall, user and system time
+# to the tree's test-costs/NAME.cost, and the entry writes there what the
+# program counted of its work (test_counts.h) as NAME.count: the run's report
+# lists the costliest entries from them.
+costs="$(dirname "$template")/test-costs"
+if [ -z "${TAV_ENTRY_REAPED:-}" ]; then
+  mkdir -p "$costs"
+  rm -f "$costs/$name.cost" "$costs/$name.count"
+  TAV_ENTRY_REAPED=1 exec "$here/reap-children.py" --cost "$costs/$name.cost" bash "${BASH_SOURCE[0]}" "$@"
+fi
+shift 3
 
 "$here/wine-exec.sh" "$template" "$arch" --prefix-only
 
@@ -67,6 +80,9 @@ for _ in $(seq 600); do
 done
 [ -s "$display_file" ] || { echo "test-exec.sh: Xvfb gave no display" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$display_file")"
+# A resource file of no effect, read once per display connection: without
+# one Xlib looks for ~/.Xdefaults again at each of Wine's look-ups.
+export XENVIRONMENT="$here/x-resources"
 
 # The wineserver runs in the foreground as this script's child, so its time
 # counts as the test's and a killed test takes it along. Wine's service
@@ -86,6 +102,7 @@ run_program() {
   timeout --kill-after=10 "${TAV_TEST_TIMEOUT:-1140}" "$here/wine-exec.sh" "$prefix" "$arch" "$@" >"$out" 2>&1 ||
     status=$?
   cat "$out"
+  grep -a '^tav-count: ' "$out" | tail -n 1 | tr -d '\r' | cut -d' ' -f2- >"$costs/$name.count" || true
 }
 run_program "$@"
 if [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ ! -s "$out" ]; then

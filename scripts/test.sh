@@ -10,13 +10,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # the tree's Wine prefix and a wineserver of its own, so ctest runs as many at
 # once as there are cores. The tree's prefix, which each entry copies, is made
 # once before. ctest runs under a reaper, so the CPU time of the Wine
-# service processes each entry starts detached counts in the stage's CPU time.
+# service processes each entry starts detached counts in the stage's CPU time;
+# each entry's own costs are kept beside the tree for the report (test-costs/).
 tav_run_tests() {
   "$TAV_ROOT/scripts/wine-exec.sh" "$TAV_RUN_DIR/wineprefix" "$TAV_RUN_ARCH" --prefix-only
+  rm -rf "$TAV_RUN_DIR/test-costs"
   (cd "$TAV_RUN_DIR" && "$TAV_ROOT/scripts/reap-children.py" ctest --output-on-failure --timeout 1200 -j "$(nproc)")
 }
 
-trap tav_stage_report EXIT
+# The run ends with the time of each stage and the ten costliest test entries.
+tav_report() {
+  tav_stage_report
+  [ -z "${TAV_RUN_DIR:-}" ] || tav_test_cost_report "$TAV_RUN_DIR"
+}
+trap tav_report EXIT
 tav_stage "packages" tav_setup
 tav_build_shipped
 tav_build_checked

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tav_test_support.h"
+#include "test_counts.h"
 
 namespace e2e {
 
@@ -495,6 +496,7 @@ HWND E2eTest::openDesignDialog()
                           kStepWait))
         return nullptr;
     PostMessageW(button, BM_CLICK, 0, 0);
+    tavtest::countEvent(tavtest::Counted::DesignDialog);
     HWND dialog = program_->waitForWindow(L"#32770", kWorkWait);
     if (dialog)
         progrun::waitIdle(dialog);

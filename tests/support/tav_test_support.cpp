@@ -1,5 +1,6 @@
 // Test helpers: source-tree paths from the environment ctest sets, scratch folders.
 #include "tav_test_support.h"
+#include "test_counts.h"
 
 #include <windows.h>
 
@@ -145,6 +146,7 @@ int runProgram(const std::wstring& exe, const std::wstring& arguments, std::stri
     PROCESS_INFORMATION pi{};
     const bool started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, log != INVALID_HANDLE_VALUE, 0,
                                         nullptr, nullptr, &si, &pi);
+    countEvent(Counted::ProgramStart);
     const DWORD startError = started ? 0 : GetLastError();
     DWORD code = 0;
     if (started) {

@@ -1,5 +1,7 @@
 #include "program_process.h"
 
+#include "test_counts.h"
+
 #include <cwchar>
 
 namespace progrun {
@@ -52,6 +54,7 @@ RunningProgram::RunningProgram(const std::wstring& exe, const std::wstring& argu
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi_) != 0;
+    tavtest::countEvent(tavtest::Counted::ProgramStart);
 }
 
 RunningProgram::~RunningProgram()
