@@ -13,24 +13,23 @@ bool isClass(HWND wnd, const wchar_t* name)
     return GetClassNameW(wnd, buffer, 32) > 0 && _wcsicmp(buffer, name) == 0;
 }
 
-struct Search {
-    HWND dialog;
-    POINT centre;
-    HWND tab;
-};
-
-BOOL CALLBACK findTab(HWND child, LPARAM lp)
+// The dialog's first visible tab control (in the order of its windows)
+// whose page holds the point. Only the dialog's own tab controls are asked
+// for: this runs for each label as it paints, and listing every window of
+// a large dialog each time made one paint cost thousands of look-ups.
+HWND tabUnder(HWND dialog, POINT centre)
 {
-    Search* search = reinterpret_cast<Search*>(lp);
-    if (GetParent(child) != search->dialog || !IsWindowVisible(child) || !isClass(child, WC_TABCONTROLW))
-        return TRUE;
-    RECT page{};
-    GetWindowRect(child, &page);
-    TabCtrl_AdjustRect(child, FALSE, &page);
-    if (!PtInRect(&page, search->centre))
-        return TRUE;
-    search->tab = child;
-    return FALSE;
+    for (HWND tab = FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr); tab;
+         tab = FindWindowExW(dialog, tab, WC_TABCONTROLW, nullptr)) {
+        if (!IsWindowVisible(tab))
+            continue;
+        RECT page{};
+        GetWindowRect(tab, &page);
+        TabCtrl_AdjustRect(tab, FALSE, &page);
+        if (PtInRect(&page, centre))
+            return tab;
+    }
+    return nullptr;
 }
 
 } // namespace dsgdlg_tabpage_detail
@@ -42,9 +41,7 @@ INT_PTR dsgdlg_tabpage_ctlcolor(HWND dialog, HDC dc, HWND control)
         return 0;
     RECT rc{};
     GetWindowRect(control, &rc);
-    Search search{dialog, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, nullptr};
-    EnumChildWindows(dialog, findTab, reinterpret_cast<LPARAM>(&search));
-    if (search.tab == nullptr)
+    if (tabUnder(dialog, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}) == nullptr)
         return 0;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
