@@ -118,16 +118,10 @@ tav_test_cost_report() { # tree
   for file in "$costs"/*.cost; do
     name="$(basename "$file" .cost)"
     printf '%s %s %s\n' "$name" "$(cat "$file")" "$(cat "$costs/$name.count" 2>/dev/null || true)"
-  done | awk '
-    { cpu = $3 + $4; total += cpu; sys += $4; line[NR] = sprintf("%-44s %7.1f s CPU (%6.1f user %6.1f system) %7.1f s wall  %s",
-        $1, cpu, $3, $4, $2, $5 " " $6 " " $7); key[NR] = cpu }
-    END {
-      n = NR
-      for (i = 1; i <= n; i++) order[i] = i
-      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (key[order[j]] > key[order[i]]) { t = order[i]; order[i] = order[j]; order[j] = t }
-      for (i = 1; i <= n && i <= 10; i++) print line[order[i]]
-      printf "%d entries: %.1f s CPU, %.0f%% of it system time\n", n, total, (total > 0 ? 100 * sys / total : 0)
-    }' >&2
+  done | awk '{ printf "%-44s %7.1f s CPU (%6.1f user %6.1f system) %7.1f s wall  %s %s %s\n",
+                  $1, $3 + $4, $3, $4, $2, $5, $6, $7 }' | sort -k2,2 -rn | awk 'NR <= 10' >&2
+  cat "$costs"/*.cost | awk '{ cpu += $2 + $3; sys += $3 }
+    END { printf "%d entries: %.1f s CPU, %.0f%% of it system time\n", NR, cpu, (cpu > 0 ? 100 * sys / cpu : 0) }' >&2
 }
 
 # The build type of the trees: no debug information unless TAV_DEBUG_INFO=1.

@@ -8,14 +8,12 @@ namespace tavtest {
 namespace {
 
 struct Counts {
-    std::atomic<long> starts{0};
-    std::atomic<long> captures{0};
-    std::atomic<long> designs{0};
+    std::atomic<long> of[3] = {};
 
     ~Counts()
     {
-        std::printf("tav-count: program-starts=%ld captures=%ld design-dialogs=%ld\n", starts.load(), captures.load(),
-                    designs.load());
+        std::printf("tav-count: program-starts=%ld captures=%ld design-dialogs=%ld\n", of[0].load(), of[1].load(),
+                    of[2].load());
         std::fflush(stdout);
     }
 };
@@ -33,17 +31,7 @@ const bool made = (counts(), true);
 
 void countEvent(Counted what)
 {
-    switch (what) {
-    case Counted::ProgramStart:
-        ++counts().starts;
-        break;
-    case Counted::Capture:
-        ++counts().captures;
-        break;
-    case Counted::DesignDialog:
-        ++counts().designs;
-        break;
-    }
+    ++counts().of[static_cast<int>(what)];
 }
 
 } // namespace tavtest

@@ -5,10 +5,11 @@
 
 namespace tavtest {
 
+// In the order the counts are printed.
 enum class Counted {
-    ProgramStart,  // a program of the suite started as a process of its own
-    Capture,       // one grab of a window's pixels
-    DesignDialog,  // a design dialog opened (its design computed as it opens)
+    ProgramStart = 0, // a program of the suite started as a process of its own
+    Capture,          // one grab of a window's pixels
+    DesignDialog,     // a design dialog opened (its design computed as it opens)
 };
 
 void countEvent(Counted what);
