@@ -118,7 +118,12 @@ public:
     // On the transfer's thread.
     void run()
     {
-        ok = fetch();
+        // Nothing thrown (memory the body cannot have) leaves the thread.
+        try {
+            ok = fetch();
+        } catch (...) {
+            ok = false;
+        }
         // Nobody reads what did not come, while the close may take long.
         if (!ok)
             std::string().swap(body);
