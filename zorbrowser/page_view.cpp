@@ -82,6 +82,7 @@ bool PageView::SetPage(const wxString& source)
 {
     if (parsing_)
         return false;
+    files_.clear();
     source_ = source.ToStdWstring();
     return showBounded();
 }
@@ -91,7 +92,7 @@ bool PageView::showBounded()
     namespace s = zorbrowser_source;
     // The pictures measured here and drawn by wx are the page's transfers
     // (those of the page itself when it is being loaded).
-    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
+    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT), &files_);
     struct Measured {
         bool known;
         int width;
@@ -167,8 +168,9 @@ bool PageView::load(const wxString& location)
     namespace s = zorbrowser_source;
     if (parsing_)
         return false;
-    // The page and its pictures are one page's transfers.
-    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
+    // The page and its pictures are one page's transfers, of a page new.
+    files_.clear();
+    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT), &files_);
     if (s::schemeOf(location.ToStdWstring()) != L"file")
         return showFile(std::unique_ptr<wxFSFile>(m_FS->OpenFile(location)));
     const std::wstring path = zorbrowser_local::plainLocalPath(location.ToStdWstring(), std::wstring());
@@ -256,7 +258,8 @@ void PageView::OnLinkClicked(const wxHtmlLinkInfo& link)
         }
         if (parsing_)
             break;
-        const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
+        files_.clear();
+        const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT), &files_);
         if (!showFile(std::unique_ptr<wxFSFile>(file.toWx(target))))
             showError(href);
         break;
@@ -309,9 +312,9 @@ bool PageView::printPage(bool withDialog)
     GetDefaultPrinterW(nullptr, &length);
     if (length == 0)
         return false;
-    // The printout fetches the page's pictures again (their time runs from
-    // the first, after the print dialog).
-    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT));
+    // The printout takes the pictures the page has; any other it fetches as
+    // the page's (their time runs from the first, after the print dialog).
+    const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT), &files_);
     wxHtmlPrintout printout(GetOpenedPageTitle().empty() ? wxString(wxS("Page")) : GetOpenedPageTitle());
     printout.SetHtmlText(*GetParser()->GetSource(), GetOpenedPage(), false);
     wxPrintDialogData data;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "web_files.h"
+
 namespace zorbrowser_view {
 
 constexpr int kMinZoom = 25;
@@ -59,6 +61,9 @@ private:
     bool parsing_ = false;
     // The page as given, before the bounds (bounded again at each zoom).
     std::wstring source_;
+    // What the page shown brought from the web: a zoom or a print lays it
+    // out with that, fetching nothing.
+    zorbrowser_web::PageFiles files_;
 };
 
 } // namespace zorbrowser_view

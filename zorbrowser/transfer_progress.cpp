@@ -135,7 +135,7 @@ void TransferWait::showProgress(const std::wstring& address, const TransferProgr
     SetDlgItemTextW(box_, kTextId, text.c_str());
 }
 
-bool TransferWait::wait(HANDLE thread, const std::wstring& address, TransferProgress& progress,
+bool TransferWait::wait(HANDLE done, const std::wstring& address, TransferProgress& progress,
                         unsigned long long firstByteBy)
 {
     deadline();
@@ -152,7 +152,7 @@ bool TransferWait::wait(HANDLE thread, const std::wstring& address, TransferProg
         if (!box_) {
             // Quiet: the window goes on only when the wait ends.
             const unsigned long long quietEnd = std::min(until, start_ + kQuietWaitMs);
-            if (WaitForSingleObject(thread, static_cast<DWORD>(quietEnd - now)) == WAIT_OBJECT_0)
+            if (WaitForSingleObject(done, static_cast<DWORD>(quietEnd - now)) == WAIT_OBJECT_0)
                 break;
             continue;
         }
@@ -161,7 +161,7 @@ bool TransferWait::wait(HANDLE thread, const std::wstring& address, TransferProg
             shown = now;
         }
         const DWORD ms = static_cast<DWORD>(std::min<unsigned long long>(until - now, kPollMs));
-        if (MsgWaitForMultipleObjects(1, &thread, FALSE, ms, QS_ALLINPUT) == WAIT_OBJECT_0)
+        if (MsgWaitForMultipleObjects(1, &done, FALSE, ms, QS_ALLINPUT) == WAIT_OBJECT_0)
             break;
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

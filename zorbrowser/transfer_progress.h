@@ -1,8 +1,8 @@
 // The wait for a page's transfers, each running on a thread of its own:
 // quiet at first, then one box for the page and all its pictures that names
 // the address, counts what has arrived and offers Cancel, so the window is
-// never held by a slow server. The waiting side ends a transfer by its
-// deadline, whatever the transfer's thread is doing.
+// never held by a slow server. The waiting side gives a transfer up by its
+// deadline, whatever the transfer's thread is doing, and waits no more.
 #pragma once
 
 #include <windows.h>
@@ -19,9 +19,9 @@ constexpr unsigned kQuietWaitMs = 400;
 class TransferProgress {
 public:
     virtual ~TransferProgress() = default;
-    // Ends the transfer from the waiting side; its thread then ends by
+    // Gives the transfer up from the waiting side; its thread ends it by
     // itself, as soon as what it waits for returns.
-    virtual void stop() { cancelled = true; }
+    void stop() { cancelled = true; }
 
     std::atomic<unsigned long long> received{0};  // bytes of the body so far
     std::atomic<bool> answered{false};            // the answer's head has come
@@ -38,11 +38,12 @@ public:
     TransferWait(const TransferWait&) = delete;
     TransferWait& operator=(const TransferWait&) = delete;
 
-    // Waits for the transfer's thread: true when it ended. False, the
-    // transfer stopped, when the page's deadline passes, when the answer's
-    // head has not come by firstByteBy, or when the user cancelled; after a
-    // Cancel or the deadline every later wait of the page is false at once.
-    bool wait(HANDLE thread, const std::wstring& address, TransferProgress& progress,
+    // Waits for the transfer's end (done is set then): true when it ended.
+    // False, the transfer given up, when the page's deadline passes, when
+    // the answer's head has not come by firstByteBy, or when the user
+    // cancelled; after a Cancel or the deadline every later wait of the page
+    // is false at once.
+    bool wait(HANDLE done, const std::wstring& address, TransferProgress& progress,
               unsigned long long firstByteBy);
     // True once the user cancelled or the deadline passed.
     bool over() const;

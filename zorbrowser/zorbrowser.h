@@ -10,12 +10,14 @@
 // dragging. Pages are held to bounds of nesting, size, tables and pictures
 // before they are laid out (a page beyond them is shown simplified, with a
 // note); devices, shares and other files than plain ones are not read. A
-// web page and its pictures are fetched off the window's thread: each answer
-// begins within ten seconds, all of them end within twenty seconds and
-// 64 MB (a page 16 MB), each after at most five redirects, and a slow page
-// shows one box with one Cancel for all of it. Its texts follow the
-// program's language when the program has its language texts loaded. It
-// also keeps a log of the calls for the tests.
+// web page and its pictures are fetched off the window's thread, and the
+// window never waits for a transfer it gave up: each answer begins within
+// ten seconds, all of them end within twenty seconds and 64 MB (a page
+// 16 MB), each after at most five redirects, a slow page shows one box with
+// one Cancel for all of it, and a zoom or a print fetches nothing the page
+// has. A transfer cut short is not shown. Its texts follow the program's
+// language when the program has its language texts loaded. It also keeps a
+// log of the calls for the tests.
 #pragma once
 
 #include <windows.h>

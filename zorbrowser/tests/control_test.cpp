@@ -2,6 +2,7 @@
 // selection, copy, zoom, scrolling, the error text and hostile pages.
 #include <gtest/gtest.h>
 
+#include <winsock2.h>
 #include <windows.h>
 #include <winioctl.h>
 #include <winspool.h>
@@ -11,8 +12,10 @@
 #include <wchar.h>
 
 #include <atomic>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "http_standin.h"
@@ -405,10 +408,19 @@ TEST_F(ControlTest, LoadsPagesAndPicturesOverHttp)
     pump();
     EXPECT_NE(pageText().find(L"JEN 22 Panel radiator"), std::wstring::npos);
     EXPECT_GE(find(shot(), 0xC83C28).x, 0) << "the picture came by its relative address";
-    bool pictureAsked = false;
-    for (const tavtest::HttpRequestSeen& r : server.requests())
-        pictureAsked = pictureAsked || r.target == "/site/radiator.png";
-    EXPECT_TRUE(pictureAsked);
+    const auto pictureAsked = [&server] {
+        size_t asked = 0;
+        for (const tavtest::HttpRequestSeen& r : server.requests())
+            asked += r.target == "/site/radiator.png";
+        return asked;
+    };
+    EXPECT_EQ(pictureAsked(), 1u);
+    // A zoom lays the page out again with the picture it has.
+    for (int percent : {150, 100}) {
+        ASSERT_EQ(WebBCtrl_zoom(control_, percent), 0);
+        EXPECT_GE(find(shot(), 0xC83C28).x, 0) << percent;
+    }
+    EXPECT_EQ(pictureAsked(), 1u) << "zoom fetched the picture again";
 }
 
 TEST_F(ControlTest, PrintingWithoutAPrinterPrintsNothingAndAsksNothing)
@@ -986,38 +998,57 @@ TEST_F(ControlTest, ASlowWebPageCanBeCancelled)
     EXPECT_TRUE(none.seen().empty());
 }
 
-// Presses Cancel in the control's transfer box if a wait is still going on
-// after a generous time: only a wait that would hang until the user gave
-// up meets it.
-class CancelWatchdog {
+// Runs the action, again every ms, while a wait that should have ended long
+// before is still going on: a generous bound on a wait that could otherwise
+// last as long as a server sends or until the user gave up.
+class Watchdog {
 public:
-    explicit CancelWatchdog(DWORD ms)
-        : ms_(ms), thread_(GetCurrentThreadId()), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+    Watchdog(DWORD ms, std::function<void()> action)
+        : ms_(ms), action_(std::move(action)), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           watcher_(CreateThread(nullptr, 0, watch, this, 0, nullptr))
     {
     }
-    ~CancelWatchdog()
+    ~Watchdog()
     {
         SetEvent(done_);
         WaitForSingleObject(watcher_, INFINITE);
         CloseHandle(watcher_);
         CloseHandle(done_);
     }
-    CancelWatchdog(const CancelWatchdog&) = delete;
-    CancelWatchdog& operator=(const CancelWatchdog&) = delete;
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
 
     bool fired() const { return fired_; }
 
 private:
     static DWORD WINAPI watch(LPVOID parameter)
     {
-        auto* self = static_cast<CancelWatchdog*>(parameter);
+        auto* self = static_cast<Watchdog*>(parameter);
         while (WaitForSingleObject(self->done_, self->ms_) == WAIT_TIMEOUT) {
             self->fired_ = true;
-            EnumThreadWindows(self->thread_, cancel_box, 0);
+            self->action_();
         }
         return 0;
     }
+
+    DWORD ms_;
+    std::function<void()> action_;
+    HANDLE done_;
+    HANDLE watcher_;
+    std::atomic<bool> fired_{false};
+};
+
+// Presses Cancel in the control's transfer box if a wait is still going on
+// after a generous time: only a wait that would hang until the user gave
+// up meets it.
+class CancelWatchdog : public Watchdog {
+public:
+    explicit CancelWatchdog(DWORD ms)
+        : Watchdog(ms, [thread = GetCurrentThreadId()] { EnumThreadWindows(thread, cancel_box, 0); })
+    {
+    }
+
+private:
     static BOOL CALLBACK cancel_box(HWND window, LPARAM)
     {
         wchar_t name[16] = L"";
@@ -1026,12 +1057,6 @@ private:
             PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return TRUE;
     }
-
-    DWORD ms_;
-    DWORD thread_;
-    HANDLE done_;
-    HANDLE watcher_;
-    std::atomic<bool> fired_{false};
 };
 
 // Web answers that never end, each ended by the control's own deadline with
@@ -1045,10 +1070,8 @@ TEST_F(ControlTest, SlowWebAnswersEndByTheirDeadlineWithoutCancel)
     server.addTrickle("/drip.html", "<p>drip</p>" + std::string(400, ' '), 1, 2000);
     server.addSilent("/silent.html");
     // The endless body comes slower than the page's bound would end it, so
-    // the deadline does; and in pieces with pauses between them: Wine's
-    // WinINet, closing a request, reads what is left of a chunked body while
-    // more is waiting (Windows drops the connection), so a body that is
-    // always waiting would hold the close there.
+    // the deadline does (one that comes as fast as it is read meets the
+    // bound: ABodyThatNeverEndsNeverHoldsTheWindow).
     server.addEndless("/endless.html", 8 * 1024, 50);
     server.addRedirect("/self.html", "/self.html");
     for (const char* path : {"/drip.html", "/silent.html", "/endless.html", "/self.html"}) {
@@ -1095,6 +1118,177 @@ TEST_F(ControlTest, OneBoxAndOneCancelEndAPageWithAllItsPictures)
         asked += r.target.compare(0, 5, "/late") == 0;
     EXPECT_LE(asked, 2u);
     EXPECT_TRUE(IsWindowEnabled(top_));
+}
+
+// A loopback server whose answers never end: every address but
+// "/page.html" answers 200 with a body sent as fast as the client takes it,
+// chunked or under a Content-Length of 10 GB, until stop(). "/page.html"
+// answers the page given, whole.
+class FloodServer {
+public:
+    enum class Body { Chunked, TenGigabytes };
+
+    FloodServer(Body body, std::string page) : body_(body), page_(std::move(page))
+    {
+        WSADATA data;
+        winsock_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int size = sizeof address;
+        if (listener_ == INVALID_SOCKET || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { accept_loop(); });
+    }
+    ~FloodServer()
+    {
+        stop();
+        if (acceptor_.joinable())
+            acceptor_.join();
+        for (std::thread& connection : connections_)
+            connection.join();
+        if (listener_ != INVALID_SOCKET)
+            closesocket(listener_);
+        if (winsock_)
+            WSACleanup();
+    }
+    FloodServer(const FloodServer&) = delete;
+    FloodServer& operator=(const FloodServer&) = delete;
+
+    bool running() const { return port_ != 0; }
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    // Every connection ends; callable from any thread.
+    void stop() { stopped_ = true; }
+
+private:
+    void accept_loop()
+    {
+        while (!stopped_) {
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(listener_, &readable);
+            timeval wait = {0, 50 * 1000};
+            if (select(0, &readable, nullptr, nullptr, &wait) != 1)
+                continue;
+            const SOCKET client = accept(listener_, nullptr, nullptr);
+            if (client != INVALID_SOCKET)
+                connections_.emplace_back([this, client] { serve(client); });
+        }
+    }
+    void serve(SOCKET client)
+    {
+        std::string request;
+        char block[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && !stopped_) {
+            const int got = recv(client, block, sizeof block, 0);
+            if (got <= 0)
+                break;
+            request.append(block, static_cast<size_t>(got));
+        }
+        const bool isPage = request.compare(0, 15, "GET /page.html ") == 0;
+        const std::string type = request.find(".png ") != std::string::npos ? "image/png" : "text/html";
+        std::string head = "HTTP/1.1 200 OK\r\nContent-Type: " + (isPage ? "text/html" : type) + "\r\n";
+        if (isPage)
+            head += "Content-Length: " + std::to_string(page_.size()) + "\r\n";
+        else if (body_ == Body::Chunked)
+            head += "Transfer-Encoding: chunked\r\n";
+        else
+            head += "Content-Length: 10737418240\r\n";
+        head += "Connection: close\r\n\r\n";
+        std::string more = isPage ? page_ : std::string();
+        const std::string flood(64 * 1024, 'x');
+        const std::string piece = body_ == Body::Chunked ? "10000\r\n" + flood + "\r\n" : flood;
+        for (std::string out = head + more; !stopped_;) {
+            fd_set writable;
+            FD_ZERO(&writable);
+            FD_SET(client, &writable);
+            timeval wait = {0, 50 * 1000};
+            if (select(0, nullptr, &writable, nullptr, &wait) != 1)
+                continue;
+            const int sent = send(client, out.data(), static_cast<int>(out.size()), 0);
+            if (sent <= 0 || (isPage && static_cast<size_t>(sent) == out.size()))
+                break;
+            out = sent < static_cast<int>(out.size()) ? out.substr(static_cast<size_t>(sent)) : piece;
+        }
+        shutdown(client, SD_SEND);
+        closesocket(client);
+    }
+
+    Body body_;
+    std::string page_;
+    bool winsock_ = false;
+    SOCKET listener_ = INVALID_SOCKET;
+    unsigned short port_ = 0;
+    std::atomic<bool> stopped_{false};
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;  // the acceptor's until it is joined
+};
+
+// A page, or a picture of a page, whose body never ends is refused at the
+// control's limits, and the window goes on at once: what the server still
+// sends is never waited for on the window's thread. Only a wait that would
+// last as long as the server sends meets the watchdog, which stops the
+// server then.
+TEST_F(ControlTest, ABodyThatNeverEndsNeverHoldsTheWindow)
+{
+    struct Case {
+        FloodServer::Body body;
+        const char* path;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {{FloodServer::Body::Chunked, "/endless.html", L"This page cannot be shown."},
+                          {FloodServer::Body::TenGigabytes, "/huge.html", L"This page cannot be shown."},
+                          {FloodServer::Body::TenGigabytes, "/page.html", L"page with a flooded picture"}};
+    for (const Case& c : cases) {
+        FloodServer server(c.body, "<p>page with a flooded picture</p><img src=\"flood.png\">");
+        ASSERT_TRUE(server.running());
+        tavtest::ModalUiHarness boxes(std::vector<int>(8, tavtest::ModalUiHarness::kWatchOnly));
+        {
+            const Watchdog watchdog(60000, [&server] { server.stop(); });
+            ASSERT_EQ(WebBCtrl_openUrl(control_, server.url(c.path).c_str()), 0) << c.path;
+            EXPECT_FALSE(watchdog.fired()) << c.path << ": the window waited for the server";
+        }
+        pump();
+        EXPECT_NE(pageText().find(c.shown), std::wstring::npos) << c.path;
+        EXPECT_TRUE(IsWindowEnabled(top_)) << c.path;
+    }
+}
+
+// A transfer cut short, or closed inside its head, shows the error text and
+// nothing of what came; an answer whole by its own terms shows.
+TEST_F(ControlTest, AWebTransferCutShortShowsTheErrorText)
+{
+    struct Case {
+        const char* path;
+        const char* answer;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"/short.html", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100\r\n\r\n<p>partial page</p>",
+         L"This page cannot be shown."},
+        {"/inhead.html", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Le", L"This page cannot be shown."},
+        {"/nobody.html", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 40\r\n",
+         L"This page cannot be shown."},
+        {"/untilclosed.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>whole until closed</p>",
+         L"whole until closed"},
+    };
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    for (const Case& c : cases)
+        server.addRaw(c.path, c.answer);
+    for (const Case& c : cases) {
+        ASSERT_EQ(WebBCtrl_openUrl(control_, server.url(c.path).c_str()), 0) << c.path;
+        pump();
+        const std::wstring text = pageText();
+        EXPECT_NE(text.find(c.shown), std::wstring::npos) << c.path << ": " << narrow(text);
+        EXPECT_EQ(text.find(L"partial page"), std::wstring::npos) << c.path;
+    }
 }
 
 // Generated hostile pages (fixed seed): deep structures of every spelling,
