@@ -178,6 +178,11 @@ int dsg_series_min_point(const ombr_methoddatatype* block, float aq, float openi
 {
     *qv = 0.0f;
     *dp = 0.0f;
+    // A minimum-position opening given below 0.05 is shut, as the design
+    // dialog counts it: no minimum airflow.
+    constexpr float kLeastOpening = 0.05f;
+    if (opening > dsg_operating_points_detail::kUnset + 0.1f && opening < kLeastOpening)
+        return 0;
     float position = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(0, aq);
     const float none = dsg_operating_points_detail::kUnset;
     float nozzle = 0.0f, boost = 0.0f;

@@ -27,5 +27,6 @@ int16_t dsg_first_chamber_point(dsg_valuestype* values, const dsg_userlimitstype
 // The minimum operation of a series beam (the WUK damper at its operation
 // mode 0 position, the boost path shut) through the row's minimum-position
 // opening at the static pressure: the damper's airflow per device and its
-// least total pressure. 0, or -1 when a calculation failed.
+// least total pressure. An opening given below 0.05 is shut: no airflow,
+// 0. 0, or -1 when a calculation failed.
 int dsg_series_min_point(const ombr_methoddatatype* block, float aq, float opening, float dpst, float* qv, float* dp);

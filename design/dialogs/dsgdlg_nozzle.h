@@ -32,6 +32,7 @@ enum {
     DSGDLG_NOZZLE_MAX_PASSES = 100,
     DSGDLG_NOZZLE_MIN_LENGTH = 1000,   // mm, shortest boost effective length
     DSGDLG_NOZZLE_LENGTH_STEP = 100,   // mm
+    DSGDLG_NOZZLE_NO_BOOST_STATE = -1, // flow data loaded without a "$C" tag
 };
 
 // The product's code and parameters with the nozzles and length they hold.

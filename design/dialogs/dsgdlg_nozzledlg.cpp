@@ -453,8 +453,10 @@ void nz_command(HWND dlg, int id, int code)
         nz_layout_changed(dlg, false);
         return;
     case kNzUpdate:
+    case 335:
     case 401:
     case 402:
+    case 503:
         nz_recalc(dlg);
         return;
     default:
@@ -580,6 +582,10 @@ int dsgdlg_beam_nozzle_dlg_open(dsgdlg_statetype* state, HWND owner)
     if (result != 1)
         return -1;
     state->values.other2 = state->values.oppressure1;
+    // The row keeps the WUK adjustment the design was calculated with as its
+    // AQ position too: the row check, the default design and the engineer
+    // view's boost opening read it there.
+    state->values.aq_split = state->values.zunt_setting;
     dsgdlg_accessory_to_state(state);
     return 0;
 }

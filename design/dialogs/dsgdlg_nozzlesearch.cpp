@@ -77,20 +77,21 @@ int16_t nozzle_effective_length()
     return dsgdlg_nozzle.current.length > 0 ? dsgdlg_nozzle.current.length : dsg_st.beam_len3;
 }
 
+// The flow data of the nozzle and boost searches.
 int nozzle_load(int16_t mode)
 {
     const dsg_valuestype& v = nozzle_values();
-    return dsgdlg_nozzle_calls.load(mode, v.zunt_setting, v.aq_split, v.second_position,
-                                    &dsgdlg_nozzle.state->userlimits);
+    return dsgdlg_nozzle_calls.load(mode, DSGDLG_NOZZLE_NO_BOOST_STATE, v.zunt_setting, v.aq_split,
+                                    v.second_position, &dsgdlg_nozzle.state->userlimits);
 }
 
-// The normal operation's flow data: the WUK damper at the row's AQ position,
-// where the row check and the default design read it; the boost setting
-// belongs to the Boost position alone.
-int nozzle_load_normal(int16_t mode)
+// The flow data of the Design calculation, which the search's last
+// recalculation shares: the boost state and the WUK adjustment the "Aq
+// opening" sets.
+int nozzle_load_design(int16_t mode)
 {
     const dsg_valuestype& v = nozzle_values();
-    return dsgdlg_nozzle_calls.load(mode, v.aq_split, v.aq_split, v.second_position,
+    return dsgdlg_nozzle_calls.load(mode, v.boost, v.zunt_setting, v.aq_split, v.second_position,
                                     &dsgdlg_nozzle.state->userlimits);
 }
 
@@ -265,9 +266,12 @@ int dsgdlg_nozzle_min_airflow(HWND dialog)
 {
     using namespace dsgdlg_nozzlesearch_detail;
     dsg_valuestype& v = nozzle_values();
+    // A shut opening lets no air through: the field shows the 0 the Min
+    // position is calculated with.
     if (v.second_position < 0.05f) {
         v.qv_min = 0.0f;
         dsgdlg_nozzle.min_airflow_set = 0;
+        unit_set_edit(dialog, 123, 218, kAirflowUnit, v.qv_min);
         return 0;
     }
     char text[DSG_PARAMS_SIZE + 40];
@@ -330,7 +334,7 @@ int dsgdlg_nozzle_design_calc(HWND dialog)
     using namespace dsgdlg_nozzlesearch_detail;
     dsg_valuestype& v = nozzle_values();
     const float n = static_cast<float>(dsgdlg_nozzle_devices());
-    const bool loaded = nozzle_load_normal(v.mode1) == 0;
+    const bool loaded = nozzle_load_design(v.mode1) == 0;
     float normal = 0.0f, boost = 0.0f;
     if (v.mode1 == 0) {
         float pressure = 0.0f;
@@ -536,17 +540,7 @@ int dsgdlg_nozzle_search(HWND dialog)
     dsgdlg_nozzle.pressure_warned = 0;
     const float p0 = v.oppressure1, opening = v.second_position, wuk = v.zunt_setting;
     v.second_position = dsgdlg_nozzle.minpos_high;
-    const int passes = nozzle_search_passes(dialog, p0);
-    // An unsettled search is a failure like the others: the design it would
-    // leave belongs to no pressure.
-    if (passes == 1)
-        nozzle_error(dialog, 26108, "Warning: Min adjustment/pressure drop iteration failure!");
-    float normal = 0.0f, boost = 0.0f;
-    if (passes == 0 && (nozzle_load(8) != 0 || dsgdlg_nozzle_calls.divided(v.oppressure1, &normal, &boost) != 0)) {
-        nozzle_error(dialog, 23830, "#Airflows can't be found with given pressure drop!");
-        return -1;
-    }
-    if (passes != 0) {
+    const auto failed = [&] {
         dsgdlg_nozzle_restore_code(&dsgdlg_nozzle.backup);
         v.oppressure1 = p0;
         v.second_position = opening;
@@ -555,10 +549,34 @@ int dsgdlg_nozzle_search(HWND dialog)
         nozzle_show_opening(dialog);
         dsgdlg_nozzle_mode_ranges();
         return -1;
+    };
+    const int passes = nozzle_search_passes(dialog, p0);
+    if (passes < 0)
+        return failed();
+    // Unsettled: the user is told, and the design goes on at the pressure
+    // asked for with the nozzles and opening of the last pass, the boost
+    // chamber as it was.
+    if (passes == 1) {
+        char text[QLG_MESSAGE_SIZE];
+        dsgdlg_nozzle_calls.message(
+            qlg_copy_def(text, 26108, sizeof text, "Warning: Min adjustment/pressure drop iteration failure!"));
+        v.oppressure1 = p0;
+        nozzle_show_pressure(dialog, p0);
+    }
+    float normal = 0.0f, boost = 0.0f;
+    if (nozzle_load_design(8) != 0 || dsgdlg_nozzle_calls.divided(v.oppressure1, &normal, &boost) != 0) {
+        nozzle_error(dialog, 23830, "#Airflows can't be found with given pressure drop!");
+        return failed();
     }
     const float n = static_cast<float>(dsgdlg_nozzle_devices());
     v.qv1 = n * normal;
     v.qv2 = n * boost;
+    // What the search leaves, the Design calculation takes again: airflows
+    // outside the ranges of the nozzles found are refused as Design refuses
+    // them.
+    dsgdlg_nozzle_ranges(nozzle_beam_length(), nozzle_effective_length());
+    if (nozzle_check_normal(dialog, 101) != 0 || nozzle_check_boost(dialog, 171) != 0)
+        return failed();
     unit_set_edit(dialog, 101, 181, kAirflowUnit, v.qv1);
     unit_set_edit(dialog, 171, 213, kAirflowUnit, v.qv2);
     wchar_t extra[DSG_CODE_SIZE + 4];

@@ -200,3 +200,33 @@ TEST_F(OperatingPoints, SeriesBeamNormalBoostAndMinimumOperation)
     EXPECT_EQ(+row().bq1, 40.0f);
     EXPECT_TRUE(harness.seen().empty());
 }
+
+// A minimum-position opening given below 0.05 is shut, as the design dialog
+// counts it: the row keeps no minimum airflow, pressure, sound or measuring
+// pressure; the normal operation is as with the opening open.
+TEST_F(OperatingPoints, SeriesBeamWithAShutMinimumOpeningHasNoMinimumOperation)
+{
+    product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
+    dsg_st.zunt_series = 1;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    block_->layout.nsupply = 1;
+    values.qv1 = 40.0f;
+    values.aq_split = 70.0f;
+    for (const float opening : {0.0f, 0.04f}) {
+        SCOPED_TRACE(opening);
+        values.second_position = opening;
+        store(0);
+        const dsg_devicetype shut = row();
+        EXPECT_EQ(+shut.bc2, 0.0f);
+        EXPECT_EQ(+shut.bc3, 0.0f);
+        EXPECT_EQ(+shut.bl3, 0.0f);
+        EXPECT_EQ(+shut.bm1, 0.0f);
+        EXPECT_GT(+shut.bd4, 0.0f);
+        EXPECT_GT(+shut.bd1, 0.0f);
+        EXPECT_GT(+shut.bd2, 0.0f);
+    }
+    values.second_position = 0.05f;
+    store(0);
+    EXPECT_GT(+row().bc2, 0.0f) << "the least opening that lets air through";
+    EXPECT_TRUE(harness.seen().empty());
+}

@@ -300,9 +300,10 @@ TEST_F(DsgDlgNozzleChecks, PositionsChooseWukAndTheAirflowsForPressureAndSound)
         SCOPED_TRACE(c.position);
         v().airflow_case = c.position;
         ASSERT_EQ(dsgdlg_nozzle_pressure_sound(dlg_), 0);
-        EXPECT_FLOAT_EQ(dsgdlgtest::g_nozzle.lastLoadWuk, c.wuk);
-        EXPECT_EQ(dsgdlgtest::g_nozzle.lastLoadMode, 0);
-        EXPECT_FLOAT_EQ(dsgdlgtest::g_nozzle.dptotminAirflow, c.pressureAirflow);
+        const dsgdlgtest::NozzleCall load = dsgdlgtest::nozzleCalls("load").back();
+        EXPECT_FLOAT_EQ(load.wuk, c.wuk);
+        EXPECT_EQ(load.mode, 0);
+        EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dptotmin").back().input, c.pressureAirflow);
         EXPECT_FLOAT_EQ(g_sound.airflow, c.soundAirflow);
         // Nozzle B: 1.25 x 0.5 x q^2.
         const float dp = 0.625f * c.pressureAirflow * c.pressureAirflow;

@@ -3,7 +3,11 @@
 // <effective length>"; a normal nozzle of letter s gives the static
 // pressure k_s x^2 for x l/s per device, a boost nozzle of letter p at the
 // effective length Le of a beam of length L gives kb_p x^2 (L / Le)^2, and
-// the min opening E gives the lowest static pressure 25 (x / E)^2.
+// the min opening E gives the lowest static pressure 25 (x / E)^2. With a
+// WUK scale s the normal pressure of flow data loaded at the WUK adjustment
+// w is k_s x^2 s / w, so that another adjustment gives other airflows.
+// Every call is recorded with its inputs and the product code it was made
+// on.
 #pragma once
 
 #include <cmath>
@@ -19,6 +23,18 @@
 
 namespace dsgdlgtest {
 
+// One call through the seam: the routine, the product code (its nozzles and
+// length), the load's mode, boost state, WUK adjustment, opening and min
+// opening, and the airflow or pressure it was asked for.
+struct NozzleCall {
+    std::string routine;
+    std::string code;
+    int mode = -1;
+    int boost = 0;
+    float wuk = 0.0f, opening = 0.0f, minOpening = 0.0f;
+    float input = 0.0f;
+};
+
 struct NozzleBeam {
     int beamLength = 2400;
     int perMetreCalls = 0;
@@ -31,13 +47,34 @@ struct NozzleBeam {
     std::vector<int> loadedLengths;      // effective lengths of the boost loads
     std::vector<std::string> messages;
     std::string lastMinParams;
-    int lastLoadMode = -1;
-    float lastLoadWuk = 0.0f;
-    float dptotminAirflow = 0.0f;
+    std::vector<NozzleCall> calls;
+    float loadedWuk = 0.0f;              // of the last load
+    float dividedShare = 1.0f;           // the part of the airflows at a pressure that divided gives
+    float wukScale = 0.0f;               // > 0: the normal pressure is k x wukScale / w (w > 0)
+    float minposLow = 0.5f;
     bool dptotminFails = false;
     bool chamberFails = false;
 };
 inline NozzleBeam g_nozzle;
+
+inline void nozzleRecord(const char* routine, float input)
+{
+    NozzleCall call;
+    call.routine = routine;
+    call.code = dsg_st.code;
+    call.input = input;
+    g_nozzle.calls.push_back(call);
+}
+
+// The recorded calls of a routine, in order.
+inline std::vector<NozzleCall> nozzleCalls(const std::string& routine)
+{
+    std::vector<NozzleCall> out;
+    for (const NozzleCall& c : g_nozzle.calls)
+        if (c.routine == routine)
+            out.push_back(c);
+    return out;
+}
 
 inline std::string nozzleCodePart(int index)
 {
@@ -111,10 +148,19 @@ inline int nozzlePerMetre(float* low, float* high, float* boost)
     return 0;
 }
 
-inline int nozzleLoad(int16_t mode, float wuk, float, float, const dsg_userlimitstype*)
+inline int nozzleLoad(int16_t mode, int16_t boost, float wuk, float opening, float minOpening,
+                      const dsg_userlimitstype*)
 {
-    g_nozzle.lastLoadMode = mode;
-    g_nozzle.lastLoadWuk = wuk;
+    NozzleCall call;
+    call.routine = "load";
+    call.code = dsg_st.code;
+    call.mode = mode;
+    call.boost = boost;
+    call.wuk = wuk;
+    call.opening = opening;
+    call.minOpening = minOpening;
+    g_nozzle.calls.push_back(call);
+    g_nozzle.loadedWuk = wuk;
     for (char letter : g_nozzle.loadFailures)
         if (nozzleCodePart(2)[0] == letter)
             return -1;
@@ -122,9 +168,17 @@ inline int nozzleLoad(int16_t mode, float wuk, float, float, const dsg_userlimit
     return 0;
 }
 
+// The normal nozzle's pressure factor at the WUK adjustment loaded.
+inline double nozzleLoadedK(char letter)
+{
+    const double k = nozzleNormalK(letter);
+    return k > 0.0 && g_nozzle.wukScale > 0.0f && g_nozzle.loadedWuk > 0.0f ? k * g_nozzle.wukScale / g_nozzle.loadedWuk : k;
+}
+
 inline int nozzleDpstmin(float x, float* dpst)
 {
-    const double k = nozzleNormalK(nozzleCodePart(2)[0]);
+    nozzleRecord("dpstmin", x);
+    const double k = nozzleLoadedK(nozzleCodePart(2)[0]);
     if (k < 0.0)
         return -1;
     *dpst = static_cast<float>(k * x * x) + nozzleDrift();
@@ -133,6 +187,7 @@ inline int nozzleDpstmin(float x, float* dpst)
 
 inline int nozzleDpstminBoost(float x, float* dpst)
 {
+    nozzleRecord("dpstmin_boost", x);
     const double k = nozzleBoostK(nozzleCodePart(3)[0]), f = nozzleLengthFactor();
     if (k < 0.0 || f < 0.0)
         return -1;
@@ -143,8 +198,8 @@ inline int nozzleDpstminBoost(float x, float* dpst)
 // Total pressure drop 1.25 times the normal nozzle's static pressure.
 inline int nozzleDptotmin(float x, float* dp)
 {
-    g_nozzle.dptotminAirflow = x;
-    const double k = nozzleNormalK(nozzleCodePart(2)[0]);
+    nozzleRecord("dptotmin", x);
+    const double k = nozzleLoadedK(nozzleCodePart(2)[0]);
     if (g_nozzle.dptotminFails || k < 0.0)
         return -1;
     *dp = static_cast<float>(1.25 * k * x * x);
@@ -167,12 +222,13 @@ inline int nozzleChamber(float qmin, float qnormal, float qboost, float* pmin, f
 
 inline int nozzleDivided(float dpst, float* normal, float* boost)
 {
-    const double k = nozzleNormalK(nozzleCodePart(2)[0]);
+    nozzleRecord("divided", dpst);
+    const double k = nozzleLoadedK(nozzleCodePart(2)[0]);
     const double kb = nozzleBoostK(nozzleCodePart(3)[0]) * nozzleLengthFactor();
     if (k <= 0.0 || kb <= 0.0)
         return -1;
-    *normal = static_cast<float>(std::sqrt(dpst / k));
-    *boost = static_cast<float>(std::sqrt(dpst / kb));
+    *normal = static_cast<float>(g_nozzle.dividedShare * std::sqrt(dpst / k));
+    *boost = static_cast<float>(g_nozzle.dividedShare * std::sqrt(dpst / kb));
     return 0;
 }
 
@@ -184,6 +240,7 @@ inline double nozzleOpeningOf(const char* params)
 
 inline int nozzleMinAirflow(const char* params, float dpst, float* x)
 {
+    nozzleRecord("min_airflow", dpst);
     g_nozzle.lastMinParams = params;
     const double e = nozzleOpeningOf(params);
     if (g_nozzle.minFails || e <= 0.0)
@@ -195,6 +252,7 @@ inline int nozzleMinAirflow(const char* params, float dpst, float* x)
 inline int nozzleMinDpstmin(const char* params, float x, float* dpst)
 {
     ++g_nozzle.minCalls;
+    nozzleRecord("min_dpstmin", x);
     g_nozzle.lastMinParams = params;
     const double e = nozzleOpeningOf(params);
     if (g_nozzle.minFails || e <= 0.0)
@@ -207,7 +265,7 @@ inline void nozzleLimits(float* boost_low, float* boost_high, float* minpos_low,
 {
     *boost_low = 1.0f;
     *boost_high = 10.0f;
-    *minpos_low = 0.5f;
+    *minpos_low = g_nozzle.minposLow;
     *minpos_high = 5.0f;
 }
 

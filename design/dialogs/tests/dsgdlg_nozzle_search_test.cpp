@@ -252,7 +252,7 @@ TEST_F(DsgDlgNozzleSearch, SearchFindsNozzlesOpeningAndEffectiveLength)
     EXPECT_STREQ(dsg_st.code, "ZPB-18-C-L-1500");
 
     // Airflows again from the final pressure, by the static pressure.
-    EXPECT_EQ(g_nozzle.lastLoadMode, 8);
+    EXPECT_EQ(dsgdlgtest::nozzleCalls("load").back().mode, 8);
     EXPECT_NEAR(v().qv1, 2.0 * std::sqrt(p / 0.25), 1e-3);
     EXPECT_NEAR(v().qv2, 2.0 * std::sqrt(p / (0.4 * (2400.0 / 1500) * (2400.0 / 1500))), 1e-3);
     EXPECT_FLOAT_EQ(dsgdlg_nozzle.saved_min_opening, v().second_position);
@@ -336,18 +336,16 @@ TEST_F(DsgDlgNozzleSearch, FailedSearchesPutCodeParametersAndTextBack)
     struct Case {
         const char* name;
         float normal, boost, minimum;
-        bool minFails, drifting, noNozzles;
+        bool minFails, noNozzles;
         const wchar_t* status;
     };
     const Case cases[] = {
-        {"no normal nozzle", 200.0f, 20.0f, 10.0f, false, false, false,
+        {"no normal nozzle", 200.0f, 20.0f, 10.0f, false, false,
          L"#Couldn't find suitable normal nozzle with given information!"},
-        {"min opening", 40.0f, 20.0f, 10.0f, true, false, false, L"#Minimum airflow opening iteration failed!"},
-        {"no boost nozzle", 40.0f, 60.0f, 10.0f, false, false, false,
+        {"min opening", 40.0f, 20.0f, 10.0f, true, false, L"#Minimum airflow opening iteration failed!"},
+        {"no boost nozzle", 40.0f, 60.0f, 10.0f, false, false,
          L"#Couldn't find suitable boost nozzle with given information!"},
-        {"unsettled", 40.0f, 20.0f, 10.0f, false, true, false,
-         L"Warning: Min adjustment/pressure drop iteration failure!"},
-        {"no parameter S", 40.0f, 20.0f, 10.0f, false, false, true,
+        {"no parameter S", 40.0f, 20.0f, 10.0f, false, true,
          L"#Couldn't find suitable normal nozzle with given information!"},
     };
     for (const Case& c : cases) {
@@ -355,7 +353,6 @@ TEST_F(DsgDlgNozzleSearch, FailedSearchesPutCodeParametersAndTextBack)
         TearDown();
         SetUp();
         g_nozzle.minFails = c.minFails;
-        g_nozzle.drifting = c.drifting;
         if (c.noNozzles) {
             dsgdlg_nozzle.param_s = -1;
             dsgdlg_nozzle.normal_nozzles = calc_valuelisttype{};
@@ -370,6 +367,57 @@ TEST_F(DsgDlgNozzleSearch, FailedSearchesPutCodeParametersAndTextBack)
         EXPECT_FLOAT_EQ(v().second_position, 2.0f);
         EXPECT_FLOAT_EQ(v().zunt_setting, 4.0f);
     }
+}
+
+// A search whose pressure never settles says so in its box and goes on at
+// the pressure asked for, with the nozzles and the opening of its last pass
+// and without the boost step; the airflows follow from that pressure as the
+// Design calculation loads the flow data.
+TEST_F(DsgDlgNozzleSearch, AnUnsettledSearchIsToldAndGoesOnWithTheLastPass)
+{
+    g_nozzle.drifting = true;
+    // A boost nozzle whose chamber carries the boost airflow at 120 Pa.
+    ASSERT_EQ(dsgdlg_nozzle_set_boost("M"), 0);
+    v().second_position = 2.0f;
+    v().boost = 1;
+    ASSERT_EQ(search(40.0f, 20.0f, 120.0f, 10.0f), 0);
+    EXPECT_EQ(g_nozzle.messages, std::vector<std::string>{"Warning: Min adjustment/pressure drop iteration failure!"});
+    EXPECT_NE(color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR) << std::string(status().begin(), status().end());
+    EXPECT_FLOAT_EQ(v().oppressure1, 120.0f);
+    // The last pass's nozzle and opening; the boost nozzle and length as
+    // they were, no boost searched.
+    const dsgdlgtest::NozzleCall lastPass = dsgdlgtest::nozzleCalls("min_dpstmin").back();
+    EXPECT_EQ(lastPass.code, dsg_st.code);
+    EXPECT_EQ(param("P"), "M");
+    EXPECT_EQ(param("D"), "2400");
+    EXPECT_TRUE(dsgdlgtest::nozzleCalls("dpstmin_boost").empty());
+    EXPECT_NEAR(v().second_position, dsgdlgtest::nozzleOpeningOf(g_nozzle.lastMinParams.c_str()), 0.05);
+    EXPECT_NE(v().second_position, 2.0f);
+    const dsgdlgtest::NozzleCall last = dsgdlgtest::nozzleCalls("load").back();
+    EXPECT_EQ(last.mode, 8);
+    EXPECT_EQ(last.boost, 1);
+    EXPECT_FLOAT_EQ(last.wuk, v().zunt_setting);
+    EXPECT_FLOAT_EQ(last.minOpening, v().second_position);
+    EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("divided").back().input, 120.0f);
+    const double k = dsgdlgtest::nozzleNormalK(param("S")[0]);
+    EXPECT_NEAR(v().qv1, 2.0 * std::sqrt(120.0 / k), 1e-3);
+    EXPECT_FLOAT_EQ(dsgdlg_nozzle.saved_min_opening, v().second_position);
+}
+
+// The airflows a search leaves are those its Design calculation checks
+// again: outside the ranges of the nozzles found they are refused as
+// Design refuses them, and the product is put back.
+TEST_F(DsgDlgNozzleSearch, SearchedAirflowsOutsideTheRangeOfTheNozzlesFoundAreRefused)
+{
+    // At the pressure found the flow data give half the airflow asked for:
+    // 10 l/s per device, below nozzle C's 14.
+    g_nozzle.dividedShare = 0.5f;
+    const CodeSnapshot before = CodeSnapshot::take();
+    EXPECT_EQ(search(40.0f, 20.0f, 120.0f, 10.0f), -1);
+    EXPECT_EQ(status().rfind(L"#Normal airflow range for devices:", 0), 0u)
+        << std::string(status().begin(), status().end());
+    EXPECT_TRUE(CodeSnapshot::take().same(before));
+    EXPECT_FLOAT_EQ(v().oppressure1, 120.0f);
 }
 
 TEST_F(DsgDlgNozzleSearch, DesignByAirflowGivesPressureBoostAndMinAirflow)
