@@ -702,11 +702,19 @@ TEST_F(DsgDlgBeam, WaterPressureDropOverFifteenKilopascalsWarnsForPassiveBeams)
 TEST_F(DsgDlgBeam, SetLimitsPrefillsTheLimitsThatAreOff)
 {
     dsg_st.eto_beam = 1;
+    // A nozzle-chamber beam's chamber pressure starts from its product's
+    // pair.
+    g_beam.chamberPairFound = 1;
     const struct {
         int16_t flags;
         float massflowLow, airflowLow;
-    } cases[] = {{0, 0.01f, 10.0f}, {0x10 | 0x02, 0.03f, 12.0f}};
+        uint8_t nozzleChambers;
+        float pressureLow, pressureHigh;
+    } cases[] = {{0, 0.01f, 10.0f, 0, 0.0f, 99999.0f},
+                 {0x10 | 0x02, 0.03f, 12.0f, 0, 0.0f, 99999.0f},
+                 {0, 0.01f, 10.0f, 1, 20.0f, 150.0f}};
     for (const auto& c : cases) {
+        state().values.class4 = c.nozzleChambers;
         dsg_userlimitstype& u = state().userlimits;
         u = dsg_userlimitstype{};
         u.uss = c.flags;
@@ -729,8 +737,8 @@ TEST_F(DsgDlgBeam, SetLimitsPrefillsTheLimitsThatAreOff)
         EXPECT_EQ(copied(u.um1), c.massflowLow) << c.flags;
         EXPECT_EQ(copied(u.ut1), 14.0f) << c.flags;
         EXPECT_EQ(copied(u.ut2), 18.0f) << c.flags;
-        EXPECT_EQ(copied(u.uc1), 0.0f) << c.flags;
-        EXPECT_EQ(copied(u.uc2), 99999.0f) << c.flags;
+        EXPECT_EQ(copied(u.uc1), c.pressureLow) << c.flags;
+        EXPECT_EQ(copied(u.uc2), c.pressureHigh) << c.flags;
         EXPECT_EQ(copied(u.uq1), c.airflowLow) << c.flags;
         EXPECT_EQ(copied(u.ut5), supply[0]) << c.flags;
         EXPECT_EQ(copied(u.ut6), supply[1]) << c.flags;
