@@ -144,6 +144,23 @@ bool in_bottom_band(int id)
            id == DSGDLG_STATUS_ID || id == 63 || (id >= kSetLimits && id <= kV2Point) || id == IDOK || id == IDCANCEL;
 }
 
+// Moves the controls of a column (in_column of their place and id) that lie
+// below y up by dy; the column's group boxes around y shrink.
+template <class InColumn>
+void close_up(HWND dlg, int y, int dy, InColumn in_column)
+{
+    for (HWND c : children(dlg)) {
+        const RECT r = rect_of(c, dlg);
+        if (!in_column(r, GetDlgCtrlID(c)))
+            continue;
+        if (r.top > y)
+            SetWindowPos(c, nullptr, r.left, r.top - dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        else if (is_group_box(c) && r.bottom > y)
+            SetWindowPos(c, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - dy,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 // Destroys a row of the left column and moves what lies below it in that
 // column up by dy; the group boxes around the row shrink.
 void remove_rows(HWND dlg, const int* ids, int count, int dy)
@@ -157,16 +174,7 @@ void remove_rows(HWND dlg, const int* ids, int count, int dy)
         if (HWND item = GetDlgItem(dlg, ids[i]))
             DestroyWindow(item);
     const RECT column = rect_of(GetDlgItem(dlg, 52), dlg);
-    for (HWND c : children(dlg)) {
-        const RECT r = rect_of(c, dlg);
-        if (r.left >= column.right || in_bottom_band(GetDlgCtrlID(c)))
-            continue;
-        if (r.top > y)
-            SetWindowPos(c, nullptr, r.left, r.top - dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        else if (is_group_box(c) && r.bottom > y)
-            SetWindowPos(c, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - dy,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    close_up(dlg, y, dy, [&column](const RECT& r, int id) { return r.left < column.right && !in_bottom_band(id); });
 }
 
 // Moves the bottom band (status, tools and buttons) up by whole rows as far
@@ -209,6 +217,20 @@ int band_gap(HWND dlg)
     return top_of(dlg, kUpdate) - lowest;
 }
 
+// Destroys a row of the room page and moves what lies below it in that
+// column up by dy; the group box around the row shrinks.
+void remove_room_row(HWND dlg, int id, int dy)
+{
+    HWND row = GetDlgItem(dlg, id);
+    if (row == nullptr)
+        return;
+    const int y = top_of(dlg, id);
+    DestroyWindow(row);
+    const RECT column = rect_of(GetDlgItem(dlg, 60), dlg);
+    close_up(dlg, y, dy,
+             [&column](const RECT& r, int) { return r.left >= column.left && r.right <= column.right; });
+}
+
 void remove_rows(HWND dlg, std::initializer_list<int> ids, int dy)
 {
     remove_rows(dlg, ids.begin(), static_cast<int>(ids.size()), dy);
@@ -226,8 +248,10 @@ void compact(HWND dlg)
         dsgdlg_beam_airflow_layout(dlg, &st().values, rh);
     if (!b.custom_nozzles)
         remove_rows(dlg, {124}, rh);
-    if (!dsg_st.opcase && !water_coil() && GetDlgItem(dlg, 531) != nullptr)
-        DestroyWindow(GetDlgItem(dlg, 531));
+    // The near-ceiling temperature is estimated only for a water coil
+    // heating.
+    if (dsg_st.opcase == 0 || b.no_coil || b.electric)
+        remove_room_row(dlg, 531, rh);
     if (!dsg_st.lowflow_ok)
         remove_rows(dlg, {kAirflowOff}, rh);
     if (!b.min_airflow_option)
@@ -469,14 +493,14 @@ void init_combos(HWND dlg)
 {
     dsg_valuestype& v = st().values;
     const bool front_plate = std::strncmp(dsg_st.code, "QON", 3) == 0 || std::strncmp(dsg_st.code, "ZEW", 3) == 0;
+    // The front plate of QON and ZEW has its one position in 401.
+    if (front_plate) {
+        dsgdlg_combo_add_item(dlg, 401, 0, 0, 20378, "#Normal");
+        dsgdlg_combo_add_item(dlg, 401, 1, 100, 20379, "#Boost");
+    }
     for (int id : {401, 402}) {
-        if (id == 402 && v.qez_sides == 1)
+        if (front_plate || (id == 402 && v.qez_sides == 1))
             break;
-        if (front_plate && id == 401) {
-            dsgdlg_combo_add_item(dlg, id, 0, 0, 20378, "#Normal");
-            dsgdlg_combo_add_item(dlg, id, 1, 100, 20379, "#Boost");
-            continue;
-        }
         dsgdlg_combo_add_item(dlg, id, 0, 0, 20390, "#OFF");
         dsgdlg_combo_add_item(dlg, id, 1, 50, 20392, "#MID");
         dsgdlg_combo_add_item(dlg, id, 2, 100, 20393, "#MAX");
@@ -1089,22 +1113,24 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
     b.no_coil = coil == 0;
     if (!b.electric)
         dsgdlg_beam_calls.beam_data(&state->userlimits, dsg_st.opcase, b.beam_data);
+    // The boost group follows the product's boost parameter, not the stored
+    // boost state, which a design starts at 1 whatever the beam. An airflow
+    // device has no boost, whatever its parameters say.
+    b.boost = dsg_st.kind == DSG_KIND_AIRFLOW ? -1 : qpbe_is_boost_available(dsg_st.params);
     // The two-chamber dialog makes no nozzle split and has no minimum
     // airflow; its second chamber has a range of its own.
     if (!b.airflow_off && !twin) {
         b.nozzle_airflow = v.qv1;
         float aq = 0.0f;
+        const dsgdlg_flowkeytype key = dsgdlg_beam_flow_key(v);
         if (b.has_aq)
-            dsgdlg_beam_calls.split(v.aq_split, v.qv1, &b.nozzle_airflow, &aq);
+            dsgdlg_beam_calls.split(&key, v.damper_pos, v.aq_split, v.qv1, &b.nozzle_airflow, &aq);
     }
+    b.nozzle_check = !twin;
     if (twin)
         dsgdlg_twin_calls.device_range(&state->userlimits, &b.airflow2_min, &b.airflow2_max);
     b.chamber_pressure = static_cast<int16_t>(dsgdlg_beam_calls.chamber_pressure());
     b.min_airflow_option = !v.class4 && b.has_aq && !twin && !dsg_st.lowflow_ok;
-    // The boost group follows the product's boost parameter, not the stored
-    // boost state, which a design starts at 1 whatever the beam. An airflow
-    // device has no boost, whatever its parameters say.
-    b.boost = dsg_st.kind == DSG_KIND_AIRFLOW ? -1 : qpbe_is_boost_available(dsg_st.params);
 }
 
 int dsgdlg_beam_finish(dsgdlg_statetype* state, INT_PTR result)

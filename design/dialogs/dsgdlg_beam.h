@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_state.h"
 #include "entry/dsg_state.h"
 
@@ -57,6 +58,7 @@ typedef struct dsgdlg_beamtype {
     int16_t twin;                 // the two-chamber dialog (204) runs on the block
     float airflow2_min, airflow2_max; // l/s per device, second chamber
     int16_t ceiling_data;         // a passive beam whose product takes a perforated ceiling
+    int16_t nozzle_check;         // the nozzle airflow is held to the nozzles' least (dialog 201)
 } dsgdlg_beamtype;
 
 extern dsgdlg_beamtype dsgdlg_beam;
@@ -79,6 +81,11 @@ inline float& dsgdlg_beam_position(dsg_valuestype& values)
 {
     return dsgdlg_beam.has_aq ? values.aq_split : values.outer_pos;
 }
+
+// The flow-data key of the design values: their modes, the boost state the
+// dialog reads (-1 where the beam cannot boost), the second flow value, the
+// related product and the user limits of the open dialog's state.
+dsgdlg_flowkeytype dsgdlg_beam_flow_key(const dsg_valuestype& values);
 
 // Clears the private block and fills it for the state (twin: for the
 // two-chamber dialog); after the dialog ends with result, stores the layout

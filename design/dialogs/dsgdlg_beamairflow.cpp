@@ -139,7 +139,10 @@ int dsgdlg_beam_airflow_point(HWND dialog, const dsg_valuestype* values, float p
     }
     float qv = per_device, aqpos = DSG_VALUES_UNSET, opening = values->damper_pos, dp = 0.0f, pst = 0.0f;
     float lpa = 0.0f, nr = 0.0f, nc = 0.0f;
-    if (dsgdlg_beam_calls.point(0, &dsgdlg_beam_state().userlimits, &qv, &aqpos, &opening, &dp, &pst) != 0 ||
+    // An airflow device is loaded as it is, without boost or related
+    // product.
+    const dsgdlg_flowkeytype key = {0, -1, 0, DSG_VALUES_UNSET, "", &dsgdlg_beam_state().userlimits};
+    if (dsgdlg_beam_calls.point(&key, &qv, &aqpos, &opening, &dp, &pst) != 0 ||
         dsgdlg_beam_calls.sound(qv, dp, &lpa, &nr, &nc) != 0) {
         d::showAll(dialog, L"?");
         return -1;

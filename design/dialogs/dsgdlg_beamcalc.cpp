@@ -49,6 +49,7 @@ enum {
     kNearCeiling = 516,
     kMinAirflow = 180,
     kBlowAngle = 104,
+    kNozzleMinimum = 121,
 };
 
 dsgdlg_statetype& st()
@@ -133,13 +134,21 @@ int16_t case_flags()
     return heating() ? st().userlimits.usw : st().userlimits.uss;
 }
 
+// The user's pair of the bit when the case has it on; else any pressure,
+// or for the chamber static pressure of a nozzle-chamber beam its product's
+// pair.
 void pressure_limits(int bit, float* lowest, float* highest)
 {
     const dsg_userlimitstype& u = st().userlimits;
     *lowest = 0.0f;
     *highest = 99999.0f;
-    if ((case_flags() & bit) == 0)
+    if ((case_flags() & bit) == 0) {
+        if (bit == 4 && st().values.class4 && dsgdlg_beam_calls.chamber_pressures(lowest, highest) != 0) {
+            *lowest = 0.0f;
+            *highest = 99999.0f;
+        }
         return;
+    }
     *lowest = bit == 4 ? u.uc1 : u.uc3;
     *highest = bit == 4 ? u.uc2 : u.uc4;
 }
@@ -156,13 +165,35 @@ void device_range(float* lowest, float* highest)
     }
 }
 
+// The per-device airflow range of a nozzle airflow: a nozzle-chamber beam's
+// at its opening, else the search's.
+void nozzle_range(float* lowest, float* highest)
+{
+    if (st().values.class4)
+        dsgdlg_beam_calls.chamber_limits(&st().userlimits, case_flags(), st().values.damper_pos, lowest, highest);
+    else
+        device_range(lowest, highest);
+}
+
+// The row's airflow range at the AQ position and opening the point stands
+// at.
+void row_limits(int n, float* lo, float* hi)
+{
+    dsg_valuestype& v = st().values;
+    float lowest = 0.0f, highest = 0.0f;
+    dsgdlg_beam_calls.limits(&st().userlimits, case_flags(), dsgdlg_beam_position(v), v.damper_pos, &lowest,
+                             &highest);
+    *lo = std::floor(n * lowest);
+    *hi = std::ceil(n * highest);
+}
+
 // Loads the flow data and solves the point of one device: 0, or -1.
 int load_and_solve(float* per_device)
 {
     dsg_valuestype& v = st().values;
     float dp = v.oppressure1, pst = v.chamber1;
-    if (dsgdlg_beam_calls.point(v.mode1, &st().userlimits, per_device, &dsgdlg_beam_position(v), &v.damper_pos, &dp,
-                                &pst) != 0)
+    const dsgdlg_flowkeytype key = dsgdlg_beam_flow_key(v);
+    if (dsgdlg_beam_calls.point(&key, per_device, &dsgdlg_beam_position(v), &v.damper_pos, &dp, &pst) != 0)
         return -1;
     v.oppressure1 = dp;
     v.chamber1 = pst;
@@ -193,7 +224,29 @@ int split_nozzle(float total, float* nozzle, float* aq)
     *nozzle = total;
     if (!dsgdlg_beam.has_aq)
         return 0;
-    return dsgdlg_beam_calls.split(st().values.aq_split, total, nozzle, aq);
+    const dsg_valuestype& v = st().values;
+    const dsgdlg_flowkeytype key = dsgdlg_beam_flow_key(v);
+    return dsgdlg_beam_calls.split(&key, v.damper_pos, v.aq_split, total, nozzle, aq);
+}
+
+// The total airflow of the nozzle airflow at the AQ position (all of it
+// without AQ): 0, or -1.
+int unsplit_nozzle(float nozzle)
+{
+    dsg_valuestype& v = st().values;
+    if (!dsgdlg_beam.has_aq) {
+        v.qv1 = nozzle;
+        return 0;
+    }
+    const dsgdlg_flowkeytype key = dsgdlg_beam_flow_key(v);
+    float aq = 0.0f;
+    return dsgdlg_beam_calls.unsplit(&key, v.damper_pos, v.aq_split, nozzle, &v.qv1, &aq);
+}
+
+int out_of_operation_range(HWND dlg)
+{
+    message(dlg, 23946, "#Total air flow rate is out of operation range with given inputs!");
+    return kNozzle;
 }
 
 int aq_not_found(HWND dlg, int control)
@@ -202,10 +255,13 @@ int aq_not_found(HWND dlg, int control)
     return control;
 }
 
-int search_total_airflow(HWND dlg, int n, float lo, float hi)
+int search_total_airflow(HWND dlg, int n)
 {
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsg_valuestype& v = st().values;
+    float lowest = 0.0f, highest = 0.0f;
+    device_range(&lowest, &highest);
+    const float lo = std::floor(n * lowest), hi = std::ceil(n * highest);
     float per = v.qv1 / n;
     const int solved = load_and_solve(&per);
     if (solved == 0)
@@ -230,34 +286,27 @@ int search_total_airflow(HWND dlg, int n, float lo, float hi)
     return 0;
 }
 
-int search_nozzle_airflow(HWND dlg, int n, float lo, float hi)
+int search_nozzle_airflow(HWND dlg, int n)
 {
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsg_valuestype& v = st().values;
-    float aq = 0.0f;
-    if (b.nozzle_airflow < 0.01f)
+    if (b.nozzle_airflow < 0.01f || unsplit_nozzle(b.nozzle_airflow) != 0)
         return kNozzle;
-    if (b.has_aq) {
-        if (dsgdlg_beam_calls.unsplit(v.aq_split, b.nozzle_airflow, &v.qv1, &aq) != 0)
-            return kNozzle;
-    } else {
-        v.qv1 = b.nozzle_airflow;
-    }
     float per = v.qv1 / n;
     if (load_and_solve(&per) != 0)
         return kNozzle;
+    float lo = 0.0f, hi = 0.0f;
+    row_limits(n, &lo, &hi);
     unit_set_edit(dlg, DSGDLG_AIRFLOW_ID, 181, kAirflowUnit, v.qv1);
     show_pressure(dlg);
     // The two-chamber dialog does not offer this mode; a stored design may
     // still carry it, and then the range is not checked.
-    if (!b.twin && (v.qv1 < lo || v.qv1 > hi)) {
-        message(dlg, 23946, "#Total air flow rate is out of operation range with given inputs!");
-        return kNozzle;
-    }
+    if (!b.twin && (v.qv1 < lo || v.qv1 > hi))
+        return out_of_operation_range(dlg);
     return 0;
 }
 
-int search_by_pressure(HWND dlg, int n, float lo, float hi)
+int search_by_pressure(HWND dlg, int n)
 {
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsg_valuestype& v = st().values;
@@ -269,6 +318,8 @@ int search_by_pressure(HWND dlg, int n, float lo, float hi)
         return kPressure;
     }
     v.qv1 = n * per;
+    float lo = 0.0f, hi = 0.0f;
+    row_limits(n, &lo, &hi);
     unit_set_edit(dlg, DSGDLG_AIRFLOW_ID, 181, kAirflowUnit, v.qv1);
     if (v.qv1 < lo || v.qv1 > hi) {
         message(dlg, 20404, "#Air flow out of range in given pressure");
@@ -280,14 +331,18 @@ int search_by_pressure(HWND dlg, int n, float lo, float hi)
     return 0;
 }
 
-int search_opening(HWND dlg, int n, float lo, float hi)
+int search_opening(HWND dlg, int n)
 {
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsg_valuestype& v = st().values;
     if (v.qv1 < 0.01f)
         return DSGDLG_AIRFLOW_ID;
     float per = v.qv1 / n;
-    if (load_and_solve(&per) != 0 || v.oppressure1 < 0.01f || v.qv1 < lo || v.qv1 > hi) {
+    const bool solved = load_and_solve(&per) == 0;
+    // The range of the AQ position or opening the solve found.
+    float lo = 0.0f, hi = 0.0f;
+    row_limits(n, &lo, &hi);
+    if (!solved || v.oppressure1 < 0.01f || v.qv1 < lo || v.qv1 > hi) {
         if (b.has_aq)
             message(dlg, 20406, "#AQ opening can't be found for given pressure and air flow rate");
         else
@@ -306,30 +361,26 @@ int search_opening(HWND dlg, int n, float lo, float hi)
     return 0;
 }
 
-int search_custom_nozzle(HWND dlg, int n, float lo, float hi)
+// The custom nozzle of the nozzle airflow and chamber pressure becomes the
+// product the beam is calculated with, until the mode is left.
+int search_custom_nozzle(HWND dlg, int n)
 {
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsg_valuestype& v = st().values;
     wchar_t text[GWSTATIC_TEXT_SIZE] = L"";
-    if (dsgdlg_beam_calls.nozzle_search(b.nozzle_airflow / n, v.chamber1, text) != 0) {
+    if (dsgdlg_beam_calls.nozzle_search(b.nozzle_airflow / n, v.chamber1, text) != 0 ||
+        dsgdlg_beam_calls.nozzle_choose() < 0) {
         dsgdlg_status_error(dlg, text, &st());
         return kNozzle;
     }
     dsgdlg_beam_title(dlg);
-    float aq = 0.0f;
-    if (b.nozzle_airflow < 0.01f)
+    if (b.nozzle_airflow < 0.01f || unsplit_nozzle(b.nozzle_airflow) != 0)
         return kNozzle;
-    if (b.has_aq) {
-        if (dsgdlg_beam_calls.unsplit(v.aq_split, b.nozzle_airflow, &v.qv1, &aq) != 0)
-            return kNozzle;
-    } else {
-        v.qv1 = b.nozzle_airflow;
-    }
+    float lo = 0.0f, hi = 0.0f;
+    row_limits(n, &lo, &hi);
     unit_set_edit(dlg, DSGDLG_AIRFLOW_ID, 181, kAirflowUnit, v.qv1);
-    if (!b.twin && (v.qv1 < lo || v.qv1 > hi)) {
-        message(dlg, 23946, "#Total air flow rate is out of operation range with given inputs!");
-        return kNozzle;
-    }
+    if (!b.twin && (v.qv1 < lo || v.qv1 > hi))
+        return out_of_operation_range(dlg);
     float per = v.qv1 / n;
     load_and_solve(&per);
     return 0;
@@ -354,6 +405,25 @@ int read_min_airflow(HWND dlg, int level)
     return 0;
 }
 
+// A nozzle-chamber beam whose induction is off needs a least airflow
+// through the nozzles of each device: true, with the message, when the
+// nozzle airflow is below it.
+bool nozzle_below_minimum(HWND dlg)
+{
+    const dsg_valuestype& v = st().values;
+    const int n = devices();
+    const int16_t induction = v.qez_sides < 1 || v.qez1 < 26 ? 0 : v.qez1 >= 76 ? 2 : 1;
+    if (n < 1 || dsgdlg_beam_calls.nozzle_minimum(induction, dsgdlg_beam.nozzle_airflow / n) == 0)
+        return false;
+    wchar_t text[GWSTATIC_TEXT_SIZE], value[64];
+    qlg_copy_wsz_def(text, 20432, GWSTATIC_TEXT_SIZE, "Nozzle airflow must be at least");
+    unit_set_wsz(value, 64, kAirflowUnit, 15.0f, 1);
+    std::wcsncat(text, L" ", GWSTATIC_TEXT_SIZE - 1 - std::wcslen(text));
+    std::wcsncat(text, value, GWSTATIC_TEXT_SIZE - 1 - std::wcslen(text));
+    dsgdlg_status_error(dlg, text, &st());
+    return true;
+}
+
 void show_drop(HWND dlg)
 {
     const dsg_valuestype& v = st().values;
@@ -366,6 +436,19 @@ void show_drop(HWND dlg)
 
 } // namespace dsgdlg_beamcalc_detail
 
+dsgdlg_flowkeytype dsgdlg_beam_flow_key(const dsg_valuestype& values)
+{
+    dsgdlg_statetype& s = dsgdlg_beam_state();
+    dsgdlg_flowkeytype key{};
+    key.mode = values.mode1;
+    key.mode2 = values.mode2 == 255 ? -1 : values.mode2;
+    key.boost = dsgdlg_beam.boost > 0 ? values.boost : -1;
+    key.extra = values.second_position;
+    key.code = s.supply.code;
+    key.limits = &s.userlimits;
+    return key;
+}
+
 int dsgdlg_beam_airflow_search(HWND dialog)
 {
     using namespace dsgdlg_beamcalc_detail;
@@ -375,26 +458,23 @@ int dsgdlg_beam_airflow_search(HWND dialog)
     const int n = devices();
     if (n < 1)
         return DSGDLG_AIRFLOW_ID;
-    float lowest = 0.0f, highest = 0.0f;
-    device_range(&lowest, &highest);
-    const float lo = std::floor(n * lowest), hi = std::ceil(n * highest);
     dsgdlg_beam_title(dialog);
     int blamed = 0;
     switch (st().values.mode1) {
     case DSGDLG_BEAM_MODE_AIRFLOW:
-        blamed = search_total_airflow(dialog, n, lo, hi);
+        blamed = search_total_airflow(dialog, n);
         break;
     case DSGDLG_BEAM_MODE_NOZZLE:
-        blamed = search_nozzle_airflow(dialog, n, lo, hi);
+        blamed = search_nozzle_airflow(dialog, n);
         break;
     case DSGDLG_BEAM_MODE_PRESSURE:
-        blamed = search_by_pressure(dialog, n, lo, hi);
+        blamed = search_by_pressure(dialog, n);
         break;
     case DSGDLG_BEAM_MODE_DROP:
-        blamed = search_opening(dialog, n, lo, hi);
+        blamed = search_opening(dialog, n);
         break;
     case DSGDLG_BEAM_MODE_CUSTOM:
-        blamed = search_custom_nozzle(dialog, n, lo, hi);
+        blamed = search_custom_nozzle(dialog, n);
         break;
     default:
         return 0;
@@ -437,8 +517,9 @@ int dsgdlg_beam_read_mode_inputs(HWND dialog, int level)
         }
         break;
     case DSGDLG_BEAM_MODE_NOZZLE: {
-        device_range(&lo, &hi);
-        const int m = related_code() && n > 1 ? n - 1 : n;
+        nozzle_range(&lo, &hi);
+        // The related devices of the row carry no nozzle air.
+        const int m = related_code() && dsg_st.accessory_count > 0 && n > 1 ? n - 1 : n;
         if (const int refused = read_or_zero(dialog, 121, kNozzle, kAirflowUnit, &b.nozzle_airflow,
                                              std::floor(m * lo), std::ceil(m * hi), level))
             return refused;
@@ -650,6 +731,8 @@ int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level)
         if (v.qez_sides != 1)
             v.qez2 = static_cast<int16_t>(dsgdlg_combo_get_data(dialog, 402));
     }
+    if (b.nozzle_check && nozzle_below_minimum(dialog))
+        return kNozzleMinimum;
     if (water_coil()) {
         const dsg_userlimitstype& u = s.userlimits;
         const float room = heating() ? r.rtw : r.rts;
@@ -796,6 +879,7 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
         unit_set_edit(dialog, kNearCeiling, 250, kTempUnit, ceiling_temp);
     }
     dsg_valuestype copy = s.values;
+    const dsgdlg_flowkeytype key = dsgdlg_beam_flow_key(copy);
     if (b.has_aq)
         set_float(dialog, 176, copy.aq_split, 1);
     float nozzle = 0.0f, aq = 0.0f;
@@ -804,7 +888,7 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
         show(dialog, 159, L"-");
     } else if (b.twin) {
         show_value(dialog, 159, 200, kAirflowUnit, (copy.qv1 + copy.qv2) / n);
-    } else if (b.has_aq && dsgdlg_beam_calls.split(copy.aq_split, copy.qv1, &nozzle, &aq) == 0) {
+    } else if (b.has_aq && dsgdlg_beam_calls.split(&key, copy.damper_pos, copy.aq_split, copy.qv1, &nozzle, &aq) == 0) {
         show_value(dialog, 172, 212, kAirflowUnit, aq);
         show_value(dialog, 159, 200, kAirflowUnit, nozzle / n);
     } else {
@@ -914,11 +998,10 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
         float aqpos = dsgdlg_beam_position(copy), opening = copy.damper_pos, pst = copy.chamber1;
         dp = copy.oppressure1;
         // An unsolved point has no sound either.
-        bool solved = dsgdlg_beam_calls.point(copy.mode1, &s.userlimits, &qv, &aqpos, &opening, &dp, &pst) == 0;
+        bool solved = dsgdlg_beam_calls.point(&key, &qv, &aqpos, &opening, &dp, &pst) == 0;
         if (solved && b.twin) {
             float qv2 = per2, dp2 = copy.oppressure2, pst2 = copy.chamber2;
-            solved = dsgdlg_twin_calls.point(copy.mode1, copy.mode2, &s.userlimits, &qv2, &aqpos, &opening, &dp2,
-                                             &pst2) == 0 &&
+            solved = dsgdlg_twin_calls.point(&key, &qv2, &aqpos, &opening, &dp2, &pst2) == 0 &&
                      dsgdlg_twin_calls.sound(qv, dp, qv2, dp2, &lpa, &nr, &nc) == 0;
         } else if (solved) {
             solved = dsgdlg_beam_calls.sound(qv, dp, &lpa, &nr, &nc) == 0;

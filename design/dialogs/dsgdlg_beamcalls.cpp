@@ -2,6 +2,7 @@
 #include "dialogs/dsgdlg_beamcalls.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 #include "air/air_flowbuf.h"
@@ -9,26 +10,28 @@
 #include "air/air_sound.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
+#include "beams/beam_flow_limits.h"
 #include "beams/beam_water_defaults.h"
+#include "beams/nozzle_beam.h"
 #include "beams/nozzle_table.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "kfactor/qpca_kfactor.h"
+#include "params/dsg_partext.h"
 #include "readers/dsg_tdcache.h"
 #include "room/room_person.h"
 
 namespace dsgdlg_beamcalls_detail {
 
-int point_core(int16_t mode, const dsg_userlimitstype* limits, float* airflow, float* aqpos, float* opening,
-               float* dp, float* pst)
+int point_core(const dsgdlg_flowkeytype* key, float* airflow, float* aqpos, float* opening, float* dp, float* pst)
 {
-    if (air_flowdata_load(mode, -1, 0, "", aqpos, opening, DSG_VALUES_UNSET, limits) != 0)
+    if (air_flowdata_load(key->mode, key->mode2, key->boost, key->code, aqpos, opening, key->extra, key->limits) != 0)
         return -1;
     // Mode 2 gives the chamber static pressure: the point takes it as its
     // measuring pressure, from which the airflow follows.
-    if (mode == 2)
+    if (key->mode == 2)
         return air_point_calc(airflow, aqpos, opening, dp, nullptr, pst) == 0 ? 0 : -1;
     return air_point_calc(airflow, aqpos, opening, dp, pst, nullptr) == 0 ? 0 : -1;
 }
@@ -99,14 +102,29 @@ int16_t row_check_core(const dsg_roomdatatype* room, const dsg_layouttype* layou
     return beam_design_row_check(room, layout, limits, values, capacity, kind, 1);
 }
 
-int split_core(float aqpos, float total, float* nozzle, float* aq)
+// The product's parameters with the design tags of the key and the opening:
+// false when they do not fit.
+bool tagged_params(const dsgdlg_flowkeytype* key, float opening, char (&text)[DSG_PARAMS_SIZE])
 {
-    return qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, dsg_st.params, aqpos, total, nozzle, aq) == 0 ? 0 : -1;
+    std::memcpy(text, dsg_st.params, sizeof text);
+    text[sizeof text - 1] = '\0';
+    return dsg_params_add_tags(text, sizeof text, -1.0f, opening, key->extra, key->boost) == 0;
 }
 
-int unsplit_core(float aqpos, float nozzle, float* total, float* aq)
+int split_core(const dsgdlg_flowkeytype* key, float opening, float aqpos, float total, float* nozzle, float* aq)
 {
-    return qpbe_get_aq_airflows(dsg_st.dbh, dsg_st.code, dsg_st.params, aqpos, nozzle, total, aq) == 0 ? 0 : -1;
+    char text[DSG_PARAMS_SIZE];
+    if (!tagged_params(key, opening, text))
+        return -1;
+    return qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, text, aqpos, total, nozzle, aq) == 0 ? 0 : -1;
+}
+
+int unsplit_core(const dsgdlg_flowkeytype* key, float opening, float aqpos, float nozzle, float* total, float* aq)
+{
+    char text[DSG_PARAMS_SIZE];
+    if (!tagged_params(key, opening, text))
+        return -1;
+    return qpbe_get_aq_airflows(dsg_st.dbh, dsg_st.code, text, aqpos, nozzle, total, aq) == 0 ? 0 : -1;
 }
 
 int aq_limits_core(float* lowest, float* highest)
@@ -149,11 +167,18 @@ int nozzle_table_core(void)
 // The table's own message on failure, cut to the dialog's 80 characters.
 int nozzle_search_core(float airflow, float pressure, wchar_t* text)
 {
-    if (nozzle_calc(airflow, pressure, 0.0f) == 0)
+    if (nozzle_calc(airflow, pressure, DSG_VALUES_UNSET) == 0)
         return 0;
     std::wcsncpy(text, nozzle_table_error_text(), 79);
     text[79] = L'\0';
     return -1;
+}
+
+int nozzle_choose_core(void)
+{
+    if (nozzle_select(-1) != 0)
+        return -1;
+    return nozzle_count();
 }
 
 int aq_for_airflow_core(float airflow, float dp, float opening, float* aqpos)
@@ -167,11 +192,34 @@ int ceiling_data_core(void)
     return beam_techdata_attr1315(dsg_st.dbh, dsg_st.code, dsg_st.params, &slope, &offset) == 1 ? 1 : 0;
 }
 
+// Interactive: the dialog tells when the AQ opening cannot narrow the limits.
+void limits_core(const dsg_userlimitstype* limits, int16_t flags, float aqpos, float opening, float* lowest,
+                 float* highest)
+{
+    beam_flow_limits_aq(limits, flags, aqpos, opening, lowest, highest, 1);
+}
+
+int chamber_pressures_core(float* lowest, float* highest)
+{
+    float attr[4] = {};
+    if (dsg_attr3686(attr) != 0)
+        return -1;
+    *lowest = attr[2];
+    *highest = attr[3];
+    return 0;
+}
+
+int nozzle_minimum_core(int16_t induction, float airflow)
+{
+    return beam_nozzle_min_airflow_msg(induction, airflow, nullptr, 0) == 0 ? 0 : -1;
+}
+
 constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
     point_core,         sound_core,         beam_capacity_calc,    row_check_core,        device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
     beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
-    room3d_person_dlg, aq_for_airflow_core, beam_row_capacity_rounded, nozzle_custom_text, ceiling_data_core};
+    nozzle_choose_core, room3d_person_dlg, aq_for_airflow_core, beam_row_capacity_rounded, nozzle_custom_text,
+    ceiling_data_core,  limits_core,        beam_flow_limits,      chamber_pressures_core, nozzle_minimum_core};
 
 } // namespace dsgdlg_beamcalls_detail
 

@@ -13,14 +13,24 @@
 #include "coil/dsg_values.h"
 #include "ombr_methoddata.h"
 
+// What the flow data of a point are loaded for: the calculation modes (the
+// second -1 without a second chamber's data), the boost state ($C tag, -1
+// none), the second flow value ($E tag), the related product's code (empty:
+// the product's own) and the user limits.
+typedef struct dsgdlg_flowkeytype {
+    int16_t mode, mode2;
+    int16_t boost;
+    float extra;
+    const char* code;
+    const dsg_userlimitstype* limits;
+} dsgdlg_flowkeytype;
+
 typedef struct dsgdlg_beamcallstype {
-    // Loads the flow data for the calculation mode and solves the operating
-    // point of one device: the mode's given quantities go in, the others
-    // (airflow l/s, AQ position, opening, total pressure drop and chamber
-    // static pressure, Pa) come out. 0, or -1 when the load or the point
-    // fails.
-    int (*point)(int16_t mode, const dsg_userlimitstype* limits, float* airflow, float* aqpos, float* opening,
-                 float* dp, float* pst);
+    // Loads the flow data for the key and solves the operating point of one
+    // device: the mode's given quantities go in, the others (airflow l/s,
+    // AQ position, opening, total pressure drop and chamber static
+    // pressure, Pa) come out. 0, or -1 when the load or the point fails.
+    int (*point)(const dsgdlg_flowkeytype* key, float* airflow, float* aqpos, float* opening, float* dp, float* pst);
     // Sound of one device at the airflow and total pressure drop: 0 with
     // LpA, NR and NC, or -1.
     int (*sound)(float airflow, float dp, float* lpa, float* nr, float* nc);
@@ -39,10 +49,12 @@ typedef struct dsgdlg_beamcallstype {
     void (*row_range)(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits, float* lowest,
                       float* highest);
     // Splits the total airflow at the AQ position into the nozzle and the
-    // AQ airflow: 0, or -1.
-    int (*split)(float aqpos, float total, float* nozzle, float* aq);
-    // The total and the AQ airflow of a nozzle airflow at the AQ position.
-    int (*unsplit)(float aqpos, float nozzle, float* total, float* aq);
+    // AQ airflow, the product's parameters tagged with the key's boost state
+    // and second flow value and the opening: 0, or -1.
+    int (*split)(const dsgdlg_flowkeytype* key, float opening, float aqpos, float total, float* nozzle, float* aq);
+    // The total and the AQ airflow of a nozzle airflow at the AQ position,
+    // tagged as the split.
+    int (*unsplit)(const dsgdlg_flowkeytype* key, float opening, float aqpos, float nozzle, float* total, float* aq);
     // The beam's AQ opening: 1 with its position limits, else 0.
     int (*aq_limits)(float* lowest, float* highest);
     // The coil state of the parameters: 0 none, 3 heating element, else a
@@ -61,6 +73,10 @@ typedef struct dsgdlg_beamcallstype {
     // The nozzle for the per-device airflow and pressure; 0 or -1 with the
     // table's text for the failure (80 characters).
     int (*nozzle_search)(float airflow, float pressure, wchar_t* text);
+    // Makes the nozzle the last search chose the design's product (its
+    // code and parameters): the count of its nozzles (0 for a standard
+    // nozzle), or -1 when the search chose none.
+    int (*nozzle_choose)(void);
     // The person dialog on the state's person record: 0 after OK, or -1.
     int (*person_dlg)(HWND parent, dsg_persontype* person, int standing);
     // The AQ position at which one device carries the airflow at the total
@@ -76,6 +92,21 @@ typedef struct dsgdlg_beamcallstype {
     // 1 when the product has the data of a perforated ceiling below it
     // (technical attribute 1315), else 0.
     int (*ceiling_data)(void);
+    // The per-device airflow limits (l/s) at the AQ position and opening;
+    // flags are the case's user-limit flags.
+    void (*limits)(const dsg_userlimitstype* limits, int16_t flags, float aqpos, float opening, float* lowest,
+                   float* highest);
+    // The per-device airflow limits (l/s) of a nozzle-chamber beam at its
+    // opening; flags as above.
+    void (*chamber_limits)(const dsg_userlimitstype* limits, int16_t flags, float opening, float* lowest,
+                           float* highest);
+    // The chamber static pressure pair (Pa) of a nozzle-chamber beam: 0, or
+    // -1 when the product has none.
+    int (*chamber_pressures)(float* lowest, float* highest);
+    // 0 when the nozzle airflow per device (l/s) is enough for a
+    // nozzle-chamber beam at the induction class (0 off, 1 mid, 2 max),
+    // else -1.
+    int (*nozzle_minimum)(int16_t induction, float airflow);
 } dsgdlg_beamcallstype;
 
 extern dsgdlg_beamcallstype dsgdlg_beam_calls;

@@ -29,6 +29,12 @@ void dsgdlg_beam_set_limits(HWND dialog)
     if ((mask & 4) && ((u.uss | u.usw) & 4) == 0) {
         u.uc1 = 0.0f;
         u.uc2 = 99999.0f;
+        // A nozzle-chamber beam starts from its product's pair.
+        float lowest = 0.0f, highest = 0.0f;
+        if (s.values.class4 && dsgdlg_beam_calls.chamber_pressures(&lowest, &highest) == 0) {
+            u.uc1 = lowest;
+            u.uc2 = highest;
+        }
     }
     if ((mask & 2) && ((u.uss | u.usw) & 2) == 0) {
         float lowest = 0.0f, highest = 0.0f;

@@ -96,20 +96,22 @@ int twin_solve(float* per_device)
 {
     dsg_valuestype& v = twin_st().values;
     float aqpos = dsgdlg_beam_position(v), opening = v.damper_pos, dp = v.oppressure2, pst = v.chamber2;
-    if (dsgdlg_twin_calls.point(v.mode1, v.mode2, &twin_st().userlimits, per_device, &aqpos, &opening, &dp, &pst) !=
-        0)
+    const dsgdlg_flowkeytype key = dsgdlg_beam_flow_key(v);
+    if (dsgdlg_twin_calls.point(&key, per_device, &aqpos, &opening, &dp, &pst) != 0)
         return -1;
     v.oppressure2 = dp;
     v.chamber2 = pst;
     return 0;
 }
 
-// The second chamber's row range at the AQ position and opening.
+// The second chamber's row range at the AQ position and opening its point
+// is solved at.
 void twin_row_limits(int n, float* lo, float* hi)
 {
-    const dsg_valuestype& v = twin_st().values;
+    dsg_valuestype& v = twin_st().values;
     float lowest = 0.0f, highest = 0.0f;
-    dsgdlg_twin_calls.limits(&twin_st().userlimits, twin_case_flags(), v.outer_pos, v.inner_pos, &lowest, &highest);
+    dsgdlg_twin_calls.limits(&twin_st().userlimits, twin_case_flags(), dsgdlg_beam_position(v), v.damper_pos,
+                             &lowest, &highest);
     *lo = std::floor(n * lowest);
     *hi = std::ceil(n * highest);
 }

@@ -11,10 +11,9 @@
 
 namespace dsgdlg_twincalls_detail {
 
-int twin_point_core(int16_t mode1, int16_t mode2, const dsg_userlimitstype* limits, float* airflow, float* aqpos,
-                    float* opening, float* dp, float* pst)
+int twin_point_core(const dsgdlg_flowkeytype* key, float* airflow, float* aqpos, float* opening, float* dp, float* pst)
 {
-    if (air_flowdata_load(mode1, mode2, 0, "", aqpos, opening, DSG_VALUES_UNSET, limits) != 0)
+    if (air_flowdata_load(key->mode, key->mode2, key->boost, key->code, aqpos, opening, key->extra, key->limits) != 0)
         return -1;
     return air_point_calc_second(airflow, aqpos, opening, dp, pst) == 0 ? 0 : -1;
 }

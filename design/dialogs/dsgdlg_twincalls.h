@@ -7,15 +7,15 @@
 #include <stdint.h>
 
 #include "coil/dsg_values.h"
+#include "dialogs/dsgdlg_beamcalls.h"
 #include "ombr_methoddata.h"
 
 typedef struct dsgdlg_twincallstype {
-    // Loads the flow data for both chambers' modes and solves the second
-    // chamber's point of one device: the mode's given quantities go in,
-    // the others (airflow l/s, total pressure drop and chamber static
+    // Loads the flow data for the key (both chambers' modes) and solves the
+    // second chamber's point of one device: the mode's given quantities go
+    // in, the others (airflow l/s, total pressure drop and chamber static
     // pressure, Pa) come out. 0, or -1 when the load or the point fails.
-    int (*point)(int16_t mode1, int16_t mode2, const dsg_userlimitstype* limits, float* airflow, float* aqpos,
-                 float* opening, float* dp, float* pst);
+    int (*point)(const dsgdlg_flowkeytype* key, float* airflow, float* aqpos, float* opening, float* dp, float* pst);
     // Sound of one device with both chambers: 0 with LpA, NR and NC, or -1.
     int (*sound)(float airflow1, float dp1, float airflow2, float dp2, float* lpa, float* nr, float* nc);
     // The second chamber's per-device airflow range (l/s) by the beam's

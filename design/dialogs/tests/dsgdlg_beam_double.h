@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "dialogs/dsg_dlgcore.h"
@@ -22,10 +25,71 @@
 
 namespace dsgdlgtest {
 
+// A call of the design core with the inputs it was given: the routine's
+// name, the flow-data key (modes, boost state, second flow value, related
+// code) where it takes one, the AQ position and opening, and the airflow
+// and pressure it was asked at. The routines are "point", "split",
+// "unsplit", "limits" (at the AQ position and opening), "chamber_limits"
+// (at the opening), "nozzle_search", "nozzle_choose", "nozzle_minimum"
+// (the induction class as mode), and the second chamber's "twin_point" and
+// "twin_limits".
+struct Call {
+    std::string fn;
+    int16_t mode = -1, mode2 = -1, boost = -1;
+    float extra = 0.0f;
+    std::string code;
+    float aqpos = 0.0f, opening = 0.0f, airflow = 0.0f, pressure = 0.0f;
+};
+inline std::vector<Call> g_calls;
+
+inline Call& record(const char* fn, const dsgdlg_flowkeytype* key = nullptr)
+{
+    Call call;
+    call.fn = fn;
+    if (key != nullptr) {
+        call.mode = key->mode;
+        call.mode2 = key->mode2;
+        call.boost = key->boost;
+        call.extra = key->extra;
+        call.code = key->code;
+    }
+    g_calls.push_back(call);
+    return g_calls.back();
+}
+
+// The calls of one routine, in order.
+inline std::vector<Call> callsOf(const char* fn)
+{
+    std::vector<Call> found;
+    for (const Call& c : g_calls)
+        if (c.fn == fn)
+            found.push_back(c);
+    return found;
+}
+
+// The last call of the routine; a test failure and an empty call when
+// there was none.
+inline Call lastCall(const char* fn)
+{
+    const std::vector<Call> found = callsOf(fn);
+    EXPECT_FALSE(found.empty()) << fn << " was not called";
+    return found.empty() ? Call{} : found.back();
+}
+
+// The routines called, in order, from the first call of from on.
+inline std::vector<std::string> callOrder(const char* from)
+{
+    std::vector<std::string> order;
+    for (const Call& c : g_calls)
+        if (!order.empty() || c.fn == from)
+            order.push_back(c.fn);
+    return order;
+}
+
 // A beam whose numbers can be worked out by hand: total pressure drop
-// k q^2 per device, chamber pressure 0.8 of it, LpA = 20 + 10 log10 q,
-// air power 1.2 q (room - supply), water power 30 (room - inlet) per
-// device.
+// k q^2 per device (boost on: 1.25 k), chamber pressure 0.8 of it,
+// LpA = 20 + 10 log10 q, air power 1.2 q (room - supply), water power
+// 30 (room - inlet) per device.
 struct Beam {
     double k = 0.05;
     int pointResult = 0;
@@ -53,22 +117,48 @@ struct Beam {
     const wchar_t* nozzleText = L"";
     // The product has the data of a perforated ceiling below it.
     int ceilingData = 0;
+    // The airflow limits per device at an AQ position and opening: the
+    // range above, its maximum scaled by the share.
+    float limitsShare = 1.0f;
+    // The AQ position a mode-3 solve finds (negative: it keeps the one
+    // given).
+    float solvedPosition = -1.0f;
+    // A nozzle-chamber beam's chamber pressure pair (found or not).
+    int chamberPairFound = 0;
+    float chamberPair[2] = {20.0f, 150.0f};
+    // The nozzle airflow per device below which the nozzles refuse it with
+    // the induction off (0: any is enough).
+    float leastNozzleAirflow = 0.0f;
+    // The custom nozzle search: its result, and the product and nozzle
+    // count the chosen nozzle brings.
+    int nozzleResult = -1;
+    const char* nozzleCode = "JEN/NOZZLE-7";
+    int nozzleCount = 12;
 };
 inline Beam g_beam;
 
-inline int beamPoint(int16_t mode, const dsg_userlimitstype*, float* q, float* aqpos, float*, float* dp, float* pst)
+inline int beamPoint(const dsgdlg_flowkeytype* key, float* q, float* aqpos, float* opening, float* dp, float* pst)
 {
+    Call& call = record("point", key);
+    call.aqpos = *aqpos;
+    call.opening = *opening;
+    call.airflow = *q;
+    call.pressure = key->mode == 2 ? *pst : *dp;
     g_beam.pointPosition = *aqpos;
     if (g_beam.pointResult != 0)
         return -1;
-    if (mode == 2) {
+    const double k = key->boost == 1 ? 1.25 * g_beam.k : g_beam.k;
+    if (key->mode == 2) {
         *dp = *pst / 0.8f;
-        *q = static_cast<float>(std::sqrt(*dp / g_beam.k));
+        *q = static_cast<float>(std::sqrt(*dp / k));
         return 0;
     }
-    if (mode == 3)
+    if (key->mode == 3) {
+        if (g_beam.solvedPosition >= 0.0f)
+            *aqpos = g_beam.solvedPosition;
         return 0;
-    *dp = static_cast<float>(g_beam.k * *q * *q);
+    }
+    *dp = static_cast<float>(k * *q * *q);
     *pst = 0.8f * *dp;
     return 0;
 }
@@ -112,15 +202,24 @@ inline void beamRowRange(const dsg_valuestype*, int16_t n, const dsg_userlimitst
     *lo = n * g_beam.lowest;
     *hi = n * g_beam.highest;
 }
-inline int beamSplit(float aqpos, float total, float* nozzle, float* aq)
+inline int beamSplit(const dsgdlg_flowkeytype* key, float opening, float aqpos, float total, float* nozzle, float* aq)
 {
+    Call& call = record("split", key);
+    call.aqpos = aqpos;
+    call.opening = opening;
+    call.airflow = total;
     g_beam.splitPosition = aqpos;
     *nozzle = 0.8f * total;
     *aq = 0.2f * total;
     return 0;
 }
-inline int beamUnsplit(float, float nozzle, float* total, float* aq)
+inline int beamUnsplit(const dsgdlg_flowkeytype* key, float opening, float aqpos, float nozzle, float* total,
+                       float* aq)
 {
+    Call& call = record("unsplit", key);
+    call.aqpos = aqpos;
+    call.opening = opening;
+    call.airflow = nozzle;
     *total = nozzle / 0.8f;
     *aq = *total - nozzle;
     return 0;
@@ -152,10 +251,23 @@ inline int beamNozzleTable()
 {
     return -1;
 }
-inline int beamNozzleSearch(float, float, wchar_t* text)
+inline int beamNozzleSearch(float q, float p, wchar_t* text)
 {
+    Call& call = record("nozzle_search");
+    call.airflow = q;
+    call.pressure = p;
+    if (g_beam.nozzleResult == 0)
+        return 0;
     std::wcscpy(text, L"#No nozzle");
     return -1;
+}
+// The chosen nozzle becomes the design's product, as the nozzle table
+// makes it.
+inline int beamNozzleChoose()
+{
+    record("nozzle_choose");
+    std::strcpy(dsg_st.code, g_beam.nozzleCode);
+    return g_beam.nozzleCount;
 }
 inline int beamPerson(HWND, dsg_persontype*, int)
 {
@@ -188,6 +300,45 @@ inline int beamCeilingData()
     return g_beam.ceilingData;
 }
 
+inline void beamLimits(const dsg_userlimitstype*, int16_t, float aqpos, float opening, float* lo, float* hi)
+{
+    Call& call = record("limits");
+    call.aqpos = aqpos;
+    call.opening = opening;
+    *lo = g_beam.lowest;
+    *hi = g_beam.highest * g_beam.limitsShare;
+}
+
+inline void beamChamberLimits(const dsg_userlimitstype*, int16_t, float opening, float* lo, float* hi)
+{
+    record("chamber_limits").opening = opening;
+    *lo = g_beam.lowest;
+    *hi = g_beam.highest * g_beam.limitsShare;
+}
+
+inline int beamChamberPressures(float* lo, float* hi)
+{
+    *lo = g_beam.chamberPair[0];
+    *hi = g_beam.chamberPair[1];
+    return g_beam.chamberPairFound ? 0 : -1;
+}
+
+inline int beamNozzleMinimum(int16_t induction, float q)
+{
+    Call& call = record("nozzle_minimum");
+    call.mode = induction;
+    call.airflow = q;
+    return induction == 0 && q < g_beam.leastNozzleAirflow ? -1 : 0;
+}
+
+// Moves a slider of the dialog to the position as the user's drag ends.
+inline void moveSlider(DialogDriver& d, int id, int position)
+{
+    HWND slider = GetDlgItem(d.dlg(), id);
+    SendMessageW(slider, TBM_SETPOS, TRUE, position);
+    SendMessageW(d.dlg(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+}
+
 // The hand-worked beam behind the seam and a 8 x 5 x 3 m room with a
 // 2 x 2 layout in the shared state, in the NORDIC unit system.
 inline void useBeamDoubleState()
@@ -201,10 +352,13 @@ inline void useBeamDoubleState()
     dsg_st.category = 10;
     std::strcpy(dsg_st.code, "JEN/A-125-2400");
     g_beam = Beam{};
+    g_calls.clear();
     dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
                          beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
                          beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
-                         beamPerson,    beamAqForAirflow, beamOutletRange, beamNozzleText, beamCeilingData};
+                         beamNozzleChoose, beamPerson,   beamAqForAirflow, beamOutletRange, beamNozzleText,
+                         beamCeilingData, beamLimits,    beamChamberLimits, beamChamberPressures,
+                         beamNozzleMinimum};
     dsgdlg_statetype& s = dsgdlg_state;
     dsgdlg_state_clear(&s);
     dsgdlgtest::setTestRoom(s, 10);

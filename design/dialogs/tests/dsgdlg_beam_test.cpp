@@ -518,12 +518,25 @@ TEST_F(DsgDlgBeam, OutletTemperatureInputIsNotOfferedWhereTheFamilyCannotTakeIt)
     }
 }
 
+// The nozzle a custom-nozzle search chooses is the product until the mode
+// is left, which gives back the product of the opening, also after several
+// searches.
 TEST_F(DsgDlgBeam, LeavingCustomNozzleModeRestoresTheProductOfTheOpening)
 {
-    state().values.mode1 = 6;
+    dsg_st.eto_beam = 1;
+    dsgdlg_beam_calls.nozzle_table = [] { return 0; };
+    g_beam.nozzleResult = 0;
+    state().values.chamber1 = 50.0f;
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
-        std::strcpy(dsg_st.code, "JEN/NOZZLE-7");
+        for (const char* chosen : {"JEN/NOZZLE-7", "JEN/NOZZLE-9"}) {
+            g_beam.nozzleCode = chosen;
+            d.check(124);
+            d.set(171, L"80");
+            d.timer();
+            EXPECT_EQ(d.status(), L"*OK*");
+            EXPECT_STREQ(dsg_st.code, chosen) << "the chosen nozzle is the product";
+        }
         d.check(120);
         EXPECT_STREQ(dsg_st.code, "JEN/A-125-2400");
         d.cancel();
@@ -689,11 +702,19 @@ TEST_F(DsgDlgBeam, WaterPressureDropOverFifteenKilopascalsWarnsForPassiveBeams)
 TEST_F(DsgDlgBeam, SetLimitsPrefillsTheLimitsThatAreOff)
 {
     dsg_st.eto_beam = 1;
+    // A nozzle-chamber beam's chamber pressure starts from its product's
+    // pair.
+    g_beam.chamberPairFound = 1;
     const struct {
         int16_t flags;
         float massflowLow, airflowLow;
-    } cases[] = {{0, 0.01f, 10.0f}, {0x10 | 0x02, 0.03f, 12.0f}};
+        uint8_t nozzleChambers;
+        float pressureLow, pressureHigh;
+    } cases[] = {{0, 0.01f, 10.0f, 0, 0.0f, 99999.0f},
+                 {0x10 | 0x02, 0.03f, 12.0f, 0, 0.0f, 99999.0f},
+                 {0, 0.01f, 10.0f, 1, 20.0f, 150.0f}};
     for (const auto& c : cases) {
+        state().values.class4 = c.nozzleChambers;
         dsg_userlimitstype& u = state().userlimits;
         u = dsg_userlimitstype{};
         u.uss = c.flags;
@@ -716,8 +737,8 @@ TEST_F(DsgDlgBeam, SetLimitsPrefillsTheLimitsThatAreOff)
         EXPECT_EQ(copied(u.um1), c.massflowLow) << c.flags;
         EXPECT_EQ(copied(u.ut1), 14.0f) << c.flags;
         EXPECT_EQ(copied(u.ut2), 18.0f) << c.flags;
-        EXPECT_EQ(copied(u.uc1), 0.0f) << c.flags;
-        EXPECT_EQ(copied(u.uc2), 99999.0f) << c.flags;
+        EXPECT_EQ(copied(u.uc1), c.pressureLow) << c.flags;
+        EXPECT_EQ(copied(u.uc2), c.pressureHigh) << c.flags;
         EXPECT_EQ(copied(u.uq1), c.airflowLow) << c.flags;
         EXPECT_EQ(copied(u.ut5), supply[0]) << c.flags;
         EXPECT_EQ(copied(u.ut6), supply[1]) << c.flags;
@@ -948,6 +969,14 @@ void everyRowApplies()
     std::strcpy(dsg_st.params, "BO=Y");
 }
 
+// As everyRowApplies in heating, where the near-ceiling temperature of a
+// water coil may be estimated.
+void everyRowAppliesHeating()
+{
+    everyRowApplies();
+    dsg_st.opcase = 1;
+}
+
 } // namespace
 
 // Dialog 201 against its removal rows, its enabling rules and its commands:
@@ -965,13 +994,24 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
         // Compacting the dialog: every row kept where it applies, each
         // removed where its condition holds; the blow-angle row is kept
         // only for category 32.
-        {"every row applies", everyRowApplies, present(rows), nullptr},
+        {"every row applies", everyRowAppliesHeating, present(rows), nullptr},
         {"removal: custom nozzles not available",
          [] { everyRowApplies(); dsgdlg_beam_calls.nozzle_table = dsgdlgtest::beamNozzleTable; }, removed({124}),
          nullptr},
         {"removal: not ETO mode", [] { everyRowApplies(); dsg_st.eto_beam = 0; },
          removed({124, 63, 240, 241, 242, 243, 245}), nullptr},
-        {"removal: cooling case without a coil", [] { everyRowApplies(); g_beam.coil = 0; }, removed({531}),
+        {"removal: cooling case", everyRowApplies, removed({531}), nullptr},
+        {"removal: no coil", [] { everyRowAppliesHeating(); g_beam.coil = 0; }, removed({531}), nullptr},
+        {"removal: electric heating", [] { everyRowAppliesHeating(); g_beam.coil = 3; }, removed({531}), nullptr},
+        {"removal: the rows below 531 close up",
+         everyRowApplies,
+         [](DialogDriver& d) {
+             RECT radio{}, group{};
+             GetWindowRect(GetDlgItem(d.dlg(), 532), &radio);
+             GetWindowRect(GetDlgItem(d.dlg(), 530), &group);
+             // A whole row closed up: 532 one row below 530, not two.
+             EXPECT_LT(radio.top - group.top, 3 * dsgdlg_beam.row_height / 2) << "532 right below 530";
+         },
          nullptr},
         {"removal: airflow off not allowed", everyRowApplies, removed({127}), nullptr},
         {"removal: airflow off allowed", [] { everyRowApplies(); dsg_st.lowflow_ok = 1; },
@@ -1020,6 +1060,27 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
          },
          enabled({}, {DSGDLG_OPTIMIZE_ID}), nullptr},
         {"enable: induction count 2", everyRowApplies, enabled({401, 402}, {}), nullptr},
+        {"fill: the front plate of QON in 401 only",
+         [] {
+             std::strcpy(dsg_st.code, "QON/A-100-2400");
+             state().values.qez_sides = 2;
+         },
+         [](DialogDriver& d) {
+             ASSERT_EQ(d.comboCount(401), 2);
+             EXPECT_EQ(d.comboText(401, 0), L"#Normal");
+             EXPECT_EQ(d.comboText(401, 1), L"#Boost");
+             EXPECT_EQ(d.comboCount(402), 0);
+         },
+         nullptr},
+        {"fill: other families OFF, MID, MAX in 401 and 402",
+         [] { state().values.qez_sides = 2; },
+         [](DialogDriver& d) {
+             for (int id : {401, 402}) {
+                 ASSERT_EQ(d.comboCount(id), 3) << id;
+                 EXPECT_EQ(d.comboText(id, 1), L"#MID") << id;
+             }
+         },
+         nullptr},
         {"enable: induction count 1", [] { state().values.qez_sides = 1; },
          [](DialogDriver& d) {
              EXPECT_TRUE(d.enabled(401));
@@ -1264,6 +1325,255 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
     // Enabling: the movable-rows rule, which sets the shared state.
     const std::vector<dsgdlgtest::TableRow> movable = dsgdlgtest::movableRowsRule();
     table.insert(table.end(), movable.begin(), movable.end());
+    dsgdlgtest::runTable(table, [this] {
+        TearDown();
+        SetUp();
+    }, [] { return open(); });
+}
+
+namespace {
+
+using dsgdlgtest::callsOf;
+using dsgdlgtest::lastCall;
+
+// An AQ beam at AQ position 4.0 on its slider with its opening at 5.0, its
+// outer adjustment elsewhere, in a mode.
+std::function<void()> aqBeamInMode(uint8_t mode)
+{
+    return [mode] {
+        g_beam.hasAq = 1;
+        dsg_valuestype& v = dsgdlg_state.values;
+        v.mode1 = mode;
+        v.aq_split = 4.0f;
+        v.outer_pos = 9.0f;
+        v.damper_min = 0.0f;
+        v.damper_max = 10.0f;
+        v.damper_pos = 5.0f;
+        v.chamber1 = 40.0f;
+    };
+}
+
+// The last range was asked at the AQ position and opening of the last
+// point.
+void expectRangeAtThePoint(float aqpos, float opening)
+{
+    const dsgdlgtest::Call point = lastCall("point"), range = lastCall("limits");
+    EXPECT_FLOAT_EQ(point.aqpos, aqpos);
+    EXPECT_FLOAT_EQ(range.aqpos, aqpos);
+    EXPECT_FLOAT_EQ(point.opening, opening);
+    EXPECT_FLOAT_EQ(range.opening, opening);
+}
+
+const wchar_t* const kOutOfOperationRange = L"#Total air flow rate is out of operation range with given inputs!";
+
+} // namespace
+
+// The searches of dialog 201 against the inputs they give the design core:
+// the flow data with the boost state, the second flow value and the related
+// code; in modes 1, 2, 3 and 6 the airflow held to the limits at the AQ
+// position and opening of the point; the custom nozzle chosen and made the
+// product; the nozzle-airflow ranges of mode 1 and the chamber pressure of
+// a nozzle-chamber beam; the least nozzle airflow.
+TEST_F(DsgDlgBeam, SearchesGiveTheDesignCoreTheInputsOfTheirMode)
+{
+    const std::vector<dsgdlgtest::TableRow> table = {
+        {"load: the boost state and the second flow value, switched boost",
+         [] {
+             std::strcpy(dsg_st.params, "BO=Y");
+             state().values.boost = 1;
+             state().values.second_position = 3.5f;
+         },
+         [](DialogDriver& d) {
+             // 25 l/s per device: 0.05 * 1.25 * 625 Pa with boost on.
+             EXPECT_EQ(d.text(178), L"39");
+             dsgdlgtest::Call point = lastCall("point");
+             EXPECT_EQ(point.mode, 0);
+             EXPECT_EQ(point.boost, 1);
+             EXPECT_FLOAT_EQ(point.extra, 3.5f);
+             EXPECT_EQ(point.code, "");
+             d.select(405, 0);
+             EXPECT_EQ(lastCall("point").boost, 0);
+             EXPECT_EQ(d.text(178), L"31") << "boost off: the drop of the point without it";
+             d.check(122);
+             d.set(177, L"64");
+             d.timer();
+             EXPECT_EQ(d.text(101), L"160") << "80 Pa of drop: 40 l/s per device without boost";
+             d.select(405, 1);
+             EXPECT_EQ(d.text(101), L"143") << "with boost: 35.8 l/s per device";
+         },
+         nullptr},
+        {"load: a beam without boost loads with none", [] { state().values.boost = 1; },
+         [](DialogDriver&) {
+             EXPECT_EQ(lastCall("point").boost, -1);
+             for (const dsgdlgtest::Call& c : callsOf("split"))
+                 EXPECT_EQ(c.boost, -1);
+         },
+         nullptr},
+        {"load: a passive beam's supply device",
+         [] {
+             dsg_st.category = 40;
+             state().values.category40 = 1;
+             std::strcpy(dsg_st.accessory_code, "MEZ-125");
+         },
+         [](DialogDriver&) { EXPECT_EQ(lastCall("point").code, "MEZ-125"); }, nullptr},
+        {"split: tagged with the opening, the boost state and the second flow value",
+         [] {
+             aqBeamInMode(0)();
+             std::strcpy(dsg_st.params, "BO=Y");
+             state().values.boost = 1;
+             state().values.second_position = 2.5f;
+         },
+         [](DialogDriver&) {
+             const dsgdlgtest::Call split = lastCall("split");
+             EXPECT_FLOAT_EQ(split.aqpos, 4.0f);
+             EXPECT_FLOAT_EQ(split.opening, 5.0f);
+             EXPECT_EQ(split.boost, 1);
+             EXPECT_FLOAT_EQ(split.extra, 2.5f);
+         },
+         nullptr},
+        {"range: mode 1 at the AQ position and opening, refused there", aqBeamInMode(1),
+         [](DialogDriver& d) {
+             // 80 l/s through the nozzles: 100 l/s in all, within the range
+             // by length (40 ... 240) but not at AQ position 4 (40 ... 72).
+             g_beam.limitsShare = 0.3f;
+             d.set(171, L"80");
+             d.timer();
+             expectRangeAtThePoint(4.0f, 5.0f);
+             EXPECT_EQ(d.status(), kOutOfOperationRange);
+         },
+         nullptr},
+        {"range: mode 2 at the AQ position and opening, refused there", aqBeamInMode(2),
+         [](DialogDriver& d) {
+             // 64 Pa: 40 l/s per device, 160 in all, above 4 x 30.
+             g_beam.limitsShare = 0.5f;
+             d.set(177, L"64");
+             d.timer();
+             expectRangeAtThePoint(4.0f, 5.0f);
+             EXPECT_EQ(d.status(), L"#Air flow out of range in given pressure");
+             g_beam.limitsShare = 1.0f;
+             d.set(177, L"64");
+             d.timer();
+             EXPECT_EQ(d.status(), L"*OK*");
+         },
+         nullptr},
+        {"range: mode 3 at the AQ position the solve found",
+         [] {
+             aqBeamInMode(3)();
+             g_beam.solvedPosition = 6.0f;
+         },
+         [](DialogDriver& d) {
+             g_beam.limitsShare = 0.3f;
+             d.set(178, L"30");
+             d.set(101, L"100");
+             d.timer();
+             expectRangeAtThePoint(6.0f, 5.0f);
+             EXPECT_EQ(d.status(), L"#AQ opening can't be found for given pressure and air flow rate");
+         },
+         nullptr},
+        {"range: moving the AQ slider moves the range", aqBeamInMode(2),
+         [](DialogDriver& d) {
+             dsgdlgtest::moveSlider(d, 170, 70);
+             expectRangeAtThePoint(7.0f, 5.0f);
+         },
+         nullptr},
+        {"custom nozzle: the search's nozzle is chosen, then the airflow held to its range and calculated",
+         [] {
+             aqBeamInMode(DSGDLG_BEAM_MODE_CUSTOM)();
+             dsg_st.eto_beam = 1;
+             dsgdlg_beam_calls.nozzle_table = [] { return 0; };
+             g_beam.nozzleResult = 0;
+         },
+         [](DialogDriver& d) {
+             dsgdlgtest::g_calls.clear();
+             d.set(171, L"80");
+             d.set(177, L"50");
+             d.timer();
+             EXPECT_EQ(d.status(), L"*OK*");
+             const std::vector<std::string> order = dsgdlgtest::callOrder("nozzle_search");
+             ASSERT_GE(order.size(), 5u);
+             EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 5),
+                       (std::vector<std::string>{"nozzle_search", "nozzle_choose", "unsplit", "limits", "point"}));
+             const dsgdlgtest::Call nozzle = lastCall("nozzle_search");
+             EXPECT_FLOAT_EQ(nozzle.airflow, 20.0f) << "per device";
+             EXPECT_FLOAT_EQ(nozzle.pressure, 50.0f);
+             EXPECT_STREQ(dsg_st.code, "JEN/NOZZLE-7") << "the chosen nozzle is the product";
+             EXPECT_EQ(lastCall("point").mode, DSGDLG_BEAM_MODE_CUSTOM);
+         },
+         nullptr},
+        {"mode 1: the related devices carry no nozzle air, without them every device does",
+         [] {
+             dsg_st.category = 40;
+             state().values.category40 = 1;
+             state().values.mode1 = 1;
+             std::strcpy(dsg_st.accessory_code, "MEZ-125");
+         },
+         [](DialogDriver& d) {
+             d.set(171, L"200");
+             d.timer();
+             EXPECT_EQ(d.status(), L"*OK*") << "four devices of 10 ... 60 l/s";
+             dsg_st.accessory_count = 1;
+             d.set(171, L"200");
+             d.timer();
+             EXPECT_NE(d.status(), L"*OK*") << "three devices of 10 ... 60 l/s";
+         },
+         nullptr},
+        {"mode 1: a nozzle-chamber beam's limits at its opening",
+         [] {
+             aqBeamInMode(1)();
+             g_beam.hasAq = 0;
+             state().values.class4 = 1;
+             g_beam.limitsShare = 0.5f;
+         },
+         [](DialogDriver& d) {
+             d.set(171, L"150");
+             d.timer();
+             EXPECT_NE(d.status(), L"*OK*") << "above 4 x 30 l/s";
+             EXPECT_FLOAT_EQ(lastCall("chamber_limits").opening, 5.0f);
+             d.ok();
+             EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 171));
+         },
+         nullptr},
+        {"mode 2: a nozzle-chamber beam's chamber pressure pair",
+         [] {
+             state().values.class4 = 1;
+             state().values.mode1 = 2;
+             g_beam.chamberPairFound = 1;
+             g_beam.chamberPair[1] = 50.0f;
+         },
+         [](DialogDriver& d) {
+             // 64 Pa would give 40 l/s per device, within the airflow range.
+             d.set(177, L"64");
+             d.timer();
+             EXPECT_NE(d.status(), L"*OK*") << "above 50 Pa";
+             d.set(177, L"40");
+             d.timer();
+             EXPECT_EQ(d.status(), L"*OK*");
+         },
+         nullptr},
+        {"least nozzle airflow: refused with the induction off",
+         [] {
+             // The AQ beam's "Qv beam" radio is enabled to take the focus.
+             g_beam.hasAq = 1;
+             g_beam.lowest = 5.0f;
+             g_beam.leastNozzleAirflow = 14.5f;
+             state().values.qez_sides = 1;
+             state().values.qez1 = 0;
+             state().values.qv1 = 40.0f;
+         },
+         [](DialogDriver& d) {
+             EXPECT_EQ(d.status(), L"Nozzle airflow must be at least 15 l/s");
+             const dsgdlgtest::Call least = lastCall("nozzle_minimum");
+             EXPECT_EQ(least.mode, 0) << "induction class";
+             EXPECT_FLOAT_EQ(least.airflow, 8.0f) << "the nozzles' 32 of 40 l/s per device";
+             d.ok();
+             EXPECT_TRUE(d.open());
+             EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 121));
+             d.select(401, 2);
+             EXPECT_EQ(lastCall("nozzle_minimum").mode, 2);
+             EXPECT_EQ(d.status(), L"*OK*") << "induction at MAX";
+         },
+         nullptr},
+    };
     dsgdlgtest::runTable(table, [this] {
         TearDown();
         SetUp();

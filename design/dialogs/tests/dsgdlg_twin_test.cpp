@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,10 +37,14 @@ struct Chamber2 {
 };
 Chamber2 g_second;
 
-int twinPoint(int16_t mode1, int16_t mode2, const dsg_userlimitstype*, float* q, float*, float*, float* dp,
-              float* pst)
+int twinPoint(const dsgdlg_flowkeytype* key, float* q, float* aqpos, float* opening, float* dp, float* pst)
 {
-    g_second.lastMode1 = mode1;
+    dsgdlgtest::Call& call = dsgdlgtest::record("twin_point", key);
+    call.aqpos = *aqpos;
+    call.opening = *opening;
+    call.airflow = *q;
+    const int16_t mode2 = key->mode2;
+    g_second.lastMode1 = key->mode;
     g_second.lastMode2 = mode2;
     if (g_second.pointResult != 0)
         return -1;
@@ -72,8 +78,11 @@ void twinRowRange(const dsg_valuestype*, int16_t n, const dsg_userlimitstype*, f
     *lo = n * g_second.lowest;
     *hi = n * g_second.highest;
 }
-void twinLimits(const dsg_userlimitstype*, int16_t, float, float, float* lo, float* hi)
+void twinLimits(const dsg_userlimitstype*, int16_t, float aqpos, float opening, float* lo, float* hi)
 {
+    dsgdlgtest::Call& call = dsgdlgtest::record("twin_limits");
+    call.aqpos = aqpos;
+    call.opening = opening;
     *lo = g_second.lowest;
     *hi = g_second.highest;
 }
@@ -208,6 +217,41 @@ TEST_F(DsgDlgTwin, SecondChamberFailuresBlameTheirControl)
         });
         EXPECT_EQ(open(), -1);
     }
+}
+
+// The second chamber is held to the range at the AQ position and opening
+// its point is solved at, loaded with the boost state and the second flow
+// value: moving the AQ slider moves both.
+TEST_F(DsgDlgTwin, SecondChamberRangeFollowsItsPoint)
+{
+    g_beam.hasAq = 1;
+    dsg_valuestype& v = state().values;
+    v.mode2 = 2;
+    v.chamber2 = 64.0f;
+    v.aq_split = 4.0f;
+    v.outer_pos = 9.0f;
+    v.inner_pos = 1.0f;
+    v.damper_pos = 5.0f;
+    v.second_position = 2.5f;
+    std::strcpy(dsg_st.params, "BO=Y");
+    v.boost = 1;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        for (float position : {4.0f, 7.0f}) {
+            const dsgdlgtest::Call point = dsgdlgtest::lastCall("twin_point");
+            const dsgdlgtest::Call range = dsgdlgtest::lastCall("twin_limits");
+            EXPECT_FLOAT_EQ(point.aqpos, position);
+            EXPECT_FLOAT_EQ(range.aqpos, position);
+            EXPECT_FLOAT_EQ(range.opening, point.opening);
+            EXPECT_FLOAT_EQ(point.opening, 5.0f);
+            EXPECT_EQ(point.mode2, 2);
+            EXPECT_EQ(point.boost, 1);
+            EXPECT_FLOAT_EQ(point.extra, 2.5f);
+            dsgdlgtest::moveSlider(d, 170, 70);
+        }
+        d.cancel();
+    });
+    open();
 }
 
 TEST_F(DsgDlgTwin, SecondChamberWithoutRangeCarriesNoAir)
