@@ -2,6 +2,7 @@
 #include "engview/engview_calc.h"
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 
 #include "dialogs/dsgdlg_small.h"
@@ -55,6 +56,13 @@ private:
     std::unique_ptr<dsg_statetype> held_;
 };
 
+// The dialog gave back what it was opened on.
+bool unchanged(const engview_fieldtype& opened, const engview_fieldtype& closed)
+{
+    return opened.value == closed.value && opened.value2 == closed.value2 &&
+           opened.near_ceiling_mode == closed.near_ceiling_mode && std::wcscmp(opened.text, closed.text) == 0;
+}
+
 int16_t roomDevices(HWND parent, gwarray* rows, const char* command, const wchar_t* caption, gwarray* messages)
 {
     int16_t rc = engview_prepare(rows, command, caption);
@@ -73,6 +81,10 @@ int16_t roomDevices(HWND parent, gwarray* rows, const char* command, const wchar
         engview_fieldtype working = fd;
         if (engview_dialogs.edit(parent, &working) != 0)
             return 1;
+        // The one row opened the dialog on its own value: OK on it as shown
+        // leaves the row as it is, without a recalculation.
+        if (rows->count == 1 && unchanged(fd, working))
+            return 0;
         fd = working;
         fd.interactive = 1;
     }

@@ -162,7 +162,10 @@ int16_t engview_prepare(const gwarray* rows, const char* command, const wchar_t*
     fd.kind = c->kind < 0 ? 1 : c->kind;
     fd.text_length = c->text_length;
     fd.unit_property = c->unit;
-    fd.decimals = c->unit == 0 ? 0 : 2;
+    // A numeric field without a unit is a percent to one decimal, but for
+    // the side setting, which is a whole band of 1 to 3.
+    const bool band = d::is(c->name, "BIL") || d::is(c->name, "BIR");
+    fd.decimals = c->unit != 0 ? 2 : c->kind == 1 && !band ? 1 : 0;
     fd.minimum = c->minimum;
     fd.maximum = c->maximum;
     fd.case_flags = c->case_flags;

@@ -26,6 +26,9 @@ struct Working {
     engview_fieldtype* fd = nullptr;
     int resource = 0;
     int busy = 0;
+    // The texts the two edits opened with: a value the user left as it was
+    // shown is the field's own, not its rounded text.
+    std::wstring shown, shown2;
 };
 Working working;
 
@@ -92,6 +95,25 @@ bool readValue(HWND dlg, int item, float lo, float hi, float* out, int report)
     return true;
 }
 
+std::wstring itemText(HWND dlg, int item)
+{
+    wchar_t text[64] = L"";
+    GetDlgItemTextW(dlg, item, text, 64);
+    return text;
+}
+
+// As readValue; an edit whose text is still the one it opened with gives
+// `kept`, the exact value it showed.
+bool readEdited(HWND dlg, int item, float lo, float hi, float kept, float* out, int report)
+{
+    if (!readValue(dlg, item, lo, hi, out, report))
+        return false;
+    const std::wstring& shown = item == IDC_ENGVIEW_VALUE ? working.shown : working.shown2;
+    if (itemText(dlg, item) == shown)
+        *out = kept;
+    return true;
+}
+
 int16_t checkedMode(HWND dlg)
 {
     if (IsDlgButtonChecked(dlg, IDC_ENGVIEW_GIVEN) == BST_CHECKED)
@@ -116,7 +138,7 @@ void engview_edit_offset(HWND dlg)
     // A room temperature outside the field's limits is no estimate's base:
     // the last one accepted stands until the typing is done.
     float value = fd.value;
-    readValue(dlg, IDC_ENGVIEW_VALUE, fd.minimum, fd.maximum, &value, 0);
+    readEdited(dlg, IDC_ENGVIEW_VALUE, fd.minimum, fd.maximum, fd.value, &value, 0);
     if (mode == 0)
         fd.value2 = 0.0f;
     else
@@ -177,6 +199,8 @@ void init(HWND dlg)
             showValue(dlg, IDC_ENGVIEW_VALUE2, IDC_ENGVIEW_UNIT2, fd.value2);
         }
     }
+    working.shown = itemText(dlg, IDC_ENGVIEW_VALUE);
+    working.shown2 = itemText(dlg, IDC_ENGVIEW_VALUE2);
     gwwnd_center(dlg);
 }
 
@@ -191,10 +215,10 @@ bool accept(HWND dlg)
         return true;
     }
     float value = 0.0f, value2 = fd.value2;
-    if (!readValue(dlg, IDC_ENGVIEW_VALUE, fd.minimum, fd.maximum, &value, 1))
+    if (!readEdited(dlg, IDC_ENGVIEW_VALUE, fd.minimum, fd.maximum, fd.value, &value, 1))
         return false;
     if (working.resource == IDD_ENGVIEW_EDIT2 &&
-        !readValue(dlg, IDC_ENGVIEW_VALUE2, fd.minimum2, fd.maximum2, &value2, 1))
+        !readEdited(dlg, IDC_ENGVIEW_VALUE2, fd.minimum2, fd.maximum2, fd.value2, &value2, 1))
         return false;
     if (working.resource == IDD_ENGVIEW_ROOMTEMP) {
         fd.near_ceiling_mode = checkedMode(dlg);
@@ -202,7 +226,9 @@ bool accept(HWND dlg)
             float ceiling = 0.0f;
             if (!readValue(dlg, IDC_ENGVIEW_VALUE2, value - 2.0f, value + 6.0f, &ceiling, 1))
                 return false;
-            value2 = ceiling - value;
+            const bool kept = itemText(dlg, IDC_ENGVIEW_VALUE) == working.shown &&
+                              itemText(dlg, IDC_ENGVIEW_VALUE2) == working.shown2;
+            value2 = kept ? fd.value2 : ceiling - value;
         } else {
             fd.value = value;
             engview_edit_offset(dlg);
@@ -251,7 +277,7 @@ int engview_edit_dialog(HWND parent, engview_fieldtype* fd)
         resource = IDD_ENGVIEW_ROOMTEMP;
     else if (fd->field_flags & ENGVIEW_FIELD_SECOND_VALUE)
         resource = IDD_ENGVIEW_EDIT2;
-    d::working = d::Working{fd, resource, 0};
+    d::working = d::Working{fd, resource, 0, {}, {}};
     const INT_PTR rc = gwdlg_modalw(parent, resource, d::proc);
     d::working.fd = nullptr;
     return rc == 1 ? 0 : 1;

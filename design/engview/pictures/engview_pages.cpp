@@ -553,8 +553,7 @@ void adjustmentRow(Page& page, float plenum, float diffuser, const char* airflow
 // The beams of QON and ZEW set their induction by front plates.
 bool frontPlates(const dsg_valuestype* values)
 {
-    const bool family = std::strncmp(dsg_st.tdclass, "QON", 3) == 0 || std::strncmp(dsg_st.tdclass, "ZEW", 3) == 0;
-    return family && values->qez_sides > 0;
+    return (inFamily("QON") || inFamily("ZEW")) && values->qez_sides > 0;
 }
 
 // The room temperatures at the four evaluation heights of a displacement

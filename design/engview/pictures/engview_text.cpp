@@ -30,9 +30,11 @@ void appendLabel(char* text, int property)
     std::strcat(text, label);
 }
 
+// The product family is the beginning of the product code: the
+// technical-data class of every active beam is NEJ, whatever its family.
 bool familyIs(const char* family)
 {
-    return std::strncmp(dsg_st.tdclass, family, 3) == 0;
+    return std::strncmp(dsg_st.code, family, 3) == 0;
 }
 
 } // namespace engview_text_detail

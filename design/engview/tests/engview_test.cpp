@@ -1529,6 +1529,53 @@ TEST_F(EngView, TheBoostOpeningDialogOpensOnTheRowsOpeningAndOkKeepsIt)
     EXPECT_STREQ(narrowOf(kept.row(0)->result).c_str(), "");
 }
 
+// The percent fields' edit dialog, as the command prepares it, shows the
+// row's value to one decimal, and OK on it as shown leaves the row as it
+// was: nothing stored, no recalculation. Each value is first typed through
+// the engine, so that the row holds it as a user's edit leaves it; one
+// finer than the field shows is kept as the row holds it.
+TEST_F(EngView, PercentFieldsShowOneDecimalAndOkAsShownKeepsTheRow)
+{
+    struct Case {
+        const char* command;
+        int16_t method;
+        const char* code;
+        const char* params;
+        float value;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {{"BA1", 111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 37.5f, L"37.5"},
+                          {"BA1", 111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 37.54f, L"37.5"},
+                          {"BAP", 189, "JOK-1200", "L=1200|TC=C", 6.5f, L"6.5"},
+                          {"BOOST", 118, kQikCode, kQikParams, 62.5f, L"62.5"},
+                          {"MIN", 118, kQikCode, kQikParams, 47.5f, L"47.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto row = designedRow(c.method, c.code, c.params);
+        row->beamrows[0].bapflag = 1;
+        engview_dialogs.edit = fakeEdit;
+        g_edit = {};
+        g_edit.editValue = c.value;
+        Call typed;
+        typed.add(*row);
+        ASSERT_EQ(typed.run(c.command), 0);
+        const auto given = typed.row(0);
+
+        engview_dialogs_reset();
+        std::wstring shown;
+        dsgdlgtest::DialogDriver driver;
+        driver.then([&](dsgdlgtest::DialogDriver& d) {
+            shown = d.text(IDC_ENGVIEW_VALUE);
+            d.ok();
+        });
+        Call kept;
+        kept.add(*given);
+        ASSERT_EQ(kept.run(c.command), 0);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(std::memcmp(kept.row(0).get(), given.get(), sizeof *given), 0) << "the row changed";
+    }
+}
+
 // The capacity of the row's own design state, calculated directly.
 dsg_capacitytype rowCapacity(ombr_methoddatatype* row)
 {

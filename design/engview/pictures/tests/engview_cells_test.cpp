@@ -96,6 +96,9 @@ protected:
         std::vector<std::string> faults = engviewtest::cellFaults(emf, m);
         for (const std::string& f : engviewtest::cellFaults(water, m))
             faults.push_back("water page: " + f);
+        // Every text is the language's own: none is left a "#" stand-in.
+        for (const std::wstring& t : engviewtest::standInTexts(emf.texts()))
+            faults.push_back("a stand-in text: " + std::string(t.begin(), t.end()));
         return engviewtest::faultLines(faults);
     }
     std::string data_;

@@ -11,20 +11,59 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "capacity/dsg_design_values.h"
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
+#include "engview_emf_texts.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "prepare/dsg_prepare.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_params.h"
 
 namespace engviewtest {
+
+// The sample language database in English for the life of the object: a
+// page drawn meanwhile shows the language texts a user reads, where
+// without it the defaults stand, some of them "#" stand-ins.
+class SampleLanguage {
+public:
+    SampleLanguage()
+    {
+        const std::wstring bin = tavtest::binPath();
+        const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
+        opened_ = qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()) == 0;
+        qlg_set_language("ENGLISH_BR");
+    }
+    ~SampleLanguage()
+    {
+        if (opened_)
+            qlg_release();
+    }
+    SampleLanguage(const SampleLanguage&) = delete;
+    SampleLanguage& operator=(const SampleLanguage&) = delete;
+    bool opened() const { return opened_; }
+
+private:
+    bool opened_ = false;
+};
+
+// The texts of a page that still hold a "#" stand-in of a language text.
+inline std::vector<std::wstring> standInTexts(const std::vector<EmfText>& texts)
+{
+    std::vector<std::wstring> out;
+    for (const EmfText& t : texts)
+        if (t.text.find(L'#') != std::wstring::npos)
+            out.push_back(t.text);
+    return out;
+}
 
 class DesignRoomTest : public ::testing::Test {
 protected:

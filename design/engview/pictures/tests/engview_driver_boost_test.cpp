@@ -720,6 +720,8 @@ TEST_F(EngviewBoostPages, BoostDesignWritesItsOperatingPoint)
 // "side" and "middle" for two.
 TEST_F(EngviewBoostPages, CoolingBeamSoundRowsByDeviceCount)
 {
+    const engviewtest::SampleLanguage language;
+    ASSERT_TRUE(language.opened());
     const auto twoBeams = [](ombr_methoddatatype& b) {
         b.layout.status = 3;
         b.layout.iln = 601;
@@ -740,7 +742,7 @@ TEST_F(EngviewBoostPages, CoolingBeamSoundRowsByDeviceCount)
          {{L"Unit sound pressure level:", L"34 dB(A) 10m2sab"},
           {L"Supply air flow:", L"34 dm\u00b3/s"},
           {L"Water flow:", L"0.050 kg/s"},
-          {L"Induct:", L"left=#off, right=#off"}},
+          {L"Induct:", L"left=off, right=off"}},
          {L"NR/NC:", L"  (2 x "}},
         {"one beam in US units", "US", false, {{L"NR/NC:", L"23/21"}, {L"Water flow:", L"0.79 gpm"}},
          {L"Unit sound pressure level:", L"  (2 x "}},
@@ -752,7 +754,7 @@ TEST_F(EngviewBoostPages, CoolingBeamSoundRowsByDeviceCount)
           {L"Water power:", L"318 W  (2 x 159 W)"},
           {L"Air power:", L"492 W"},
           {L"Total cooling power:", L"810 W"},
-          {L"Induct:", L"side=#off, middle=#off"}},
+          {L"Induct:", L"side=off, middle=off"}},
          {L"Unit sound pressure level:", L"NR/NC:"}},
         {"two beams in US units", "US", true, {{L"Water flow:", L"1.59 gpm  (2 x 0.79 gpm)"}},
          {L"Unit sound pressure level:", L"NR/NC:"}},

@@ -208,14 +208,18 @@ TEST_F(EngviewDriverRows, ProductDescriptionEndsAtTheRightOfTheCaseRow)
 }
 
 // The induction row names the two sides "left" and "right" for beams laid
-// out by pattern 601 in one column, "side" and "middle" in two.
+// out by pattern 601 in one column, "side" and "middle" in two, with the
+// adjustment names of the language: no text of the page is left a "#"
+// stand-in.
 TEST_F(EngviewDriverRows, SideNamesOfPattern601ByColumns)
 {
+    const engviewtest::SampleLanguage language;
+    ASSERT_TRUE(language.opened());
     const struct Case {
         int16_t columns;
         float length, width;
         const wchar_t* sides;
-    } cases[] = {{1, 6.0f, 4.0f, L"left=#off, right=#off"}, {2, 12.0f, 8.0f, L"side=#off, middle=#off"}};
+    } cases[] = {{1, 6.0f, 4.0f, L"left=off, right=off"}, {2, 12.0f, 8.0f, L"side=off, middle=off"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
         const int16_t columns = c.columns;
@@ -239,6 +243,7 @@ TEST_F(EngviewDriverRows, SideNamesOfPattern601ByColumns)
             if (t.y == label->y && t.x == 1092)
                 value = t.text;
         EXPECT_EQ(value, c.sides);
+        EXPECT_EQ(engviewtest::standInTexts(emf.texts()), std::vector<std::wstring>{});
     }
 }
 

@@ -169,6 +169,9 @@ TEST_F(EngviewDriver, BeamInAnOfficeIsPlacedAndDrawn)
     // at a fixed place so the picture repeats.
     gwrandom_restart(engviewDriverFixedTicks);
     readModelsFromDataFolder();
+    // The page as a user reads it, in the texts of the language.
+    const engviewtest::SampleLanguage language;
+    ASSERT_TRUE(language.opened());
     const DriverCase office = {"beam in an office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}};
     const engviewtest::PageCanvas canvas;
     ASSERT_EQ(design(canvas.dc(), office), 0);

@@ -282,28 +282,34 @@ TEST_F(EngviewRender, InletWaterRowByTheCoil)
 }
 
 // The families that set their induction by front plates name the row by
-// them once a front-plate count is given.
+// them once a front-plate count is given. The family is that of the
+// product code: the class is NEJ for all of them, as the method number of
+// an active beam gives it.
 TEST_F(EngviewRender, InductionRowOfFrontPlateFamilies)
 {
-    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
     values_.qez1 = 60;
     values_.qez2 = 20;
     struct Case {
-        const char* family;
+        const char* code;
         int16_t sides;
         const wchar_t* label;
         const wchar_t* value;
     };
-    const Case cases[] = {{"QON", 2, L"Position of the frontplate:", L"left=#Boost, right=#Normal"},
-                          {"ZEW", 1, L"Position of the frontplate:", L"left=#Boost"},
-                          {"QON", 0, L"Induct:", L"-"},
-                          {"WUN", 2, L"Induct:", L"left=#mid, right=#off"}};
+    const Case cases[] = {{"QON-2400", 2, L"Position of the frontplate:", L"left=#Boost, right=#Normal"},
+                          {"ZEW-1200", 1, L"Position of the frontplate:", L"left=#Boost"},
+                          {"QON-2400", 0, L"Induct:", L"-"},
+                          {"JEN/A-125-2400", 2, L"Induct:", L"left=#mid, right=#off"}};
     // One column of devices laid out by pattern 601: the sides are left and right.
     block_->layout.iln = 601;
     block_->layout.inc = 1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.family);
-        std::strcpy(dsg_st.tdclass, c.family);
+        SCOPED_TRACE(c.code);
+        char cls[DSG_CLASS_SIZE] = "";
+        int16_t opcase = 0, kind = 0, category = 0, flowmode = 0, variant = 0;
+        ASSERT_EQ(dsg_method_decode(nullptr, 111, 0, c.code, cls, &opcase, &kind, &category, &flowmode, &variant), 0);
+        ASSERT_STREQ(cls, "NEJ");
+        // The page of a coil device, whose values need no flow data here.
+        engviewtest::set_page_device(DSG_KIND_DIFFUSER_COIL, c.code, cls);
         values_.qez_sides = c.sides;
         engviewtest::EmfRecorder emf;
         EXPECT_EQ(render(emf), 0);

@@ -2,6 +2,7 @@
 // adjustment names by unit system and family, fitted fonts and wrapping.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "db/qtd_database.h"
@@ -12,6 +13,7 @@
 #include "engview_saved_state.h"
 #include "engview_test_state.h"
 #include "entry/dsg_entry.h"
+#include "entry/dsg_method.h"
 #include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "units/qa_units.h"
@@ -76,23 +78,34 @@ TEST_F(EngviewText, SoundLevelsShowDashOrTheLowestShownLevel)
     engview_values_clear();
 }
 
+// The family is that of the product code; every active beam has the
+// technical-data class NEJ, as the method number gives it.
 TEST_F(EngviewText, AdjustmentNamesByFamily)
 {
     struct Case {
-        const char* family;
+        const char* code;
         float value;
         const char* expected;
     };
     const Case cases[] = {
-        {"WUN", 75.0f, "#mid"}, {"WUN", 76.0f, "#max"},    {"WUN", 25.0f, "#off"},   {"WUN", 26.0f, "#mid"},
-        {"QON", 50.0f, "#Normal"}, {"QON", 51.0f, "#Boost"}, {"ZEW", 90.0f, "#Boost"}, {"ZEW", 0.0f, "#Normal"},
+        {"JEN/A-125-2400", 75.0f, "#mid"}, {"JEN/A-125-2400", 76.0f, "#max"}, {"JEN/A-125-2400", 25.0f, "#off"},
+        {"JEN/A-125-2400", 26.0f, "#mid"}, {"QON-2400", 50.0f, "#Normal"},    {"QON-2400", 51.0f, "#Boost"},
+        {"ZEW-1200", 90.0f, "#Boost"},     {"ZEW-1200", 0.0f, "#Normal"},
     };
+    const std::string code = dsg_st.code;
     for (const Case& c : cases) {
-        family(c.family);
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.value);
+        char cls[DSG_CLASS_SIZE] = "";
+        int16_t opcase = 0, kind = 0, category = 0, flowmode = 0, variant = 0;
+        ASSERT_EQ(dsg_method_decode(nullptr, 111, 0, c.code, cls, &opcase, &kind, &category, &flowmode, &variant), 0);
+        ASSERT_STREQ(cls, "NEJ");
+        family(cls);
+        std::strcpy(dsg_st.code, c.code);
         char text[32];
         engview_adjust_name(c.value, text, sizeof text);
-        EXPECT_STREQ(text, c.expected) << c.family << " " << c.value;
+        EXPECT_STREQ(text, c.expected);
     }
+    std::strcpy(dsg_st.code, code.c_str());
 }
 
 TEST_F(EngviewText, NumbersTakeDisplayUnitsAndLabels)
