@@ -38,11 +38,12 @@ void keptParts(const dsg_valuestype* values, float n, float* nozzle, float* boos
         v.static1 = values->other2;
 }
 
-// One position: the airflow through all devices and the WUK adjustment at
-// which the flow data are read. `kept` takes the normal position's parts as
-// the design keeps them.
+// One position: the airflow through all devices, the airflow its total
+// pressure drop is taken at, and the WUK adjustment at which the flow data
+// are read. `kept` takes the normal position's parts as the design keeps
+// them.
 int positionValues(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
-                   float airflow, float wuk, bool kept = false)
+                   float airflow, float pressureAirflow, float wuk, bool kept = false)
 {
     engview_valuestype& v = engview_values;
     const float n = static_cast<float>(v.devices);
@@ -63,6 +64,11 @@ int positionValues(const ombr_methoddatatype* block, const dsg_valuestype* value
         return -1;
     if (kept)
         keptParts(values, n, &nozzle, &boost);
+    // The total pressure drop is the least one at the position's pressure
+    // airflow, as the design dialog and the row check take it, so that the
+    // three show one figure.
+    if (air_zunt_dptotmin(pressureAirflow / n, &v.pressure1) != 0)
+        return -1;
     v.airflow1 = nozzle;
     v.airflow2 = boost;
     qpca_lwspectrumtype lw{};
@@ -95,22 +101,26 @@ int engview_values_min(const ombr_methoddatatype* block, const dsg_valuestype* v
         engview_values.boost_adjust = wuk;
         return 0;
     }
-    return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 0), wuk);
+    const float minimum = dsg_design_pick_by_case(values, 0);
+    return engview_boost_values_detail::positionValues(block, values, room, minimum, minimum, wuk);
 }
 
 int engview_values_normal(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
 {
     float low = 0.0f, high = 0.0f;
     qpbe_get_boost_limits(dsg_st.dbh, dsg_st.code, dsg_st.params, &low, &high);
-    return engview_boost_values_detail::positionValues(
-        block, values, room, dsg_design_pick_by_case(values, 1), qpbe_zunt_pelmo_boost_to_wuk_adj(low, high, low),
-        engview_boost_values_detail::designedByPressure(values));
+    const float normal = dsg_design_pick_by_case(values, 1);
+    return engview_boost_values_detail::positionValues(block, values, room, normal, normal,
+                                                       qpbe_zunt_pelmo_boost_to_wuk_adj(low, high, low),
+                                                       engview_boost_values_detail::designedByPressure(values));
 }
 
 int engview_values_boost(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
 {
+    // The boost path adds its airflow; the pressure is the nozzles' at the
+    // normal airflow.
     return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 2),
-                                                       values->zunt_setting);
+                                                       dsg_design_pick_by_case(values, 1), values->zunt_setting);
 }
 
 int engview_position_has_point(const dsg_valuestype* values, int position)

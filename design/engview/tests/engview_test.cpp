@@ -1384,6 +1384,9 @@ TEST_F(EngView, SeriesRowCheckRecalculatesItsThreePoints)
 {
     auto row = designedRow(118, kQikCode, kQikParams);
     ASSERT_EQ(+row->beamrows[0].bas, 8);
+    // The default design leaves the minimum-position opening shut; the
+    // minimum point needs one open.
+    row->beamrows[0].bca = row->beamrows[0].bc9 = 30.0f;
     Call call;
     call.add(*row);
     ASSERT_EQ(call.run("CHECK"), 0);
