@@ -33,6 +33,8 @@ const int kRoomNameId = 502;
 // The beam group editor: BEAM 3's module switch, length and water mass flow,
 // the group's total airflow and the status field.
 const int kBeam3Module = 210, kBeam3Length = 211, kBeam3Water = 219, kTotalAirflow = 115, kStatus = 168;
+// BEAM 3's airflow, coil capacity and sound pressure level.
+const int kBeam3Airflow = 213, kBeam3Coil = 222, kBeam3Sound = 226;
 
 class EngineerEditsTest : public e2e::E2eTest {
 protected:
@@ -321,6 +323,15 @@ TEST_F(EngineerEditsTest, EditBeamGroupOfTheOpenOfficesBeamOpensTheGroupEditorAn
     EXPECT_EQ(SendDlgItemMessageW(editor, kBeam3Module, CB_GETCURSEL, 0, 0), 1) << "BEAM 3 is Off again";
     EXPECT_EQ(progrun::windowText(GetDlgItem(editor, kBeam3Length)), L"1800");
     EXPECT_EQ(progrun::windowText(GetDlgItem(editor, kTotalAirflow)), L"70");
+    // A beam of 1200 mm: a group that is not designed does not say *OK*.
+    ASSERT_NO_FATAL_FAILURE(pick(kBeam3Length, L"1200"));
+    HWND status = GetDlgItem(editor, kStatus);
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) != L"Calculating..."; }, e2e::kStepWait));
+    const std::wstring coil = progrun::windowText(GetDlgItem(editor, kBeam3Coil));
+    const std::wstring sound = progrun::windowText(GetDlgItem(editor, kBeam3Sound));
+    EXPECT_TRUE(progrun::windowText(status) != L"*OK*" || (coil != L"0" && sound != L"0"))
+        << progrun::narrow(progrun::windowText(status)) << " " << progrun::narrow(coil) << " W "
+        << progrun::narrow(sound) << " dB(A) " << progrun::narrow(progrun::windowText(GetDlgItem(editor, kBeam3Airflow)));
     closeWith(editor, IDCANCEL);
     closeProgramUnsaved();
 }
