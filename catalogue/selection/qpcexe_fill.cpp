@@ -38,6 +38,17 @@ void markAccessories(HWND dlg, HWND window, int acclist, qpcexetype* c)
     }
 }
 
+// A number comes back from a stored code only as exactly as the code writes
+// it: a value the catalogue computes (an area from a duct size) and its
+// rounded code text are the same value, not a change.
+bool sameInCode(const qfnc_paramstype& a, const qfnc_paramstype& b, int i)
+{
+    char left[QFNC_NAME_MAX + 1] = {};
+    char right[QFNC_NAME_MAX + 1] = {};
+    return qfncparams_get_value_sz_at(&a, i, left) == 1 && qfncparams_get_value_sz_at(&b, i, right) == 1 &&
+           std::string(left) == right;
+}
+
 } // namespace
 
 int qpcexe_fill_dlg(HWND dlg, int basefirst, int extfirst, int acclist, qpcexetype* c, int msgflag)
@@ -163,7 +174,7 @@ int qpcexe_check_active_params_ex(HWND dlg, qpcexetype* c, int msgflag, int mode
         const qpcpartype* par = duv::productParam(c, i);
         if (mode == 1 && par && par->parclass == QPC_CLASS_FUNCTIONAL)
             continue;
-        if (qfncparam_cmp(&before.entries[i], &c->params.entries[i]) != 0)
+        if (qfncparam_cmp(&before.entries[i], &c->params.entries[i]) != 0 && !sameInCode(before, c->params, i))
             result = i + 1;
     }
     qfncparams_release(&before);

@@ -104,7 +104,8 @@ bool serialBeams(beam_group_worktype* work)
     return true;
 }
 
-void sound(beam_group_worktype* work)
+// False when a beam cannot be rated at the chamber pressure.
+bool sound(beam_group_worktype* work)
 {
     const int c = work->opcase;
     work->chamber_pressure = beam_group_chamber_pressure(work, c);
@@ -117,17 +118,18 @@ void sound(beam_group_worktype* work)
         float total = 0.0f, opening = 0.0f;
         if (beam_group_core()->airflows_at(&row, c, work->chamber_pressure, &total, &opening) != 0 ||
             total < 0.01f)
-            return;
+            return false;
         beam_row_put(&row, c, BEAM_AIRFLOW, total);
         beam_row_put(&row, c, BEAM_OPENING_AIRFLOW, opening);
         qpca_lwspectrumtype lw{};
         if (beam_group_core()->point_sound(&row, c, &lw) != 0)
-            return;
+            return false;
         spectra.push_back(lw);
     }
     qpca_lwspectrumtype group{};
     beam_group_sound_sum(spectra.data(), static_cast<int>(spectra.size()), &group);
     work->sound = spectra.empty() ? 0.0f : qpca_LpA(&group);
+    return true;
 }
 
 } // namespace beam_group_calc_detail
@@ -209,14 +211,16 @@ int beam_group_calculate(beam_group_worktype* work, int sound, int capacity)
     namespace d = beam_group_calc_detail;
     if (beam_group_serial_check(work->slots) != 0)
         return -1;
+    // A step that fails keeps the values it reached, but the group is not
+    // designed: its zeros are no result.
+    bool complete = true;
     if (sound)
-        d::sound(work);
+        complete = d::sound(work);
     if (capacity) {
         work->air_capacity = work->coil_capacity = 0.0f;
-        if (d::parallelBeams(work))
-            d::serialBeams(work);
+        complete = d::parallelBeams(work) && d::serialBeams(work) && complete;
     }
-    return 0;
+    return complete ? 0 : -2;
 }
 
 void beam_group_design_values(beam_group_worktype* work, int keep)

@@ -67,9 +67,9 @@ int beam_group_pressure_coeffs(beam_group_worktype* work, int opcase, float* p, 
 // The static chamber pressure of the design mode; 0 without coefficients.
 float beam_group_chamber_pressure(beam_group_worktype* work, int opcase);
 // The serial check, then (as asked) each beam's airflow and sound at the
-// chamber pressure and the capacities of the water circuits. 0, or -1 when
-// a serial beam stands alone. A failing sound or capacity step ends that
-// step with the values reached.
+// chamber pressure and the capacities of the water circuits. 0, -1 when a
+// serial beam stands alone, or -2 when a beam cannot be rated: the failing
+// sound or capacity step ends with the values reached.
 int beam_group_calculate(beam_group_worktype* work, int sound, int capacity);
 // The design values of the case from the rows: keep 0 takes everything
 // from them; keep 1 keeps the value the design mode names and the

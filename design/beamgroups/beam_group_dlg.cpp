@@ -458,9 +458,15 @@ bool recalculate(HWND dlg)
 {
     if (!validate(dlg))
         return false;
-    if (beam_group_calculate(current->work, 1, 1) != 0) {
+    const int calculated = beam_group_calculate(current->work, 1, 1);
+    if (calculated != 0) {
         wchar_t text[GWSTATIC_TEXT_SIZE];
-        qlg_copy_wsz_def(text, 23552, GWSTATIC_TEXT_SIZE, "Beam water connection can't be alone in serial!");
+        if (calculated == -1)
+            qlg_copy_wsz_def(text, 23552, GWSTATIC_TEXT_SIZE, "Beam water connection can't be alone in serial!");
+        else if (cooling())
+            qlg_copy_wsz_def(text, 23556, GWSTATIC_TEXT_SIZE, "Cooling calculation is not complete,please check values!");
+        else
+            qlg_copy_wsz_def(text, 23554, GWSTATIC_TEXT_SIZE, "Heating calculation is not complete, please check values!");
         showError(dlg, text);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "dialogs/dsg_layout.h"
 #include "language/qlg_texts.h"
@@ -101,7 +102,18 @@ void beam_group_init(const ombr_methoddatatype* block, beam_group_worktype* work
     beam_group_core()->read_catalogue(work);
     beam_group_read_beam_data(work);
     if (block->designstate == 1 && block->nmodulerows > 0) {
+        // The slots the group leaves empty keep the product's defaults, so a
+        // beam switched on there starts as the group's product (its duct
+        // size, water and temperatures) and not as an empty row.
+        beam_group_init_from_product(block, work);
+        const std::vector<dsg_devicetype> defaults(work->slots, work->slots + BEAM_GROUP_SLOTS);
         beam_group_place_rows(block, work->slots);
+        for (int s = 0; s < BEAM_GROUP_SLOTS; ++s) {
+            if (beam_slot_present(work->slots, s))
+                continue;
+            work->slots[s] = defaults[static_cast<size_t>(s)];
+            beam_row_code_set(&work->slots[s], "");
+        }
         for (int s = 0; s < BEAM_GROUP_SLOTS; ++s) {
             if (beam_slot_is_beam(work->slots, s)) {
                 work->mode = static_cast<int8_t>(beam_row_mode(&work->slots[s], 0));

@@ -39,6 +39,9 @@ const char* module_product(const dsg_devicetype& m)
 bool module_row(ombr_methoddatatype* block, int i, ord_rowtype* row)
 {
     dsg_devicetype& m = block->beamrows[i];
+    // The module's number goes with its design: a beam the editor added has
+    // none of its own, and a row without one is no member of the group.
+    m.bnb = static_cast<int16_t>(i + 1);
     const char* product = module_product(m);
     if (grp_module_row_codes(product, m.params, m.nparams, m.accessories, m.catcode, row) != 0)
         return false;

@@ -41,6 +41,8 @@ struct DialogData {
     const char* product;
     char colour[PSEL_COLOUR_SIZE];
     bool guard;
+    const int* linked;  // parameter indexes that follow the main product
+    int nlinked;
 };
 
 } // namespace psel_accdlg_detail
@@ -93,12 +95,25 @@ void start(HWND dlg, DialogData& d)
     PostMessageW(dlg, WM_COMMAND, CMD_FILL, 0);
 }
 
+// A sub-product's parameter that its main product sets is shown, not
+// chosen: a choice there would be overwritten when the sub-product is
+// fitted to its main product again.
+void disable_linked(HWND dlg, const DialogData& d)
+{
+    for (int k = 0; k < d.nlinked; ++k) {
+        const int extended = d.linked[k] - d.work->nbase;
+        if (extended >= 0 && extended < MAX_EXTENDED)
+            EnableWindow(GetDlgItem(dlg, ID_PARAM + extended), FALSE);
+    }
+}
+
 void refill(HWND dlg, DialogData& d)
 {
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     d.guard = true;
     qpcexe_fill_dlg(dlg, 0, ID_PARAM, ID_ACCESSORIES, d.work.get(), 0);
     d.guard = false;
+    disable_linked(dlg, d);
     SetCursor(old);
     psel_colour_rule(dlg, ID_COLOUR, d.work.get(), d.colour);
     InvalidateRect(dlg, nullptr, TRUE);
@@ -141,6 +156,7 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             d->guard = true;
             qpcexe_cb_selected(dlg, id, 0, ID_PARAM, ID_ACCESSORIES, d->work.get(), 0);
             d->guard = false;
+            disable_linked(dlg, *d);
             psel_colour_take(dlg, ID_COLOUR, d->colour);
             psel_colour_rule(dlg, ID_COLOUR, d->work.get(), d->colour);
             InvalidateRect(dlg, nullptr, TRUE);
@@ -164,10 +180,18 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 int psel_accessories_dlg(HWND parent, qpcexetype* config, char* colour, const char* product)
 {
+    return psel_accessories_linked_dlg(parent, config, colour, product, nullptr, 0);
+}
+
+int psel_accessories_linked_dlg(HWND parent, qpcexetype* config, char* colour, const char* product,
+                                const int* linked, int nlinked)
+{
     namespace d = psel_accdlg_detail;
     d::DialogData data;
     if (qpcexe_copyfrom(data.work.get(), config) != 0)
         return -1;
+    data.linked = linked;
+    data.nlinked = linked ? nlinked : 0;
     data.product = product ? product : "";
     std::snprintf(data.colour, sizeof data.colour, "%s", colour ? colour : "");
     data.guard = false;

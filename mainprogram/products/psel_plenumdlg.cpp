@@ -261,7 +261,7 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         psel_colour_take(dlg, ID_COLOUR, d->colour);
     } else if (!d->system && id == ID_ACCESSORIES && code == BN_CLICKED) {
         char colour[PSEL_COLOUR_SIZE] = "";
-        psel_accessories_dlg(dlg, d->work.get(), colour, "");
+        psel_accessories_linked_dlg(dlg, d->work.get(), colour, "", d->linked, d->nlinked);
     } else if (id == IDOK) {
         if (finish(dlg, *d))
             EndDialog(dlg, IDOK);

@@ -18,6 +18,10 @@ enum { PSEL_COLOUR_SIZE = 11 };
 // are chosen for (empty: all). 0 after OK with both updated, -1 after
 // Cancel.
 int psel_accessories_dlg(HWND parent, qpcexetype* config, char* colour, const char* product);
+// The same for a sub-product: its parameters at the indexes given follow its
+// main product and are shown disabled.
+int psel_accessories_linked_dlg(HWND parent, qpcexetype* config, char* colour, const char* product,
+                                const int* linked, int nlinked);
 // Dialog 236 on the sub-product configuration with the possible codes and
 // the main configuration; control 1 for a control instead of a plenum. 0
 // after OK (no code chosen: the sub-product is reset), -1 after Cancel.

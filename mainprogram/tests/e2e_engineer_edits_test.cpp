@@ -30,6 +30,11 @@ const int kPasteMultiple = 3, kCopy = 1, kTechnicalCommands = 9;
 // beam design dialog.
 const int kCopiesEditId = 101;
 const int kRoomNameId = 502;
+// The beam group editor: BEAM 3's module switch, length and water mass flow,
+// the group's total airflow and the status field.
+const int kBeam3Module = 210, kBeam3Length = 211, kBeam3Water = 219, kTotalAirflow = 115, kStatus = 168;
+// BEAM 3's airflow, coil capacity and sound pressure level.
+const int kBeam3Airflow = 213, kBeam3Coil = 222, kBeam3Sound = 226;
 
 class EngineerEditsTest : public e2e::E2eTest {
 protected:
@@ -144,7 +149,8 @@ protected:
             return nullptr;
         progrun::waitIdle(box);
         *text = progrun::windowText(box) + L": " + progrun::staticTexts(box);
-        shoot(box, step);
+        if (step)
+            shoot(box, step);
         return box;
     }
     // A dialog closed with its button; the program is idle again.
@@ -275,12 +281,58 @@ TEST_F(EngineerEditsTest, EditBeamGroupOfTheOpenOfficesBeamOpensTheGroupEditorAn
     EXPECT_EQ(program_->waitForWindow(L"#32770", 1000), nullptr) << "the group is written back without a message";
     progrun::waitIdle(main_);
     shoot(main_, L"76_beam_group_written");
-    const wchar_t* codes[] = {L"JEN/A-125-2400", L"WIZ/Q-200", L"JEN/A-125-1800"};
+    const wchar_t* codes[] = {L"JEN/A-125-2400", L"WIZ/Q-200", L"JEN/A-125-1800", L"WIZ/Q-200", L"JEN/A-125-1800"};
     for (int row = 0; row < 3; ++row) {
         const ShownRow shown = rowInOrderList(list, row);
         EXPECT_EQ(shown.place, L"P3." + std::to_wstring(row + 1));
         EXPECT_EQ(shown.code[0], codes[row]) << "row " << row;
     }
+
+    // BEAM 3 switched on with the group's airflow and water: the position
+    // gains its coupling and beam, and the editor opened again shows them.
+    ASSERT_TRUE(orderRowCommand(list, 0, {kTechnicalCommands, 0})) << "Edit beam group...";
+    editor = dialog(e2e::kStartWait, &text, nullptr);
+    ASSERT_NE(editor, nullptr) << "Edit beam group... ends silently";
+    const auto pick = [&](int id, const wchar_t* item) {
+        HWND combo = GetDlgItem(editor, id);
+        const LRESULT at = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(item));
+        ASSERT_GE(at, 0) << progrun::narrow(item);
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        PostMessageW(editor, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        progrun::waitIdle(editor);
+    };
+    ASSERT_NO_FATAL_FAILURE(pick(kBeam3Module, L"On"));
+    ASSERT_NO_FATAL_FAILURE(pick(kBeam3Length, L"1800"));
+    ASSERT_NO_FATAL_FAILURE(e2e::retype(editor, kTotalAirflow, L"70"));
+    ASSERT_NO_FATAL_FAILURE(e2e::retype(editor, kBeam3Water, L"0.150"));
+    ASSERT_TRUE(progrun::waitFor([&] { return itemText(editor, L"OK*") == L"*OK*" && IsWindowEnabled(GetDlgItem(editor, IDOK)); },
+                                 e2e::kStepWait))
+        << progrun::narrow(progrun::windowText(GetDlgItem(editor, kStatus)));
+    PostMessageW(GetDlgItem(editor, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(editor); }, e2e::kStepWait)) << "the editor stays";
+    progrun::waitIdle(main_);
+    for (int row = 0; row < 5; ++row) {
+        const ShownRow shown = rowInOrderList(list, row);
+        EXPECT_EQ(shown.place, L"P3." + std::to_wstring(row + 1));
+        EXPECT_EQ(shown.code[0], codes[row]) << "row " << row;
+    }
+    ASSERT_TRUE(orderRowCommand(list, 0, {kTechnicalCommands, 0})) << "Edit beam group...";
+    editor = dialog(e2e::kStartWait, &text, nullptr);
+    ASSERT_NE(editor, nullptr) << "Edit beam group... ends silently";
+    EXPECT_EQ(SendDlgItemMessageW(editor, kBeam3Module, CB_GETCURSEL, 0, 0), 1) << "BEAM 3 is Off again";
+    EXPECT_EQ(progrun::windowText(GetDlgItem(editor, kBeam3Length)), L"1800");
+    EXPECT_EQ(progrun::windowText(GetDlgItem(editor, kTotalAirflow)), L"70");
+    // A beam of 1200 mm: a group that is not designed does not say *OK*.
+    ASSERT_NO_FATAL_FAILURE(pick(kBeam3Length, L"1200"));
+    HWND status = GetDlgItem(editor, kStatus);
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) != L"Calculating..."; }, e2e::kStepWait));
+    const std::wstring coil = progrun::windowText(GetDlgItem(editor, kBeam3Coil));
+    const std::wstring sound = progrun::windowText(GetDlgItem(editor, kBeam3Sound));
+    EXPECT_TRUE(progrun::windowText(status) != L"*OK*" || (coil != L"0" && sound != L"0"))
+        << progrun::narrow(progrun::windowText(status)) << " " << progrun::narrow(coil) << " W "
+        << progrun::narrow(sound) << " dB(A) " << progrun::narrow(progrun::windowText(GetDlgItem(editor, kBeam3Airflow)));
+    closeWith(editor, IDCANCEL);
     closeProgramUnsaved();
 }
 

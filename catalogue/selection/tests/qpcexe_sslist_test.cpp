@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue_fixture.h"
+#include "config/qpcexe_codes.h"
 #include "config/qpcexe_setup.h"
 #include "selection/qpcexe_fill.h"
 #include "selection/qpcexe_ss.h"
@@ -200,6 +201,29 @@ TEST_F(SampleLists, ASystemParameterFollowsTheValuesItIsComputedFrom)
     ASSERT_EQ(rebuild(kaz), 0);
     EXPECT_EQ(kaz.value("ZA"), "314.16");
     EXPECT_STREQ(kaz.c.ext1, "T=N,ZA=314");
+}
+
+TEST_F(SampleLists, AComputedValueReadBackFromItsCodeIsNoChange)
+{
+    // ZA is 3.1416 x D x D / 400; the code writes it rounded.
+    const struct Case {
+        const char* base;
+        const char* ext;
+        int result;
+    } cases[] = {
+        {"KAZ-125", "T=W,ZA=123", 0},
+        {"KAZ-160", "T=N,ZA=201", 0},
+        {"KAZ-200", "T=W,ZA=314", 0},
+        {"KAZ-125", "T=W,ZA=201", 3},
+        {"KAZ-125", "T=W", 3},
+    };
+    for (const Case& k : cases) {
+        Configuration kaz;
+        ASSERT_EQ(qpcexe_read_product(nullptr, &kaz.c, "KAZ", kEnglish), 0);
+        ASSERT_EQ(qpcexe_preselected(&kaz.c, k.base, k.ext, "", "", ""), 0);
+        EXPECT_EQ(qpcexe_check_active_params(nullptr, &kaz.c, 0), k.result) << k.base << " " << k.ext;
+        EXPECT_EQ(qpcexe_check_active_params(nullptr, &kaz.c, 0), 0) << k.base << " " << k.ext;
+    }
 }
 
 TEST_F(SampleLists, TheCheckReportsTheFirstValueTheRebuildChanged)

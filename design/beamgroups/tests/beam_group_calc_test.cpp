@@ -222,10 +222,10 @@ TEST_F(BeamGroupCalc, ASerialBeamAloneIsRefusedBeforeAnything)
     beam_row_set_pair(&work->slots[1], "TC", "G");
     EXPECT_EQ(beam_group_calculate(work.get(), 1, 1), -1);
     EXPECT_TRUE(core.halves.empty());
-    // A failing beam ends the capacity step; the result stays 0.
+    // A failing beam ends the capacity step, and the group is not designed.
     beam_row_set_pair(&work->slots[1], "TC", "C");
     core.capacityFail = true;
-    EXPECT_EQ(beam_group_calculate(work.get(), 0, 1), 0);
+    EXPECT_EQ(beam_group_calculate(work.get(), 0, 1), -2);
     EXPECT_EQ(core.halves.size(), 1u);
 }
 

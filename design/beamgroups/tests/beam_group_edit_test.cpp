@@ -106,6 +106,11 @@ TEST_F(BeamGroupEdit, OkStoresTheGroupAndReadsItBack)
     EXPECT_STREQ(work->slots[1].coolcode, "MOJ/A-F2N-1200-800");
     EXPECT_STREQ(work->slots[3].coolcode, "MOJ/A-E2N-1800-1400");
     EXPECT_EQ(work->heating_available, 1);
+    // The third beam's slot is empty but keeps the product's pairs and
+    // defaults, so a beam switched on there is the group's product.
+    EXPECT_FALSE(beam_slot_present(work->slots, 5));
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[5], "S"), "A");
+    EXPECT_FLOAT_EQ(+work->slots[5].bt1, 18.0f);
 }
 
 TEST(BeamGroupModule, ExportedUnderItsDecoratedName)

@@ -686,10 +686,15 @@ TEST_F(OrdFileTest, CodeCheckListsRowsTheCatalogueDoesNotKnow)
     ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
     ord_rowtype row;
     ord_row_init(&row);
+    ord_pos_select(&doc_, 1);
+    // A plenum as the program writes it: its computed area rounded in the code.
+    std::strcpy(row.code[0], "KAZ-125");
+    std::strcpy(row.code[1], "T=W,ZA=123");
+    row.id = ord_new_row_id(&doc_);
+    ord_cur_append_row(&doc_, &row);
     std::strcpy(row.code[0], "NOSUCH-100");
     std::strcpy(row.code[1], "L=1");
     row.id = ord_new_row_id(&doc_);
-    ord_pos_select(&doc_, 1);
     ord_cur_append_row(&doc_, &row);
     row.kind = ORD_ROW_FREE;
     row.id = ord_new_row_id(&doc_);
@@ -708,6 +713,7 @@ TEST_F(OrdFileTest, CodeCheckListsRowsTheCatalogueDoesNotKnow)
         gwszarray_get(&lines, i, line, sizeof line);
         found = found || std::string(line) == expected;
         EXPECT_EQ(std::string(line).rfind("Illegal product code:: \nP", 0), 0u) << line;
+        EXPECT_EQ(std::string(line).find("KAZ"), std::string::npos) << line;
     }
     EXPECT_TRUE(found) << expected;
     gwszarray_release(&lines);

@@ -263,6 +263,35 @@ TEST_F(BeamGroupTest, EveryBeamOfTheGroupKeepsItsDesignWhenWrittenBack)
     }
 }
 
+// A coupling and a beam the editor added to the group (switched on in a slot
+// the group had left empty: the beam has no number of its own) are written
+// back with their numbers, so the group opens again with them.
+TEST_F(BeamGroupTest, ModulesTheEditorAddedAreWrittenBackWithTheirNumbers)
+{
+    auto designed = qa_designdata_test::fullBlock(qa_designdata_test::Device::beam);
+    designed->beamrows[0].bnb = 1;
+    designed->beamrows[0].bq1 = 28.27f;
+    std::string text(30000, '\0');
+    ASSERT_EQ(qa_varbuf_write_designdata(designed.get(), &text[0], 30000), 0);
+    text.resize(std::strlen(text.c_str()));
+    add("JEN/A-125-2400", text);
+    add("WIZ/Q-200", "BNB=2");
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_beam_group_to_block(block.get(), 0, 0), 0);
+    ASSERT_EQ(+block->nmodulerows, 2);
+    block->beamrows[2] = block->beamrows[0];
+    block->beamrows[2].bnb = 0;
+    block->nmodulerows = 3;
+    ASSERT_EQ(grp_block_to_position(nullptr, block.get(), 0), 0);
+    ASSERT_EQ(ord_document()->cur.rows.count, 3);
+    const ord_rowtype* rows = ord_pos_rows(&ord_document()->cur);
+    for (int16_t r = 0; r < 3; ++r)
+        EXPECT_EQ(grp_row_beam_number(&rows[r], nullptr), r + 1) << (rows[r].partext ? rows[r].partext : "");
+    auto again = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_beam_group_to_block(again.get(), 0, 0), 0);
+    EXPECT_EQ(+again->nmodulerows, 3);
+}
+
 // The group editor of the design module (a stand-in answering
 // TAV_STUB_RESULT) called on a beam group of position 0: after 0 the edited
 // modules are the position's rows again, as new rows with new GUIDs; with

@@ -133,6 +133,40 @@ TEST_F(SubDialogTest, APlenumThatDoesNotFitIsMarkedIncompleteAfterOkOnTheNote)
     gwszarray_release(&possible);
 }
 
+// KAZ follows MOZ with insulation: in KAZ's accessories opened from the
+// plenum dialog the insulation is shown as the link sets it and cannot be
+// chosen otherwise, as the choice would be overwritten when KAZ is fitted
+// to MOZ again.
+TEST_F(SubDialogTest, ThePlenumsAccessoriesShowWhatItsDiffuserSetsWithoutAChoice)
+{
+    ASSERT_EQ(psel_config_load("MOZ"), 0);
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    bool opened = false, insulationEnabled = true;
+    std::wstring insulation;
+    harness.setOnShow([&](HWND dlg) {
+        if (isDialog(dlg, 250)) {
+            SendMessageW(dlg, WM_COMMAND, 9999, 0);
+            opened = true;
+            insulationEnabled = IsWindowEnabled(GetDlgItem(dlg, 201)) != FALSE;
+            insulation = text(dlg, 201);
+            return;
+        }
+        HWND combo = GetDlgItem(dlg, 101);
+        const LRESULT kaz = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(L"KAZ"));
+        ASSERT_GT(kaz, 0);
+        select(dlg, 101, static_cast<int>(kaz));
+        SendMessageW(GetDlgItem(dlg, 210), BM_CLICK, 0, 0);
+    });
+    psel_configbuf sub;
+    ASSERT_EQ(psel_plenum_dlg(wnd_, &psel_config_state().possible, &psel_config_state().config, sub.get(), 0), 0);
+    EXPECT_TRUE(opened) << "the plenum's accessories";
+    EXPECT_FALSE(insulationEnabled);
+    EXPECT_EQ(insulation, L"With insulation");
+    EXPECT_STREQ(sub->product.productid, "KAZ");
+    EXPECT_NE(std::string(sub->ext1).find("T=W"), std::string::npos) << sub->ext1;
+}
+
 TEST_F(SubDialogTest, AnUnavailableAccessoryIsDeselectedAtOnceAndTheChosenOneIsKept)
 {
     // MOZ has no product page; its configuration is loaded as the view does.
