@@ -39,6 +39,8 @@ protected:
 
 // The series beam QIK: S and L make the base code, the nozzle profile P,
 // the boost length D, the connection LD and the boost BO are extensions.
+// JEN with its adjustable air quantity (AQ=Y); the front plate beam QON in
+// each nozzle size and coil.
 TEST_F(SampleBeamConfiguration, EverySampleBeamSetsUpFromItsCode)
 {
     const struct {
@@ -50,6 +52,10 @@ TEST_F(SampleBeamConfiguration, EverySampleBeamSetsUpFromItsCode)
         {"QOK/A-125-2400", "TC=W", 3, 1},
         {"QIK/A-2400", "P=A,D=1200,LD=L2N,BO=N", 2, 4},
         {"QIK/A-3600", "P=B,D=600,LD=R2N,BO=Y", 2, 4},
+        // QON: the nozzle size S, and the coil with its electric heating.
+        {"QON/A-125-1800", "TC=C", 3, 1},
+        {"QON/B-125-2400", "TC=E", 3, 1},
+        {"QON/C-125-3600", "TC=W", 3, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.base) + "  " + k.ext1);

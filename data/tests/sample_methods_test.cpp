@@ -18,12 +18,14 @@
 #include "mlib_methods.h"
 #include "modal_ui_harness.h"
 #include "ombr_methoddata.h"
+#include "config/qpcexe_setup.h"
 #include "methodpage.h"
 #include "room/qa_default_room.h"
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "sample_configure.h"
 #include "sample_program.h"
+#include "selection/qpcexe_fill.h"
 
 namespace {
 
@@ -132,6 +134,7 @@ const Refusal kRefusals[] = {
     {"JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 211 \"Design heating\" of TAVDSG", -3, kNotAvailable},
     {"JOK JOK-1200 TC=C: method 289 \"Design heating\" of TAVDSG", -3, kNotAvailable},
     {"QOK QOK/A-125-1200 TC=C: method 211 \"Design heating\" of TAVDSG", -3, kNotAvailable},
+    {"QON QON/A-125-1800 TC=C: method 211 \"Design heating\" of TAVDSG", -3, kNotAvailable},
     // A beam with a fixed air quantity (AQ=N, or no AQ) has no opening.
     {"JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 300 \"Opening diagram\" of TAVDGR", 0, "VOJ data not found!"},
     {"QOK QOK/A-125-1200 TC=C: method 300 \"Opening diagram\" of TAVDGR", 0, "VOJ data not found!"},
@@ -212,6 +215,50 @@ TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
     EXPECT_EQ(refused.size(), std::size(kRefusals));
     EXPECT_GE(airflowDevices, 7);
     EXPECT_GE(runs, 37);
+}
+
+// The beams that reach each path of the beam design dialogs, configured as
+// a user configures them (the code's values and extension items chosen):
+// each offers the design method of its path, which runs on its code with
+// no box and no error. JEN's adjustable air quantity has its opening, so
+// its opening diagram, refused for AQ=N above, draws.
+TEST_F(SampleMethods, EveryBeamPathOffersItsDesignMethodOnItsCode)
+{
+    const struct {
+        const char* id;
+        const char* base;
+        const char* ext1;
+        int method;
+        const char* path;
+    } cases[] = {
+        {"JEN", "JEN/A-125-2400", "FD=N,TC=C,AQ=Y", 111, "adjustable air quantity"},
+        {"JEN", "JEN/A-125-2400", "FD=N,TC=C,AQ=Y", 300, "opening of the air quantity"},
+        {"QON", "QON/A-125-2400", "TC=C", 111, "front plate"},
+        {"QON", "QON/B-125-2400", "TC=E", 211, "electric heating"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.base + " " + c.ext1);
+        ASSERT_EQ(psel_config_load(c.id), 0);
+        qpcexetype& config = psel_config_state().config;
+        qpcexe_preselected(&config, c.base, c.ext1, "", "", "");
+        qpcexe_fill_dlg(nullptr, -1, 0, 0, &config, 0);
+        ASSERT_TRUE(psel_config_complete(&config));
+        EXPECT_STREQ(config.basecode, c.base);
+        EXPECT_STREQ(config.ext1, c.ext1);
+        mlib_methodlisttype methods{};
+        psel_read_product_methods(config.basecode, &methods);
+        const mlib_methodtype* method = nullptr;
+        for (int m = 0; m < methods.count; ++m)
+            if (methods.entries[m].number == c.method)
+                method = &methods.entries[m];
+        ASSERT_NE(method, nullptr) << "method " << c.method << " offered";
+        auto block = std::make_unique<ombr_methoddatatype>();
+        std::memset(static_cast<void*>(block.get()), 0, sizeof *block);
+        qa_get_default_room(&block->room);
+        ASSERT_EQ(mlib_method_data_from_config(block.get(), &config, nullptr), 0);
+        const MethodRun run = runMethod(*method, block.get());
+        EXPECT_EQ(failureOf(run), "") << messageOf(run);
+    }
 }
 
 } // namespace

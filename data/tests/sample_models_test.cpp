@@ -453,20 +453,27 @@ const ModelCase kNozzleDevice = {
     }(),
 };
 
-// The two-chamber beam: its spigot of diameter D 150 mm in from the first end.
-const ModelCase kTwoChamberBeam = {
-    L"arvela_adevice_qok.qmd",
-    "QOK",
-    [](const Values& v) { return pt(-num(v, "L") / 2, -300, -250); },
-    [](const Values& v) { return pt(num(v, "L") / 2, 300, 60); },
-    0.01,
-    [] {
-        std::vector<Connection> all = beamJets(150);
-        all.push_back({1, [](const Values& v) { return pt(150 - num(v, "L") / 2, 0, 60); }, {0, 0, 1},
-                       [](const Values& v) { return same(num(v, "D")); }});
-        return all;
-    }(),
-};
+// A casing L x 600 x 250 under the ceiling with a spigot of diameter D on
+// top 150 mm in from the first end, its jets `inactive` mm shorter than the
+// length.
+ModelCase spigotAtFirstEnd(const wchar_t* file, const char* product, double inactive)
+{
+    std::vector<Connection> all = beamJets(inactive);
+    all.push_back({1, [](const Values& v) { return pt(150 - num(v, "L") / 2, 0, 60); }, {0, 0, 1},
+                   [](const Values& v) { return same(num(v, "D")); }});
+    return {file,
+            product,
+            [](const Values& v) { return pt(-num(v, "L") / 2, -300, -250); },
+            [](const Values& v) { return pt(num(v, "L") / 2, 300, 60); },
+            0.01,
+            all,
+            {}};
+}
+
+// The two-chamber beam, and the front plate beam whose jets leave 300 mm of
+// its length out.
+const ModelCase kTwoChamberBeam = spigotAtFirstEnd(L"arvela_adevice_qok.qmd", "QOK", 150);
+const ModelCase kFrontPlateBeam = spigotAtFirstEnd(L"arvela_adevice_qon.qmd", "QON", 300);
 
 // A unit whose face lets the air down: a box of the two sizes given, the
 // given height under the ceiling, with a spigot of the given diameter on top.
@@ -738,6 +745,6 @@ TEST_P(SampleModels, LeaveTheirPicturesAndClosedBodies)
 INSTANTIATE_TEST_SUITE_P(Products, SampleModels,
                          ::testing::Values(&kBeam, &kPanel, &kDiffuser, &kDiffuserOnPlenum, &kDamper, &kSilencer,
                                            &kHood, &kSlotDiffuser, &kGrille, &kNozzleDevice, &kTwoChamberBeam,
-                                           &kRoomUnit, &kSupplyUnit));
+                                           &kFrontPlateBeam, &kRoomUnit, &kSupplyUnit));
 
 } // namespace sample_models_test_detail

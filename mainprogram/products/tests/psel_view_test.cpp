@@ -78,10 +78,10 @@ TEST_F(SearchViewTest, TheTreeHoldsTheSampleGroupsWithPlusWhereChildrenExist)
 TEST_F(SearchViewTest, AGroupWithProductsShowsTheListSortedByName)
 {
     selectGroup(6000);
-    EXPECT_EQ(psel_list_count(), 5);
+    EXPECT_EQ(psel_list_count(), 6);
     HWND list = GetDlgItem(wnd_, PSEL_LIST_ID);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 6);
     EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), PSEL_ROW_HEIGHT);
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
     std::vector<std::string> ids;
@@ -90,7 +90,7 @@ TEST_F(SearchViewTest, AGroupWithProductsShowsTheListSortedByName)
         ASSERT_EQ(psel_list_get(i, &item, nullptr), 0);
         ids.push_back(item.productid);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"JEN", "JOK", "QIK", "QOK", "WIZ"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"JEN", "JOK", "QIK", "QOK", "QON", "WIZ"}));
     psel_listitemtype jen;
     psel_list_get(0, &jen, nullptr);
     EXPECT_STREQ(jen.name, L"JEN active chilled beam");
@@ -229,7 +229,7 @@ TEST_F(SearchViewTest, ProductTabsFollowTheSelection)
     const struct {
         int select;
         int previous, current, next;
-    } cases[] = {{0, 0, 1, 1}, {2, 1, 1, 1}, {4, 1, 1, 0}};
+    } cases[] = {{0, 0, 1, 1}, {2, 1, 1, 1}, {5, 1, 1, 0}};
     for (const auto& c : cases) {
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(c.select), 0);
         SendMessageW(wnd_, WM_COMMAND, MAKEWPARAM(PSEL_LIST_ID, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
@@ -241,11 +241,11 @@ TEST_F(SearchViewTest, ProductTabsFollowTheSelection)
     }
     char id[32] = "", code[32] = "";
     EXPECT_EQ(psel_neighbour_product(-1, id, code), 0);
-    EXPECT_STREQ(id, "QOK");
+    EXPECT_STREQ(id, "QON");
     EXPECT_EQ(psel_neighbour_product(1, id, code), -1);
     EXPECT_EQ(psel_step_product(1, id), -1);
     EXPECT_EQ(psel_step_product(-1, id), 0);
-    EXPECT_STREQ(id, "QOK");
+    EXPECT_STREQ(id, "QON");
     psel_list_clear(0);
     for (int16_t tab : {4, 5, 6})
         EXPECT_EQ(psel_product_tab_enabled(tab), 0) << "none selected";

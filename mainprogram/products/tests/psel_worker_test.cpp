@@ -17,7 +17,7 @@ namespace {
 
 // Group 6000 of the sample catalogue, in list order; group 1000 holds
 // other products.
-const char* const kBeams[] = {"JEN", "JOK", "QIK", "QOK", "WIZ"};
+const char* const kBeams[] = {"JEN", "JOK", "QIK", "QOK", "QON", "WIZ"};
 
 std::string samplePicture(const char* lowerId)
 {
@@ -56,15 +56,15 @@ protected:
 TEST_F(PictureWorkerTest, TheListShowsAtOnceAndFillsInAsPicturesArrive)
 {
     server_.addSlow("/JEN/thumbnail", 2000, png_);
-    for (const char* id : {"JOK", "QIK", "QOK"})
+    for (const char* id : {"JOK", "QIK", "QOK", "QON"})
         server_.addFile(std::string("/") + id + "/thumbnail", png_, "image/png");
     selectGroup(6000);
-    EXPECT_EQ(SendMessageW(GetDlgItem(wnd_, PSEL_LIST_ID), LB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendMessageW(GetDlgItem(wnd_, PSEL_LIST_ID), LB_GETCOUNT, 0, 0), 6);
     EXPECT_EQ(picturesShown(), 0) << "the first picture is still on its way";
-    ASSERT_TRUE(pumpUntil([&] { return picturesShown() == 4; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return picturesShown() == 5; }, 15000));
     ASSERT_TRUE(workersDone());
-    EXPECT_EQ(picturesShown(), 4) << "WIZ has none (404)";
-    EXPECT_EQ(filesKept(), 4) << "one file a picture";
+    EXPECT_EQ(picturesShown(), 5) << "WIZ has none (404)";
+    EXPECT_EQ(filesKept(), 5) << "one file a picture";
     psel_listitemtype item;
     bool picture = false;
     psel_list_get(0, &item, &picture);
@@ -144,7 +144,7 @@ TEST_F(PictureWorkerTest, OfflinePicturesComeFromTheOfflineFolderWithoutFiles)
     qa_set_net_download_info(1, "", "", "", "");
     selectGroup(6000);
     ASSERT_TRUE(workersDone());
-    EXPECT_EQ(picturesShown(), 5);
+    EXPECT_EQ(picturesShown(), 6);
     EXPECT_EQ(filesKept(), 0);
     EXPECT_TRUE(server_.requests().empty());
 }
