@@ -483,18 +483,32 @@ TEST_F(DsgDlgBeam, EtoTitleNamesTheChosenNozzle)
         const wchar_t* expected;
     } cases[] = {{L"", L" - ETO Product - User limits in use"},
                  {L"Standard nozzle: N5", L" - ETO Product - Standard nozzle: N5 - User limits in use"}};
+    // Each calculation writes the title again; a language without a title
+    // text of the dialog's own keeps the marks once all the same.
+    const auto count = [](const std::wstring& text, const std::wstring& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
     for (const auto& c : cases) {
         g_beam.nozzleText = c.nozzle;
-        std::wstring title;
+        std::wstring title, again;
         DialogDriver driver;
         driver.then([&](DialogDriver& d) {
             wchar_t text[400] = L"";
             GetWindowTextW(d.dlg(), text, 400);
             title = text;
+            d.click(203);
+            d.click(203);
+            GetWindowTextW(d.dlg(), text, 400);
+            again = text;
             d.cancel();
         });
         open();
         EXPECT_NE(title.find(c.expected), std::wstring::npos) << std::string(title.begin(), title.end());
+        EXPECT_EQ(again, title);
+        EXPECT_EQ(count(again, L"ETO Product"), 1u) << std::string(again.begin(), again.end());
     }
 }
 
