@@ -8,6 +8,7 @@
 #include <string.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "language_texts.h"
@@ -161,6 +162,8 @@ namespace {
 struct TagAttribute {
     std::wstring name;  // lower case
     std::wstring value;
+    // An unquoted value that runs on to the tag's end.
+    bool toEnd = false;
 };
 
 // The attributes of a tag's text after its name, up to its closing ">".
@@ -188,6 +191,7 @@ std::vector<TagAttribute> attributes_of(const std::wstring& html, size_t from, s
             } else {
                 while (i < end && !iswspace(html[i]))
                     a.value += html[i++];
+                a.toEnd = i == end && !a.value.empty();
             }
         }
         if (!a.name.empty())
@@ -300,6 +304,19 @@ std::wstring withPictureProportions(const std::wstring& html, const PictureSizeO
             added = width > 0 ? L" height=\"" + std::to_wstring(proportional(width, ownWidth, ownHeight))
                               : L" width=\"" + std::to_wstring(proportional(height, ownHeight, ownWidth));
             added += L"\"";
+        }
+        // wx reads an unquoted value that white space ends in upper case:
+        // one that runs on to the tag's end keeps it there, the size goes
+        // before the attributes.
+        const TagAttribute* last = attributes.empty() ? nullptr : &attributes.back();
+        if (!added.empty() && last && last->toEnd &&
+            std::any_of(last->value.begin(), last->value.end(), [](wchar_t c) { return towupper(c) != c; })) {
+            out.append(html, i, lt + 5 - i);
+            out.append(added, 1, std::wstring::npos);
+            out += L' ';
+            out.append(html, lt + 5, gt + 1 - (lt + 5));
+            i = gt + 1;
+            continue;
         }
         const size_t closeAt = html[gt - 1] == L'/' ? gt - 1 : gt;
         out.append(html, i, closeAt - i);
