@@ -283,10 +283,16 @@ std::wstring withPictureProportions(const std::wstring& html, const PictureSizeO
         const bool imageName = firstGt != std::wstring::npos && firstGt >= lt + 5 && towlower(html[lt + 1]) == L'i' &&
                                towlower(html[lt + 2]) == L'm' && towlower(html[lt + 3]) == L'g' &&
                                (iswspace(html[lt + 4]) || html[lt + 4] == L'/');
-        // A picture's tag ends after its quoted values, whatever they hold.
-        const size_t gt = imageName ? tagEnd(html, lt) : std::wstring::npos;
+        // A tag ends after its quoted values, whatever they hold: a picture
+        // inside one is no picture (a closing tag ends at its first '>').
+        // A quoted value that never closes takes the rest of the page:
+        // that is left as it is.
+        const bool opening = lt + 1 < html.size() && iswalpha(html[lt + 1]);
+        const size_t quotedEnd = opening ? tagEnd(html, lt) : std::wstring::npos;
+        const size_t gt = imageName ? quotedEnd : std::wstring::npos;
         if (gt == std::wstring::npos) {
-            const size_t stop = firstGt == std::wstring::npos ? html.size() : firstGt + 1;
+            const size_t end = opening ? quotedEnd : firstGt;
+            const size_t stop = end == std::wstring::npos ? html.size() : end + 1;
             out.append(html, i, stop - i);
             i = stop;
             continue;

@@ -924,3 +924,33 @@ TEST(PageBounds, WhatThePageShowsIsWhatWxShowsOrThePageSaysSo)
         }
     }
 }
+
+// Pages made of the kinds above, stray quotes and closing tags with values
+// among them (fixed seed): the page written shows what wx shows of the page
+// itself, or the page says it is shown simplified.
+TEST(PageBounds, GeneratedPagesShowWhatWxShowsOrSaySo)
+{
+    ASSERT_TRUE(wx_for_parse_trees());
+    static const wchar_t* const pieces[] = {
+        L"<b>", L"</b>", L"<i title=\"", L"<font color=\"red>", L"</font>", L"\"", L"'", L"<a href=\"x\ny.htm\">",
+        L"<a href=w/ >", L"</a>", L"<p>", L"</p>", L"<title>", L"</title\x01>", L"</title>", L"</b x=\"1>2\">",
+        L"<img src=a.png />", L"<img width=60 src=b.png>", L"w ", L"\n", L">", L"<td title=\"</td>\">",
+        L"<table><tr>", L"</table>", L"<!-- c -->", L"<x y='a>b'>", L"<span>", L"</span>"};
+    const s::PictureSizeOf sizeOf = [](const std::wstring&, int* width, int* height) {
+        *width = 1000;
+        *height = 500;
+        return true;
+    };
+    s::PageBounds bounds;
+    bounds.pictureSize = sizeOf;
+    std::mt19937 random(175);
+    for (int round = 0; round < 500; ++round) {
+        std::wstring page;
+        for (size_t k = 2 + random() % 10; k > 0; --k)
+            page += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        const s::BoundedPage bounded = s::boundPage(s::withPictureProportions(page, sizeOf), bounds);
+        if (!bounded.simplified)
+            ASSERT_EQ(narrow(WxParseTree::shownOf(bounded.html)), narrow(WxParseTree::shownOf(page)))
+                << "round " << round << ": " << narrow(page);
+    }
+}
