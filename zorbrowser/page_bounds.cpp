@@ -40,12 +40,25 @@ struct Item {
     // '>' as wx's tag cache ends it, and wx's reading of its attributes runs
     // on to the end of the element around it.
     bool quoteLeftOpen : 1;
+    // A script or a style left out.
+    bool cdata : 1;
 };
 static_assert(sizeof(Item) == 16, "an item stays small");
+
+// One tag of wx's tag cache: its '<' and the '<' of the tag the cache pairs
+// it with (the closing tag of an opening one, the opening tag of a closing
+// one).
+struct WxCacheTag {
+    uint32_t at;
+    uint32_t pair;
+};
+constexpr uint32_t kNoPair = UINT32_MAX;
 
 // The page read up to where the word and line budgets end it.
 struct ReadPage {
     std::vector<Item> items;
+    // The tags as wx's own tag cache reads the page, in their order.
+    std::vector<WxCacheTag> wxTags;
     size_t end = 0;      // the page's text ends here
     size_t scanned = 0;  // tags are read up to here
     bool cut = false;
@@ -53,6 +66,9 @@ struct ReadPage {
     // style without its closing tag shown as text, an element whose quoted
     // value never closes).
     bool leftOut = false;
+    // The page ends inside a tag: wx shows nothing after its '<', the pass
+    // shows it as text.
+    bool endsInTag = false;
 };
 
 bool is_wx_white(wchar_t c)
@@ -215,6 +231,208 @@ size_t tag_attributes(const std::wstring& html, size_t from, size_t end, std::ve
     }
 }
 
+// The names of the attributes that hold an address: their values are
+// bounded in length and written without line ends, as addresses are read.
+bool is_address(const std::wstring& upperName)
+{
+    return upperName == L"SRC" || upperName == L"HREF" || upperName == L"BACKGROUND" || upperName == L"USEMAP";
+}
+
+// Where wx's tag cache goes on after the opening tag of a script or a style
+// (upper-case name) whose '>' is at gt: its search for the closing tag, as
+// its source has it (a '<' ends a try, white space is skipped, another
+// character starts the name again), found: just before that tag; not found:
+// gt. failed marks where searches that found nothing went by: one that comes
+// there finds nothing either, so that such tags cost one search in all.
+size_t wx_after_cdata(const std::wstring& html, size_t size, size_t gt, const std::wstring& name,
+                      std::vector<bool>* failed)
+{
+    if (failed->empty())
+        failed->resize(size);
+    std::vector<size_t> tries;
+    size_t pos = gt;
+    while (pos < size && !(*failed)[pos]) {
+        tries.push_back(pos);
+        while (pos + 1 < size && (html[pos] != L'<' || html[pos + 1] != L'/'))
+            ++pos;
+        if (html[pos] == L'<')
+            ++pos;
+        size_t matched = 0;
+        while (pos < size && matched < name.size()) {
+            const wchar_t c = html[pos];
+            if (c == L'>' || c == L'<')
+                break;
+            if (static_cast<wchar_t>(towupper(c)) == name[matched])
+                ++matched;
+            else if (!is_wx_white(c))
+                matched = 0;
+            ++pos;
+        }
+        if (matched == name.size())
+            return pos - name.size() - 3;
+        ++pos;
+    }
+    for (size_t at : tries)
+        (*failed)[at] = true;
+    return gt;
+}
+
+// wx's tag cache over the page, as its source reads it: a tag at every '<'
+// outside comments, ending at the first '>' after it; its name runs to
+// white space or '>' (at most 255 characters, upper case, and a NUL ends it
+// as a C string); a closing tag pairs with the latest opening tag of its
+// name not paired yet; after a script or a style the cache goes on at its
+// closing tag.
+std::vector<WxCacheTag> wx_tag_cache(const std::wstring& html, size_t size)
+{
+    std::vector<WxCacheTag> tags;
+    std::unordered_map<std::wstring, std::vector<uint32_t>> unpaired;
+    std::vector<bool> failedScript, failedStyle;
+    std::wstring name;
+    for (size_t pos = 0; pos < size; ++pos) {
+        if (html[pos] != L'<')
+            continue;
+        if (html.compare(pos, 4, L"<!--") == 0) {
+            const size_t end = comment_end(html, pos);
+            pos = end == std::wstring::npos ? pos + 3 : end;
+            continue;
+        }
+        const size_t start = pos++;
+        name.clear();
+        while (pos < size && name.size() < 255 && html[pos] != L'>' && !iswspace(html[pos]))
+            name += static_cast<wchar_t>(towupper(html[pos++]));
+        while (pos < size && html[pos] != L'>')
+            ++pos;
+        if (pos >= size)
+            break;
+        name.resize(std::min(name.size(), name.find(L'\0')));
+        const uint32_t index = static_cast<uint32_t>(tags.size());
+        tags.push_back({static_cast<uint32_t>(start), kNoPair});
+        if (html[start + 1] == L'/') {
+            const auto found = unpaired.find(name.substr(1));
+            if (found != unpaired.end() && !found->second.empty()) {
+                tags[found->second.back()].pair = static_cast<uint32_t>(start);
+                tags.back().pair = tags[found->second.back()].at;
+                found->second.pop_back();
+            }
+            continue;
+        }
+        unpaired[name].push_back(index);
+        if (name == L"SCRIPT" || name == L"STYLE")
+            pos = wx_after_cdata(html, size, pos, name, name == L"SCRIPT" ? &failedScript : &failedStyle);
+    }
+    return tags;
+}
+
+// The addresses wx takes from a tag: the first HREF, SRC and BACKGROUND.
+struct WxAddresses {
+    bool given[3] = {false, false, false};
+    std::wstring value[3];  // entities not decoded
+
+    bool operator==(const WxAddresses& other) const
+    {
+        for (int k = 0; k < 3; ++k)
+            if (given[k] != other.given[k] ||
+                (given[k] && trimmedAddress(decodeEntities(value[k])) !=
+                                 trimmedAddress(decodeEntities(other.value[k]))))
+                return false;
+        return true;
+    }
+};
+
+// wx's reading of the tag at lt, up to end, as its tag reader has it: the
+// name runs to white space, '>' or '/'; then names and values, a quoted
+// value running to its closing quote, an unquoted one to white space (which
+// wx takes in upper case) or '>'. Where the tag ends for wx's parser (just
+// after its '>', end when none); the addresses it names when asked.
+size_t wx_read_tag(const std::wstring& html, size_t lt, size_t end, WxAddresses* addresses)
+{
+    size_t i = lt + 1;
+    while (i < end) {
+        const wchar_t c = html[i++];
+        if (is_wx_white(c) || c == L'>' || c == L'/')
+            break;
+    }
+    if (html[i - 1] == L'>')
+        return i;
+    enum { BeforeName, Name, BeforeEq, BeforeValue, Value } state = BeforeName;
+    wchar_t quote = 0;
+    size_t nameFrom = 0, nameTo = 0, valueFrom = 0;
+    static const wchar_t* const names[3] = {L"HREF", L"SRC", L"BACKGROUND"};
+    const auto add = [&](size_t valueTo, bool upper) {
+        if (!addresses)
+            return;
+        for (int k = 0; k < 3; ++k) {
+            const size_t n = wcslen(names[k]);
+            if (addresses->given[k] || nameTo - nameFrom != n)
+                continue;
+            size_t c = 0;
+            while (c < n && upper_ascii(html[nameFrom + c]) == names[k][c])
+                ++c;
+            if (c < n)
+                continue;
+            addresses->given[k] = true;
+            addresses->value[k] = html.substr(valueFrom, valueTo - valueFrom);
+            if (upper)
+                for (wchar_t& v : addresses->value[k])
+                    v = static_cast<wchar_t>(towupper(v));
+        }
+    };
+    while (i < end) {
+        const wchar_t c = html[i++];
+        const bool white = is_wx_white(c);
+        if (c == L'>' && !(state == Value && quote)) {
+            if (state == Name || state == BeforeEq) {
+                if (state == Name)
+                    nameTo = i - 1;
+                valueFrom = i - 1;
+                add(i - 1, false);
+            } else if (state == Value) {
+                add(i - 1, false);
+            }
+            break;
+        }
+        switch (state) {
+        case BeforeName:
+            if (!white) {
+                nameFrom = i - 1;
+                state = Name;
+            }
+            break;
+        case Name:
+            if (white || c == L'=') {
+                nameTo = i - 1;
+                state = white ? BeforeEq : BeforeValue;
+            }
+            break;
+        case BeforeEq:
+            if (c == L'=') {
+                state = BeforeValue;
+            } else if (!white) {
+                valueFrom = i - 1;
+                add(i - 1, false);
+                nameFrom = i - 1;
+                state = Name;
+            }
+            break;
+        case BeforeValue:
+            if (!white) {
+                quote = c == L'"' || c == L'\'' ? c : 0;
+                valueFrom = quote ? i : i - 1;
+                state = Value;
+            }
+            break;
+        case Value:
+            if ((quote && c == quote) || (!quote && white)) {
+                add(i - 1, !quote);
+                state = BeforeName;
+            }
+            break;
+        }
+    }
+    return i;
+}
+
 ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
 {
     ReadPage page;
@@ -222,6 +440,7 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
     page.end = size;
     page.scanned = size;
     page.cut = size < html.size();
+    page.wxTags = wx_tag_cache(html, size);
     std::unordered_map<std::wstring, std::vector<int32_t>> unpaired;
     size_t words = 0, lines = 0, characters = 0;
     bool commentLeftOpen = false;
@@ -240,7 +459,8 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
         return false;
     };
     const auto add = [&](ItemKind kind, size_t from, size_t to) {
-        page.items.push_back({static_cast<uint32_t>(from), static_cast<uint32_t>(to), -1, 0, kind, false, false});
+        page.items.push_back(
+            {static_cast<uint32_t>(from), static_cast<uint32_t>(to), -1, 0, kind, false, false, false});
         textStart = to;
     };
     // Where no closing tag of a script or of a style follows (npos: not
@@ -268,8 +488,10 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
             continue;
         }
         const size_t firstGt = html.find(L'>', lt + 1);
-        if (firstGt == std::wstring::npos || firstGt >= size)
+        if (firstGt == std::wstring::npos || firstGt >= size) {
+            page.endsInTag = true;
             break;
+        }
         if (!textFits(lt))
             return page;
         const bool closing = html[lt + 1] == L'/';
@@ -282,7 +504,9 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
             i = textStart;
             continue;
         }
-        const size_t endGt = tag_attributes(html, nameEnd, size, nullptr);
+        // A closing tag ends at its first '>', as wx ends it: what follows
+        // is text, whatever quotes come before.
+        const size_t endGt = closing ? firstGt : tag_attributes(html, nameEnd, size, nullptr);
         const bool quoteLeftOpen = endGt == std::wstring::npos;
         const size_t gt = quoteLeftOpen ? firstGt : endGt;
         key.resize(nameEnd - nameFrom);
@@ -304,6 +528,7 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
             } else {
                 add(ItemKind::Drop, lt, closeGt + 1);
             }
+            page.items.back().cdata = true;
             i = textStart;
             continue;
         }
@@ -645,6 +870,8 @@ public:
             text = item.to;
             // Comments and closing tags go: levels close where they end.
             closeLevels(item.from, out);
+            if (item.kind == ItemKind::Drop && !simplified_ && !droppedAlike(item))
+                simplified_ = true;
             if (item.kind == ItemKind::Tag && !item.closing && !writeTag(k, out)) {
                 text = page_.end;
                 break;
@@ -657,7 +884,7 @@ public:
             appendText(text, page_.end, out);
         }
         closeLevels(std::wstring::npos, out);
-        result.simplified = simplified_ || cut_ || page_.cut || page_.leftOut;
+        result.simplified = simplified_ || cut_ || page_.cut || page_.leftOut || page_.endsInTag;
         result.tree = std::move(tree_);
         return result;
     }
@@ -784,8 +1011,11 @@ private:
             simplified_ = true;
             return true;
         }
+        const size_t writtenFrom = out.size();
         writePlain(tag, edits, out);
         simplified_ = simplified_ || edits.bounded;
+        if (!simplified_ && !tag.quoteLeftOpen && !readAlike(tag, name == L"TITLE", out, writtenFrom))
+            simplified_ = true;
         written_ += tag_cost(name, opensLevel);
         glued_ = breaksLine ? 0 : glued_ + 1;
         noteTag(name, opensLevel);
@@ -814,11 +1044,22 @@ private:
     {
         out += L'<';
         out.append(html_, tag.from + 1, tag.nameChars);
+        // Attributes the pass adds come first, so that the value the page
+        // wrote last stays last, in the case wx reads it in (below).
+        for (const Edit& e : edits.edits)
+            if (e.attribute < 0) {
+                out += L' ';
+                out += e.name;
+                out += L'=';
+                writeValue(e.value, L'"', out);
+            }
+        bool upper = false;  // the value written last is one wx reads in upper case
         for (size_t k = 0; k < attributes_.size(); ++k) {
             const AttributeInPage& a = attributes_[k];
             const Edit* e = edits.of(static_cast<int>(k));
             if (e && e->drop)
                 continue;
+            upper = false;
             out += L' ';
             out.append(html_, a.nameFrom, a.nameTo - a.nameFrom);
             if (e) {
@@ -828,12 +1069,17 @@ private:
                 out += L'=';
                 if (a.quote)
                     out += a.quote;
+                // An address goes without its line ends, as addresses are
+                // read; other values have blanks for them.
+                const bool address = is_address(a.name);
                 for (size_t i = a.valueFrom; i < a.valueTo; ++i) {
                     const wchar_t c = html_[i];
                     // wx's tag cache ends a tag at its first '>' and takes
                     // every '<' for a tag: in a value they are entities,
                     // which wx reads back.
-                    if (c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f')
+                    if (c == L'\t' || c == L'\n' || c == L'\r')
+                        out.append(address ? 0 : 1, L' ');
+                    else if (c == L'\f')
                         out += L' ';
                     else if (c == L'<')
                         out += L"&lt;";
@@ -846,16 +1092,73 @@ private:
                     out += a.quote;
                 else if (a.valueTo == a.valueFrom)
                     out += L"\"\"";
+                else
+                    upper = readsInUpperCase(a);
             }
         }
-        for (const Edit& e : edits.edits)
-            if (e.attribute < 0) {
-                out += L' ';
-                out += e.name;
-                out += L'=';
-                writeValue(e.value, L'"', out);
-            }
+        // wx takes an unquoted value that white space ends in upper case,
+        // and one that the tag's '>' ends as written.
+        if (upper)
+            out += L' ';
         out += L'>';
+    }
+
+    // True when wx reads the unquoted value in upper case: white space, not
+    // the tag's '>', ends it in the page.
+    bool readsInUpperCase(const AttributeInPage& a) const
+    {
+        size_t i = a.valueTo;
+        while (i < html_.size() && !is_wx_white(html_[i]) && html_[i] != L'>')
+            ++i;
+        return i < html_.size() && html_[i] != L'>';
+    }
+
+    // wx's cache tag at the '<' at; nullptr when its cache has no tag there.
+    // Asked in the order of the page.
+    const WxCacheTag* wxTagAt(size_t at)
+    {
+        const std::vector<WxCacheTag>& tags = page_.wxTags;
+        while (wxTag_ < tags.size() && tags[wxTag_].at < at)
+            ++wxTag_;
+        return wxTag_ < tags.size() && tags[wxTag_].at == at ? &tags[wxTag_] : nullptr;
+    }
+
+    // True when wx shows of the tag written what it shows of the page's:
+    // its tag reader ends both at the same '>', no tag its cache pairs lies
+    // in the tag's quoted values (wx's elements would end or go on inside
+    // them), an element whose inside wx does not show (a title) ends at the
+    // same closing tag, and wx takes the same addresses from both.
+    bool readAlike(const Item& tag, bool insideHidden, const std::wstring& out, size_t written)
+    {
+        const WxCacheTag* wx = wxTagAt(tag.from);
+        if (!wx || (insideHidden && wx->pair != (tag.pair >= 0 ? page_.items[tag.pair].from : kNoPair)))
+            return false;
+        const std::vector<WxCacheTag>& tags = page_.wxTags;
+        for (size_t k = wxTag_ + 1; k < tags.size() && tags[k].at < tag.to; ++k)
+            if (tags[k].pair != kNoPair)
+                return false;
+        WxAddresses inPage, inWritten;
+        if (wx_read_tag(html_, tag.from, html_.size(), &inPage) != tag.to)
+            return false;
+        wx_read_tag(out, written, out.size(), &inWritten);
+        return inPage == inWritten;
+    }
+
+    // True when wx goes on after a part the pass left out (a tag it does not
+    // take for one, a script or a style) where the pass goes on: after the
+    // tag, or after the closing tag wx's cache pairs a script or a style
+    // with.
+    bool droppedAlike(const Item& item)
+    {
+        if (html_[item.from + 1] == L'/' || html_.compare(item.from, 4, L"<!--") == 0)
+            return true;
+        const WxCacheTag* wx = wxTagAt(item.from);
+        if (!wx)
+            return false;
+        size_t goesOn = wx_read_tag(html_, item.from, html_.size(), nullptr);
+        if (item.cdata && wx->pair != kNoPair)
+            goesOn = html_.find(L'>', wx->pair) + 1;
+        return goesOn == item.to;
     }
 
     // A value the pass wrote: numbers, '%' or nothing.
@@ -891,8 +1194,8 @@ private:
         // take it apart, look it up and open it at a cost that grows with
         // its length.
         for (const AttributeInPage& a : attributes)
-            if (a.valueTo - a.valueFrom > kMaxAddressChars &&
-                (a.name == L"SRC" || a.name == L"HREF" || a.name == L"BACKGROUND" || a.name == L"USEMAP")) {
+            if (is_address(a.name) && a.valueTo - a.valueFrom > kMaxAddressChars &&
+                value_of(html_, a).size() > kMaxAddressChars) {
                 plain.drop(&a);
                 edits.bounded = true;
             }
@@ -1036,6 +1339,7 @@ private:
     unsigned long long spannedCells_ = 0;
     size_t glued_ = 0;  // cells since the last place wx may break the line
     size_t skip_ = 0;   // what lies before this is left out
+    size_t wxTag_ = 0;  // wx's cache tags before this one are behind the pass
     std::wstring tree_;
     bool simplified_ = false;
     bool cut_ = false;

@@ -25,7 +25,8 @@ namespace zorbrowser_source {
 // Deeper nesting than this is flattened: the tags below it are dropped,
 // their text stays.
 constexpr size_t kMaxNesting = 96;
-// A picture's or a link's address longer than this is left out.
+// A picture's or a link's address longer than this (its entities read) is
+// left out.
 constexpr size_t kMaxAddressChars = 2048;
 
 // The size in pixels of the picture a page names (its src attribute's value,
@@ -76,7 +77,8 @@ struct PageBounds {
 
 struct BoundedPage {
     std::wstring html;
-    // True when anything was dropped, written down or cut.
+    // True when anything was dropped, written down or cut, and when wx shows
+    // of the page itself other text or addresses than of the page written.
     bool simplified = false;
     // With keepTree: the elements as the page was written, as wx is to parse
     // them: "<NAME" opens an element, ">" ends it, "~" is a run of text

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "language_texts.h"
@@ -161,6 +162,8 @@ namespace {
 struct TagAttribute {
     std::wstring name;  // lower case
     std::wstring value;
+    // An unquoted value that runs on to the tag's end.
+    bool toEnd = false;
 };
 
 // The attributes of a tag's text after its name, up to its closing ">".
@@ -188,6 +191,7 @@ std::vector<TagAttribute> attributes_of(const std::wstring& html, size_t from, s
             } else {
                 while (i < end && !iswspace(html[i]))
                     a.value += html[i++];
+                a.toEnd = i == end && !a.value.empty();
             }
         }
         if (!a.name.empty())
@@ -279,10 +283,16 @@ std::wstring withPictureProportions(const std::wstring& html, const PictureSizeO
         const bool imageName = firstGt != std::wstring::npos && firstGt >= lt + 5 && towlower(html[lt + 1]) == L'i' &&
                                towlower(html[lt + 2]) == L'm' && towlower(html[lt + 3]) == L'g' &&
                                (iswspace(html[lt + 4]) || html[lt + 4] == L'/');
-        // A picture's tag ends after its quoted values, whatever they hold.
-        const size_t gt = imageName ? tagEnd(html, lt) : std::wstring::npos;
+        // A tag ends after its quoted values, whatever they hold: a picture
+        // inside one is no picture (a closing tag ends at its first '>').
+        // A quoted value that never closes takes the rest of the page:
+        // that is left as it is.
+        const bool opening = lt + 1 < html.size() && iswalpha(html[lt + 1]);
+        const size_t quotedEnd = opening ? tagEnd(html, lt) : std::wstring::npos;
+        const size_t gt = imageName ? quotedEnd : std::wstring::npos;
         if (gt == std::wstring::npos) {
-            const size_t stop = firstGt == std::wstring::npos ? html.size() : firstGt + 1;
+            const size_t end = opening ? quotedEnd : firstGt;
+            const size_t stop = end == std::wstring::npos ? html.size() : end + 1;
             out.append(html, i, stop - i);
             i = stop;
             continue;
@@ -300,6 +310,19 @@ std::wstring withPictureProportions(const std::wstring& html, const PictureSizeO
             added = width > 0 ? L" height=\"" + std::to_wstring(proportional(width, ownWidth, ownHeight))
                               : L" width=\"" + std::to_wstring(proportional(height, ownHeight, ownWidth));
             added += L"\"";
+        }
+        // wx reads an unquoted value that white space ends in upper case:
+        // one that runs on to the tag's end keeps it there, the size goes
+        // before the attributes.
+        const TagAttribute* last = attributes.empty() ? nullptr : &attributes.back();
+        if (!added.empty() && last && last->toEnd &&
+            std::any_of(last->value.begin(), last->value.end(), [](wchar_t c) { return towupper(c) != c; })) {
+            out.append(html, i, lt + 5 - i);
+            out.append(added, 1, std::wstring::npos);
+            out += L' ';
+            out.append(html, lt + 5, gt + 1 - (lt + 5));
+            i = gt + 1;
+            continue;
         }
         const size_t closeAt = html[gt - 1] == L'/' ? gt - 1 : gt;
         out.append(html, i, closeAt - i);

@@ -245,6 +245,20 @@ std::wstring repeated(const std::wstring& piece, int times)
     return out;
 }
 
+// A page in a test's message: control characters as escapes, other
+// characters beyond ASCII as '?', at most 200 characters.
+std::string narrow(const std::wstring& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size() && out.size() < 200; ++i) {
+        const wchar_t c = text[i];
+        char escape[8];
+        snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(c));
+        out += c < 0x20 ? std::string(escape) : c < 0x7F ? std::string(1, static_cast<char>(c)) : std::string("?");
+    }
+    return out;
+}
+
 size_t count_of(const std::wstring& text, wchar_t c)
 {
     return static_cast<size_t>(std::count(text.begin(), text.end(), c));
@@ -273,14 +287,33 @@ bool wx_for_parse_trees()
 // each run of text ("~"), in the form BoundedPage::tree has.
 class WxParseTree : public wxHtmlWinParser {
 public:
-    static std::wstring of(const std::wstring& html) { return parsed(html).first; }
+    static std::wstring of(const std::wstring& html) { return parsed(html).tree; }
     // The text wx shows of the page, in the order its parse adds it.
-    static std::wstring textOf(const std::wstring& html) { return parsed(html).second; }
+    static std::wstring textOf(const std::wstring& html) { return parsed(html).text; }
+    // The addresses wx takes from the page's tags (links, pictures,
+    // backgrounds), one a line, as the control opens them.
+    static std::wstring targetsOf(const std::wstring& html) { return parsed(html).targets; }
+    // What wx shows of the page: its text, each run of white space one
+    // blank, and after a '|' the addresses of its tags.
+    static std::wstring shownOf(const std::wstring& html)
+    {
+        const Parsed page = parsed(html);
+        std::wstring shown;
+        for (wchar_t c : page.text)
+            if (!iswspace(c))
+                shown += c;
+            else if (!shown.empty() && shown.back() != L' ')
+                shown += L' ';
+        return shown + L'|' + page.targets;
+    }
 
     void AddTag(const wxHtmlTag& tag) override
     {
         tree_ += L'<';
         tree_ += tag.GetName().ToStdWstring();
+        for (const wchar_t* name : {L"HREF", L"SRC", L"BACKGROUND"})
+            if (tag.HasParam(name))
+                targets_ += s::trimmedAddress(tag.GetParam(name).ToStdWstring()) + L'\n';
         wxHtmlWinParser::AddTag(tag);
         tree_ += L'>';
     }
@@ -292,7 +325,12 @@ public:
     }
 
 private:
-    static std::pair<std::wstring, std::wstring> parsed(const std::wstring& html)
+    struct Parsed {
+        std::wstring tree;
+        std::wstring text;
+        std::wstring targets;
+    };
+    static Parsed parsed(const std::wstring& html)
     {
         wxBitmap bitmap(16, 16, 24);
         wxMemoryDC dc(bitmap);
@@ -305,11 +343,12 @@ private:
         for (wchar_t c : parser.tree_)
             if (c != L'~' || tree.empty() || tree.back() != L'~')
                 tree += c;
-        return {tree, parser.text_};
+        return {tree, parser.text_, parser.targets_};
     }
 
     std::wstring tree_;
     std::wstring text_;
+    std::wstring targets_;
 };
 
 } // namespace
@@ -485,7 +524,7 @@ TEST(PageBounds, PictureSizesStayWithinTheirBounds)
         {1.0, L"<img src=a.png width=99999999 height=1>", L"<img src=a.png width=8192 height=1>"},
         {1.0, L"<img width=46341 height=46341>", L"<img width=1448 height=1448>"},
         {1.0, L"<img width='20000px' height=\"3\">", L"<img width='8192' height=\"3\">"},
-        {1.0, L"<img style=\"width: 9999999px\" src=c>", L"<img style=\"width: 9999999px\" src=c WIDTH=\"8192\">"},
+        {1.0, L"<img style=\"width: 9999999px\" src=c>", L"<img WIDTH=\"8192\" style=\"width: 9999999px\" src=c>"},
         {1.0, L"<img width=-5 height=-7>", L"<img width=0 height=0>"},
         {4.0, L"<img width=8000 height=10>", L"<img width=2048 height=10>"},
         {1.0, L"<img width=50% height=300>", L"<img width=50% height=300>"},
@@ -675,7 +714,8 @@ TEST(PageBounds, WxParsesThePageAsThePassWroteIt)
 
 // A quoted value ends at its closing quote whatever it holds, as wx and
 // browsers read it: the page is shown whole, not simplified, as wx parses
-// the page itself; a '<' or '>' of a value is written as an entity, so that
+// the page itself (but where wx's tag cache pairs a tag with one inside a
+// value); a '<' or '>' of a value is written as an entity, so that
 // wx's tag cache, which ends a tag at its first '>' and takes every '<' for
 // a tag, reads it as browsers do.
 TEST(PageBounds, QuotedValuesEndAtTheirClosingQuote)
@@ -687,6 +727,9 @@ TEST(PageBounds, QuotedValuesEndAtTheirClosingQuote)
         const wchar_t* page;
         const wchar_t* kept;  // in the page written
         const wchar_t* tree;  // nullptr: the tree wx's parse of the page itself builds
+        // wx's tag cache pairs an element with a closing tag inside a value:
+        // wx shows what follows that tag, the page says it is simplified.
+        bool simplified = false;
     };
     const Case cases[] = {
         {L"<html><body>before <img src=\"pics/p1.png\" alt=\"a>b\"> after</body></html>",
@@ -702,13 +745,13 @@ TEST(PageBounds, QuotedValuesEndAtTheirClosingQuote)
         {L"<a title=\"x</a>y\" href=l.htm>link</a> after", L"<a title=\"x&lt;/a&gt;y\" href=l.htm>link</a> after",
          L"<A~>~"},
         {L"<table><tr><td title=\"</td></table>\">cell</td></tr></table>after",
-         L"<td title=\"&lt;/td&gt;&lt;/table&gt;\">cell</td></tr></table>after", L"<TABLE<TR<TD~>>>~"},
+         L"<td title=\"&lt;/td&gt;&lt;/table&gt;\">cell</td></tr></table>after", L"<TABLE<TR<TD~>>>~", true},
     };
     for (const Case& c : cases) {
         const std::wstring page = c.page;
         const s::BoundedPage bounded = s::boundPage(page, bounds);
         const std::string name(page.begin(), page.end());
-        EXPECT_FALSE(bounded.simplified) << name;
+        EXPECT_EQ(bounded.simplified, c.simplified) << name;
         EXPECT_NE(bounded.html.find(c.kept), std::wstring::npos) << name;
         EXPECT_EQ(WxParseTree::of(bounded.html), bounded.tree) << name;
         EXPECT_EQ(bounded.tree, c.tree ? std::wstring(c.tree) : WxParseTree::of(page)) << name;
@@ -733,8 +776,8 @@ TEST(PageBounds, AnOpenQuoteEndsWhereWxEndsIt)
     };
     const Case cases[] = {
         {L"<p>a <b title=\"x>y</b> c</p> d", L"<p>a <b></b> c</p> d"},
-        {L"<div>a <img src=p.png alt=\"x> b</div> c", L"<div>a <img src=p.png></div> c"},
-        {L"a <b id=1 title='x>y</b> c <i>d</i>", L"a <b id=1></b> c <i>d</i>"},
+        {L"<div>a <img src=p.png alt=\"x> b</div> c", L"<div>a <img src=p.png ></div> c"},
+        {L"a <b id=1 title='x>y</b> c <i>d</i>", L"a <b id=1 ></b> c <i>d</i>"},
         {L"a <i title=\"x>y c <b>d</b>", L"a <i></i>"},
         {L"<ul><li>a<li title=\"x>b</ul>c", L"<ul><li>a<li></ul>c"},
     };
@@ -822,5 +865,92 @@ TEST(PageBounds, AScriptWithoutItsClosingTagHidesNothingUnnoticed)
         const std::string name(c.page, c.page + wcslen(c.page));
         EXPECT_EQ(bounded.html, c.written) << name;
         EXPECT_EQ(bounded.simplified, c.simplified) << name;
+    }
+}
+
+
+// What the page written shows (its text, the addresses of its links,
+// pictures and backgrounds) is what wx shows of the page itself, or the page
+// says it is shown simplified. Where the pass can, it keeps wx's reading:
+// an address's line ends go, as an address is read; an unquoted value keeps
+// the case wx reads it in (upper case when white space ends it), also after
+// a picture's size is added; a closing tag ends at its first '>'; an
+// address is as long as its characters once its entities are read. Where it
+// cannot (a stray open quote whose value holds the element's closing tag, a
+// title closed by a tag whose name holds a NUL, open quotes that close each
+// other's values, a page that ends inside a tag), the page says so.
+TEST(PageBounds, WhatThePageShowsIsWhatWxShowsOrThePageSaysSo)
+{
+    ASSERT_TRUE(wx_for_parse_trees());
+    const s::PictureSizeOf sizeOf = [](const std::wstring&, int* width, int* height) {
+        *width = 1000;
+        *height = 500;
+        return true;
+    };
+    s::PageBounds bounds;
+    bounds.pictureSize = sizeOf;
+    const std::wstring nul(1, L'\0');
+    const std::wstring longAddress(s::kMaxAddressChars - 2, L'a');
+    struct Case {
+        std::wstring page;
+        bool keptAsWxReadsIt;
+    };
+    const Case cases[] = {
+        {L"<p>a <a href=\"in\nside.htm\">link</a> b\n<img src=\"pic\r\ntures/a.png\"></p>", true},
+        {L"<body background=\"back\tground.png\">\n<a href='x.htm\n#top'>top</a></body>", true},
+        {L"<p><a href=w226/ >W226</a>\n<a href=w227/>W227</a> <a href=w228/ title=x>W228</a></p>", true},
+        {L"<p><img src=a.png />\n<img style=\"width: 20px\" src=b.png>\n<img width=600 src=c.png></p>", true},
+        {L"a </b x=\"1>2\"> b\n<b>c</b x='3>4'>d", true},
+        {L"<p><a href=\"" + longAddress + L"&gt;\">long</a></p>", true},
+        {L"<p><font color=\"red>FONTIN</font> AFTERF</p>\n<p class=\"x\">END</p>", false},
+        {L"<p>a <font color=\"red>in</font> after <a href=\"l.htm\">link</a> end</p>", false},
+        {L"<html><head><title>Title</title" + nul + L"></head>\n<body>shown</body></html>", false},
+        {L"a <b title=\"1>b</b> c\n<i title=\"2>i</i> d", false},
+        {L"<b>x <img alt=\"a></b>\" > y</b> z", false},
+        {L"<p>a <b>c<i", false},
+        {L"<p>text\n<a href=\"x.htm", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = narrow(c.page);
+        const s::BoundedPage bounded = s::boundPage(s::withPictureProportions(c.page, sizeOf), bounds);
+        const std::wstring shown = WxParseTree::shownOf(bounded.html);
+        const std::wstring wxShows = WxParseTree::shownOf(c.page);
+        if (c.keptAsWxReadsIt) {
+            EXPECT_EQ(narrow(shown), narrow(wxShows)) << name;
+            EXPECT_FALSE(bounded.simplified) << name;
+        } else {
+            EXPECT_NE(shown, wxShows) << name << ": wx shows the page itself otherwise";
+            EXPECT_TRUE(bounded.simplified) << name;
+        }
+    }
+}
+
+// Pages made of the kinds above, stray quotes and closing tags with values
+// among them (fixed seed): the page written shows what wx shows of the page
+// itself, or the page says it is shown simplified.
+TEST(PageBounds, GeneratedPagesShowWhatWxShowsOrSaySo)
+{
+    ASSERT_TRUE(wx_for_parse_trees());
+    static const wchar_t* const pieces[] = {
+        L"<b>", L"</b>", L"<i title=\"", L"<font color=\"red>", L"</font>", L"\"", L"'", L"<a href=\"x\ny.htm\">",
+        L"<a href=w/ >", L"</a>", L"<p>", L"</p>", L"<title>", L"</title\x01>", L"</title>", L"</b x=\"1>2\">",
+        L"<img src=a.png />", L"<img width=60 src=b.png>", L"w ", L"\n", L">", L"<td title=\"</td>\">",
+        L"<table><tr>", L"</table>", L"<!-- c -->", L"<x y='a>b'>", L"<span>", L"</span>"};
+    const s::PictureSizeOf sizeOf = [](const std::wstring&, int* width, int* height) {
+        *width = 1000;
+        *height = 500;
+        return true;
+    };
+    s::PageBounds bounds;
+    bounds.pictureSize = sizeOf;
+    std::mt19937 random(175);
+    for (int round = 0; round < 500; ++round) {
+        std::wstring page;
+        for (size_t k = 2 + random() % 10; k > 0; --k)
+            page += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        const s::BoundedPage bounded = s::boundPage(s::withPictureProportions(page, sizeOf), bounds);
+        if (!bounded.simplified)
+            ASSERT_EQ(narrow(WxParseTree::shownOf(bounded.html)), narrow(WxParseTree::shownOf(page)))
+                << "round " << round << ": " << narrow(page);
     }
 }

@@ -116,7 +116,10 @@ TEST(PageSource, PicturesKeepTheirProportions)
         {L"<p><IMG SRC=\"C:\\t\\d.bmp\" width=\"600px\"><BR></p>",
          L"<p><IMG SRC=\"C:\\t\\d.bmp\" width=\"600px\" height=\"300\"><BR></p>"},
         {L"<img src='d.png' width=600 />", L"<img src='d.png' width=600  height=\"300\"/>"},
-        {L"<img height=\"50\" src=d.png>", L"<img height=\"50\" src=d.png width=\"100\">"},
+        // wx reads an unquoted value that a blank ends in upper case: one
+        // that ends the tag stays last.
+        {L"<img height=\"50\" src=d.png>", L"<img width=\"100\" height=\"50\" src=d.png>"},
+        {L"<img/height=50 src=D.png/>", L"<img/width=\"100\" height=50 src=D.png/>"},
         {L"<img src=d.png width=3>", L"<img src=d.png width=3 height=\"2\">"},
         {L"<img src=d.png width=1>", L"<img src=d.png width=1 height=\"1\">"},
         // The tag ends after its quoted values, whatever they hold.
