@@ -182,10 +182,11 @@ int layout_device_points(int16_t position, int32_t distance, const dsg_layouttyp
     dsg_row_direction(first_blow(placed), dir);
     double mx = dir[0], my = dir[1];
     if (position == DSG_SUPPLY_SIDE) {
-        // The horizontal normal of the blow direction (up x direction),
-        // turned round when the direction runs mostly along x.
-        mx = -dir[1];
-        my = dir[0];
+        // The horizontal normal of the row direction, turned round when the
+        // row runs mostly along x: the way the beam blows, where the side
+        // range measured its free space.
+        mx = dir[1];
+        my = -dir[0];
         if (std::fabs(dir[0]) > 0.5) {
             mx = -mx;
             my = -my;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "acoustics/qpca_soundbands.h"
+#include "beams/nozzle_table.h"
 #include "capacity/dsg_design_values.h"
 #include "coil/coil_log.h"
 #include "dialogs/dsgdlg_state.h"
@@ -83,6 +84,9 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     }
 
     dsg_state_release(&dsg_st);
+    // The nozzle table is of this design's product: a custom nozzle chosen
+    // here must not reach the next design.
+    nozzle_table_release(0);
     SetCursor(previous);
     return result;
 }

@@ -157,9 +157,11 @@ int jofJetAirflows(const loc_devicetype* device, const char* partext, jet_outlet
             o->qv0[i] = o->qv_total;
         }
         // Induced room air joins the jet at the outlet, as much more as a
-        // custom nozzle's pitch lets in.
+        // custom nozzle's pitch lets in: only a device calculated with its
+        // custom nozzle has one, whatever the nozzle table still holds.
         if (o->induction[i] > 1.0) {
-            o->induction[i] = nozzle_scale_airflow(static_cast<float>(o->induction[i]));
+            if (nozzle_custom_is_active(device->calc_mode))
+                o->induction[i] = nozzle_scale_airflow(static_cast<float>(o->induction[i]));
             o->qv0[i] *= o->induction[i];
         }
         if (boost)

@@ -276,7 +276,9 @@ int jet_device_simulate_room(int16_t database, qd_handle_type* qd, loc_roomtype*
     jet_outlet_init(outlet.get());
     if (outletReader()(database, room, &dev, outlet.get()) != 0)
         return -1;
+    // The outlet data decide the device's jet kind and how many jets it blows.
     dev.jet_kind = outlet->kind;
+    dev.jet_count = outlet->jet_count;
     DeviceRun run;
     run.v = v;
     run.first = first;

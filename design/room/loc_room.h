@@ -106,6 +106,8 @@ typedef struct loc_devicetype {
     int16_t symbol_flag;
     int16_t count_a, count_b; // count_a mirrors row_count for the symbol model's "TLO"
     int16_t mirrored;
+    int16_t calc_mode;        // design values' first-chamber calculation mode (6: custom nozzle); 0 for others.
+                              // It takes the two bytes before blow: the record keeps its size.
     float blow;
     char tdclass[4];          // technical-data class of its code, e.g. "WUN"; empty: the design's
     float supply_temp;        // a beam's own supply air temperature

@@ -194,6 +194,10 @@ int qd_register_wndclasses(void*)
     return 0;
 }
 
+void qd_unregister_wndclasses(int)
+{
+}
+
 void brenno_get_wndclass_name(wchar_t* buf, int size)
 {
     if (!buf || size < 1)

@@ -45,6 +45,8 @@ KESTRUM_CAPI void brenno_init(void);
 KESTRUM_CAPI void brenno_init_wndclass(int mode, const wchar_t* name);
 // As brenno_init (the argument is ignored); returns 0. Hosts call it at their start-up.
 KESTRUM_CAPI int qd_register_wndclasses(void* ignored);
+// Has no effect: the class stays registered until the library is unloaded (qd_close_module).
+KESTRUM_CAPI void qd_unregister_wndclasses(int ignored);
 // Registers as qd_register_wndclasses, then copies the class name into buf, or an empty text when
 // size is not above its length. A null buffer or a size below 1 does nothing.
 KESTRUM_CAPI void brenno_get_wndclass_name(wchar_t* buf, int size);

@@ -121,6 +121,22 @@ TEST_F(QdModule, CloseStopsGdiplusAndUnregisters)
     EXPECT_TRUE(controlCanBeMade());
 }
 
+// Hosts find the unregistration by name and call it at their close; the class stays.
+TEST_F(QdModule, UnregistrationIsExportedAndLeavesTheClass)
+{
+    HMODULE library = GetModuleHandleW(L"Kestrum.dll");
+    ASSERT_NE(library, nullptr);
+    using Unregister = void (*)(int);
+    const auto unregister = reinterpret_cast<Unregister>(
+        reinterpret_cast<void*>(GetProcAddress(library, "qd_unregister_wndclasses")));
+    ASSERT_NE(unregister, nullptr);
+    const int level = qd_module()->level;
+    unregister(0);
+    EXPECT_EQ(qd_module()->level, level);
+    EXPECT_EQ(qd_module()->classRegistered, 1);
+    EXPECT_TRUE(controlCanBeMade());
+}
+
 TEST_F(QdModule, WindowlessInstanceStartsGdiplus)
 {
     qd_close_module();

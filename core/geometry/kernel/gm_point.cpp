@@ -13,6 +13,7 @@ namespace {
 
 using gmv::cross;
 using gmv::dot;
+using gmv::scale;
 using gmv::sub;
 
 using gmv::snapToAxis;
@@ -321,9 +322,13 @@ void gm_vector_default_normal(const gm_point* v, gm_point* n)
 }
 
 // Steps shared by the circle and the normal through three points: the chord p1-p3 and
-// the height of p2 above it must both exceed the point tolerance.
-static bool arcChordAndHeight(const gm_point& p1, const gm_point& p2, const gm_point& p3, gm_point& u13,
-                              double& d13, double& h)
+// the height of p2 above it must both exceed the point tolerance. Past that test the
+// plane's normal and the height are taken from the cross product of the two edges from p1:
+// a nearly straight arc (or a through point close to the end) leaves the cross product of
+// unit directions too short for the normalised cross product to scale, and the distance
+// function's 1 - cos^2 carries too few digits of a small height for the centre far off.
+static bool arcChordHeightNormal(const gm_point& p1, const gm_point& p2, const gm_point& p3, gm_point& u13,
+                                 double& d13, double& h, gm_point& nn)
 {
     d13 = gm_unitvector_build(&p1, &p3, &u13);
     if (d13 <= gm_module_state_ptr()->pointTol) {
@@ -331,16 +336,27 @@ static bool arcChordAndHeight(const gm_point& p1, const gm_point& p2, const gm_p
         return false;
     }
     h = gm_distance_p_line(&p2, &p1, &u13);
-    return h > gm_module_state_ptr()->pointTol;
+    if (!(h > gm_module_state_ptr()->pointTol)) {
+        return false;
+    }
+    nn = cross(sub(p2, p1), sub(p3, p1));
+    const double twiceArea = std::sqrt(dot(nn, nn));
+    if (!(twiceArea > 0)) {
+        return false;
+    }
+    h = twiceArea / d13;
+    nn = scale(nn, 1 / twiceArea);
+    gm_vector_normalize(&nn);
+    return true;
 }
 
 int gm_arc_circlecenter(const gm_point* p1, const gm_point* p2, const gm_point* p3, gm_point* centre,
                         gm_point* normal)
 {
     const gm_point a = *p1, b = *p2, c = *p3;
-    gm_point u13;
+    gm_point u13, nn;
     double d13, h;
-    if (!arcChordAndHeight(a, b, c, u13, d13, h)) {
+    if (!arcChordHeightNormal(a, b, c, u13, d13, h, nn)) {
         if (d13 <= gm_module_state_ptr()->pointTol) {
             *centre = a;
         } else {
@@ -351,9 +367,7 @@ int gm_arc_circlecenter(const gm_point* p1, const gm_point* p2, const gm_point* 
         }
         return -1;
     }
-    gm_point u12, nn, w, m;
-    gm_unitvector_build(&a, &b, &u12);
-    gm_vector_crossproduct_normalized(&u12, &u13, &nn);
+    gm_point w, m;
     gm_vector_crossproduct_normalized(&u13, &nn, &w);
     gm_point_copy_mid(&m, &a, &c);
     double e = gm_distance_p_line(&b, &m, &w);
@@ -368,15 +382,13 @@ int gm_arc_circlecenter(const gm_point* p1, const gm_point* p2, const gm_point* 
 int gm_arc_normal(const gm_point* p1, const gm_point* p2, const gm_point* p3, gm_point* normal)
 {
     const gm_point a = *p1, b = *p2, c = *p3;
-    gm_point u13;
+    gm_point u13, nn;
     double d13, h;
-    if (!arcChordAndHeight(a, b, c, u13, d13, h)) {
+    if (!arcChordHeightNormal(a, b, c, u13, d13, h, nn)) {
         *normal = {0, 0, 1};
         return -1;
     }
-    gm_point u12;
-    gm_unitvector_build(&a, &b, &u12);
-    gm_vector_crossproduct_normalized(&u12, &u13, normal);
+    *normal = nn;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_placement.h"
@@ -167,4 +168,45 @@ TEST_F(DsgPlacement, SingleBeamMovesAlongOrAcrossItsDirection)
     EXPECT_NEAR(std::hypot(dx, dy), 0.8, 1e-9);
     EXPECT_NEAR(dx * dir[0] + dy * dir[1], 0.0, 1e-9);
     gwarray_release(&out);
+}
+
+TEST_F(DsgPlacement, SingleBeamDeviceStandsInTheMeasuredFreeSpaceInsideTheRoom)
+{
+    // A 5 x 3 m room; each beam stands near the wall behind it, so the
+    // free space lies in front (side) and towards one wall along its row
+    // (end). Side: A = 600 gives 450 .. free - 150; end: B2 = 300 gives
+    // 300 .. free - 150; the distance is the middle of the range.
+    const float length = 5.0f, width = 3.0f;
+    struct Case {
+        int16_t blow;
+        double beamX, beamY;
+        int16_t position;
+        double x, y; // the device, m
+    } cases[] = {
+        {3, 1.0, 1.5, DSG_SUPPLY_SIDE, 3.15, 1.5},    // 4.0 m to x = L: 2150 mm
+        {9, 4.0, 1.5, DSG_SUPPLY_SIDE, 1.85, 1.5},    // 4.0 m to x = 0
+        {6, 2.5, 0.5, DSG_SUPPLY_SIDE, 2.5, 1.9},     // 2.5 m to y = W: 1400 mm
+        {12, 2.5, 2.5, DSG_SUPPLY_SIDE, 2.5, 1.1},    // 2.5 m to y = 0
+        {3, 1.0, 1.5, DSG_SUPPLY_END, 1.0, 2.325},    // 1.5 m to y = W: 825 mm
+        {9, 4.0, 1.5, DSG_SUPPLY_END, 4.0, 0.675},    // 1.5 m to y = 0
+        {6, 2.5, 0.5, DSG_SUPPLY_END, 3.825, 0.5},    // 2.5 m to x = L: 1325 mm
+        {12, 2.5, 2.5, DSG_SUPPLY_END, 1.175, 2.5},   // 2.5 m to x = 0
+    };
+    const dsg_layouttype layout = layoutOf(1, 1, 603);
+    for (const auto& c : cases) {
+        Placements beam{at(c.beamX, c.beamY, c.blow)};
+        const int32_t distance = layout_wall_distance(beam.get(), &layout, length, width, 40, c.position);
+        gwarray out;
+        gwarray_init(&out, sizeof(layout_placetype));
+        ASSERT_EQ(layout_device_points(c.position, distance, &layout, beam.get(), &out), 0);
+        ASSERT_EQ(out.count, 1);
+        layout_placetype s;
+        gwarray_get(&out, 0, &s);
+        gwarray_release(&out);
+        const std::string row = "blow " + std::to_string(c.blow) + ", position " + std::to_string(c.position);
+        // The row direction's angle is made with pi as 3.14159: a few micrometres off the axis.
+        EXPECT_NEAR(s.x, c.x, 1e-5) << row;
+        EXPECT_NEAR(s.y, c.y, 1e-5) << row;
+        EXPECT_TRUE(s.x > 0.0 && s.x < length && s.y > 0.0 && s.y < width) << row;
+    }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "beams/tests/nozzle_test_rows.h"
 #include "db/qtd_database.h"
 #include "dsg_fake_services.h"
 #include "dsg_host_harness.h"
@@ -204,6 +205,24 @@ TEST_F(DsgEntry, DesignMethodsRunInsideTheCoilLog)
     }
     EXPECT_EQ(g_hooks.subtext, "TC=C");
     EXPECT_TRUE(dsgtest::fakes().beamsPresets.empty());
+}
+
+TEST_F(DsgEntry, ACallLeavesNoCustomNozzleToTheNext)
+{
+    setFolders(sampleData(), L"");
+    NozzleTestRows nozzles;
+    ASSERT_EQ(nozzles.calc(24.0f, 60.0f), 0);
+    ASSERT_TRUE(nozzle_custom_is_active(6));
+    ASSERT_NE(nozzle_scale_airflow(2.5f), 2.5f);
+    auto block = newBlock(121);
+    ombr_entry(block.get());
+    EXPECT_FALSE(nozzle_custom_is_active(6));
+    EXPECT_EQ(nozzle_table()->chosen, nullptr);
+    EXPECT_EQ(nozzle_table()->rows, nullptr);
+    EXPECT_EQ(nozzle_scale_airflow(2.5f), 2.5f);
+    wchar_t text[80] = L"x";
+    nozzle_custom_text(text, 80);
+    EXPECT_STREQ(text, L"");
 }
 
 TEST_F(DsgEntry, PresetNumbersGoToTheQuickSelection)

@@ -252,13 +252,24 @@ TEST_F(JetOutletFill, InducedAirJoinsTheJet)
     EXPECT_NEAR(o_.induction[0], 2.5, 1e-7);
     EXPECT_NEAR(o_.qv0[0], 0.05 * 2.5, 1e-7);
 
-    // A custom nozzle's pitch scales the induction.
+    // A custom nozzle's pitch scales the induction of the device calculated
+    // with it (mode 6); a beam of any other mode keeps its own jets while the
+    // table still holds the nozzle.
     NozzleTestRows nozzles;
     ASSERT_EQ(nozzles.calc(24.0f, 60.0f), 0);
+    ASSERT_TRUE(nozzle_custom_is_active(6));
     const double scale = sqrt(nozzle_table()->chosen->pitch / 30.0);
-    ASSERT_EQ(fill(), 0);
-    EXPECT_NEAR(o_.induction[0], 2.5 * scale, 1e-5);
-    EXPECT_NEAR(o_.qv0[0], 0.05 * 2.5 * scale, 1e-5);
+    ASSERT_GT(std::fabs(scale - 1.0), 0.01);
+    const struct {
+        int16_t mode;
+        double induction;
+    } cases[] = {{6, 2.5 * scale}, {0, 2.5}, {2, 2.5}};
+    for (const auto& c : cases) {
+        device_.calc_mode = c.mode;
+        ASSERT_EQ(fill(), 0) << c.mode;
+        EXPECT_NEAR(o_.induction[0], c.induction, 1e-5) << c.mode;
+        EXPECT_NEAR(o_.qv0[0], 0.05 * c.induction, 1e-5) << c.mode;
+    }
 }
 
 TEST_F(JetOutletFill, AnAqJetMixesItsPrimaryAirWithTheRoomAirItDrawsIn)

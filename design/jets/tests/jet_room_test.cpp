@@ -267,6 +267,25 @@ TEST_F(JetRoom, IdenticalJetsShareTheirResults)
     }
 }
 
+TEST_F(JetRoom, TheOutletDataGiveTheDevicesJetCount)
+{
+    // Placed with four jets, the outlet data blow two.
+    room_release(&room_);
+    boxRoom(&room_, 8.0f, 8.0f, 3.0f);
+    room_.supply_temp = 14.0f;
+    add(ceilingDevice(1, "XAB-1", 0.0, 0.0, 1.0, 0.0, 4));
+    jet_room_set_outlet_reader([](int16_t db, const loc_roomtype* r, const loc_devicetype* dev, jet_outlettype* o) {
+        const int rc = jettest::testOutletReader(db, r, dev, o);
+        o->jet_count = 2;
+        return rc;
+    });
+    ASSERT_EQ(jet_room_simulate(0, nullptr, &room_), 0);
+    EXPECT_EQ(device(0).jet_kind, 3);
+    EXPECT_EQ(device(0).jet_count, 2);
+    EXPECT_EQ(device(0).jets[1].done, 1);
+    EXPECT_EQ(device(0).jets[2].done, 0);
+}
+
 TEST_F(JetRoom, BadDeviceListsLeaveNoNaN)
 {
     ASSERT_EQ(jet_room_simulate(0, nullptr, &room_), 0) << "no device";

@@ -62,6 +62,7 @@ void fillTemplate(loc_devicetype* t, const dsg_valuestype* values, const dsg_lay
     t->category = dsg_st.category;
     t->mount = layout_category_group(dsg_st.category);
     t->kind = dsg_st.kind;
+    t->calc_mode = values->mode1;
     t->jet_count = dsg_st.searchcode_state;
     copyPairs(t->pairs, &t->pair_count, dsg_st.pairs);
     copyPairs(t->subpairs, &t->subpair_count, dsg_st.subpairs);

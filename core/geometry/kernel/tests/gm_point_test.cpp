@@ -224,6 +224,89 @@ TEST(GmPoint, CircleThroughThreePoints)
     EXPECT_TRUE(pointExact(normal, {0, 0, 1}));
 }
 
+namespace {
+
+// The circumcentre by the cross-product formula about p3, in extended precision:
+// c = p3 + ((|a|^2 b - |b|^2 a) x (a x b)) / (2 |a x b|^2), a = p1 - p3, b = p2 - p3.
+gm_point circumcentre(const gm_point& p1, const gm_point& p2, const gm_point& p3)
+{
+    using L = long double;
+    const L a[3] = {L(p1.x) - p3.x, L(p1.y) - p3.y, L(p1.z) - p3.z};
+    const L b[3] = {L(p2.x) - p3.x, L(p2.y) - p3.y, L(p2.z) - p3.z};
+    const auto crossL = [](const L* u, const L* v, L* out) {
+        out[0] = u[1] * v[2] - u[2] * v[1];
+        out[1] = u[2] * v[0] - u[0] * v[2];
+        out[2] = u[0] * v[1] - u[1] * v[0];
+    };
+    const L aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+    const L bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+    L axb[3], m[3], k[3];
+    crossL(a, b, axb);
+    for (int i = 0; i < 3; ++i)
+        m[i] = aa * b[i] - bb * a[i];
+    crossL(m, axb, k);
+    const L d = 2 * (axb[0] * axb[0] + axb[1] * axb[1] + axb[2] * axb[2]);
+    return {static_cast<double>(p3.x + k[0] / d), static_cast<double>(p3.y + k[1] / d),
+            static_cast<double>(p3.z + k[2] / d)};
+}
+
+// Turned about x by 35 degrees and then about z by 20 degrees, so that no coordinate is 0.
+gm_point tilted(gm_point p)
+{
+    gm_point_rotate_by_x(&p, 35 * GM_PI / 180);
+    gm_point_rotate_by_z(&p, 20 * GM_PI / 180);
+    return p;
+}
+
+} // namespace
+
+TEST(GmPoint, NearlyStraightArcsGiveTheirTrueCircle)
+{
+    // The through point is a hair off the chord (sagitta 5e-5 of it), or close to the end
+    // of a half circle: the angle at p1 is too small for the normalised cross product.
+    const double a = 1e-4;
+    struct Case {
+        const char* name;
+        gm_point p1, p2, p3;
+    } cases[] = {
+        {"sagitta 0.05 on a chord of 1000", {0, 0, 0}, {500, 0.05, 0}, {1000, 0, 0}},
+        {"sagitta 0.02 on a chord of 1000", {0, 0, 0}, {300, -0.02, 0}, {1000, 0, 0}},
+        {"half circle, through point 1e-4 rad from the end",
+         {-1000, 0, 0}, {1000 * std::cos(a), 1000 * std::sin(a), 0}, {1000, 0, 0}},
+        {"tilted plane, sagitta 0.05", tilted({0, 0, 0}), tilted({500, 0.05, 0}), tilted({1000, 0, 0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const gm_point want = circumcentre(c.p1, c.p2, c.p3);
+        const double radius = std::sqrt(std::pow(c.p1.x - want.x, 2) + std::pow(c.p1.y - want.y, 2) +
+                                        std::pow(c.p1.z - want.z, 2));
+        gm_point centre, normal;
+        ASSERT_EQ(gm_arc_circlecenter(&c.p1, &c.p2, &c.p3, &centre, &normal), 0);
+        EXPECT_TRUE(pointNear(centre, want, radius * 1e-9))
+            << centre.x << ", " << centre.y << ", " << centre.z << " against " << want.x << ", " << want.y << ", "
+            << want.z;
+        const double len = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+        EXPECT_NEAR(len, 1.0, 1e-12);
+        // Counter-clockwise about the normal: along (p2 - p1) x (p3 - p1).
+        const gm_point d12{c.p2.x - c.p1.x, c.p2.y - c.p1.y, c.p2.z - c.p1.z};
+        const gm_point d13{c.p3.x - c.p1.x, c.p3.y - c.p1.y, c.p3.z - c.p1.z};
+        gm_point turn;
+        gm_vector_crossproduct(&d12, &d13, &turn);
+        EXPECT_NEAR(gm_vector_dotproduct(&normal, &turn), std::sqrt(gm_vector_dotproduct(&turn, &turn)),
+                    1e-9 * std::sqrt(gm_vector_dotproduct(&turn, &turn)));
+        gm_point planeNormal;
+        ASSERT_EQ(gm_arc_normal(&c.p1, &c.p2, &c.p3, &planeNormal), 0);
+        EXPECT_TRUE(pointNear(planeNormal, normal, 1e-15));
+    }
+    // Written out: the centre lies 2,499,999.975 below the chord's middle.
+    gm_point centre;
+    ASSERT_EQ(gm_arc_circlecenter(gm_point_t(0, 0, 0), gm_point_t(500, 0.05, 0), gm_point_t(1000, 0, 0), &centre,
+                                  nullptr),
+              0);
+    EXPECT_NEAR(centre.x, 500, 1e-6);
+    EXPECT_NEAR(centre.y, -2499999.975, 1e-3);
+}
+
 TEST(GmPoint, ArcAboutACentreTurnsTheShortWay)
 {
     gm_point centre, normal;

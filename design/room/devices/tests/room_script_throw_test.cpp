@@ -144,10 +144,11 @@ TEST_F(RoomScriptThrow, PassiveBeamRoomPlacesTheDesignsAccessory)
 // attribute-1661 step for its diffuser's throw (the simulation's third
 // result) in per cent of the beam's active length; without a diffuser in
 // the room the water power stays. The steps of the sample NUW: 1.0 from 0,
-// 0.95 from 50 and 0.9 from 100 per cent. The diffuser stands at the end
-// wall of the layout's row and blows into it: its jet runs down the wall,
-// 3 m to the floor, still above 0.2 m/s. That is 136 % of the 2,200 mm
-// active length of NUW-2400-600 and 88 % of the 3,400 mm of NUW-3600-600.
+// 0.95 from 50 and 0.9 from 100 per cent. The diffuser stands beside the
+// beam in the free space in front of it, where its side range is measured:
+// its longest jet runs 7.8 m along the ceiling before it falls below
+// 0.2 m/s. That is 355 % of the 2,200 mm active length of NUW-2400-600 and
+// 229 % of the 3,400 mm of NUW-3600-600.
 TEST_F(RoomScriptThrow, DiffusersThrowScalesTheWaterPower)
 {
     tavspe_st.noutputs = 1;
@@ -162,7 +163,7 @@ TEST_F(RoomScriptThrow, DiffusersThrowScalesTheWaterPower)
     } cases[] = {
         {"NUW-2400-600", "2400", false, 2200, 1.0},
         {"NUW-2400-600", "2400", true, 2200, 0.9},
-        {"NUW-3600-600", "3600", true, 3400, 0.95},
+        {"NUW-3600-600", "3600", true, 3400, 0.9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.diffuser ? " with its diffuser" : " alone"));
@@ -179,7 +180,7 @@ TEST_F(RoomScriptThrow, DiffusersThrowScalesTheWaterPower)
         row.pt = 500.0f;
         tavspe_throwtype t{};
         ASSERT_EQ(tavspe_throw_of(&w, &row, 0, 0.2f, &t), 0);
-        EXPECT_NEAR(t.accessory_throw, c.diffuser ? 3.0 : 0.0, 0.05);
+        EXPECT_NEAR(t.accessory_throw, c.diffuser ? 7.8 : 0.0, 0.05);
         tavspe_throws(&w);
         EXPECT_NEAR(row.pw, 400.0 * c.factor, 0.01);
         EXPECT_FLOAT_EQ(row.pt, row.pa + row.pw);
