@@ -11,6 +11,7 @@
 #include "coil/coil_types.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "language/qlg_texts.h"
 #include "units/qa_units.h"
 #include "readers/dsg_beamattr.h"
 #include "readers/dsg_recset.h"
@@ -237,7 +238,9 @@ int beam_nozzle_min_airflow_msg(int flag, float airflow, char* text, size_t size
     if (text && size > 0) {
         char value[64];
         unit_set_sz(value, nozzle_beam_detail::kAirflowUnit, 15.0f, 1);
-        snprintf(text, size, "Nozzle airflow must be at least %s", value);
+        char said[200];
+        qlg_copy_def(said, 20432, sizeof said, "Nozzle airflow must be at least");
+        snprintf(text, size, "%s %s", said, value);
     }
     return -1;
 }

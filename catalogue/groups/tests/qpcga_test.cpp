@@ -66,9 +66,9 @@ TEST_F(SampleGroups, TheMainRangeTreeWithItsProducts)
     Group found;
     const int i = qpcga_find(&groups.list, 6000, &found.g);
     ASSERT_GE(i, 0);
-    EXPECT_EQ(groups.products(i), "JEN,JOK,QIK,QOK,WIZ") << "in key order of the products";
+    EXPECT_EQ(groups.products(i), "JEN,JOK,QIK,QOK,QON,WIZ") << "in key order of the products";
     EXPECT_EQ(std::wstring(found.g.name), L"Active chilled beams");
-    EXPECT_EQ(found.g.products.count, 5);
+    EXPECT_EQ(found.g.products.count, 6);
 
     int position = 0;
     EXPECT_EQ(qpcga_find_product(&groups.list, "qik", &found.g, &position), i) << "without case";

@@ -5,10 +5,15 @@
 #include <math.h>
 #include <string.h>
 
+#include <string>
+
 #include "beams/nozzle_beam.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "readers/dsg_recset.h"
+#include "tav_test_support.h"
 #include "tavqtd_test_support.h"
 #include "units/qa_units.h"
 
@@ -277,5 +282,13 @@ TEST(NozzleBeamMessage, NozzleAirflowBelowItsLeast)
     EXPECT_EQ(beam_nozzle_min_airflow_msg(0, 3.0f, text, sizeof text), -1);
     EXPECT_STREQ(text, "Nozzle airflow must be at least 54 m\xB3/h");
     unit_set_system("NORDIC");
+    // In the user's language.
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    qlg_set_language("SUOMI");
+    EXPECT_EQ(beam_nozzle_min_airflow_msg(0, 3.0f, text, sizeof text), -1);
+    qlg_release();
+    EXPECT_STREQ(text, "Suutinilmavirran on oltava v\xE4hint\xE4\xE4n 15 l/s");
     dsg_state_release(&dsg_st);
 }
