@@ -55,30 +55,21 @@ bool is_picture_type(const std::wstring& path)
     return false;
 }
 
-// The file at a path a rule allowed, opened, when the final path the system
-// reports for it lies inside the page's folder or the program's (their
-// final paths) and, for a picture, names a picture type.
-zorbrowser_local::LocalFile open_inside(const std::wstring& path, const std::wstring& pageFolder,
-                                        const std::vector<std::wstring>& trustedFolders, bool picture, bool* refused)
+// The held folders of the page being laid out or printed (the html windows
+// run on one thread).
+const std::vector<zorbrowser_local::HeldFolder>* g_pictureFolders = nullptr;
+
+// The file opened through the first held folder that holds its path.
+zorbrowser_local::LocalFile open_held(const std::wstring& path,
+                                      const std::vector<zorbrowser_local::HeldFolder>& folders, bool* refused,
+                                      zorbrowser_local::HeldFolder* parent)
 {
-    namespace local = zorbrowser_local;
-    local::LocalFile file = local::LocalFile::open(path);
-    if (!file.isOpen())
-        return file;
-    const std::wstring& opened = file.finalPath();
-    std::vector<std::wstring> folders = trustedFolders;
-    folders.push_back(pageFolder);
-    for (const std::wstring& folder : folders) {
-        const std::wstring inside = folder.empty() ? folder : local::finalFolderPath(folder);
-        if (!inside.empty() && opened.size() > inside.size() &&
-            CompareStringOrdinal(opened.c_str(), static_cast<int>(inside.size()), inside.c_str(),
-                                 static_cast<int>(inside.size()), TRUE) == CSTR_EQUAL &&
-            (!picture || is_picture_type(opened)))
-            return file;
-    }
+    for (const zorbrowser_local::HeldFolder& folder : folders)
+        if (folder.holds(path))
+            return folder.openFile(path, refused, parent);
     if (refused)
         *refused = true;
-    return local::LocalFile();
+    return zorbrowser_local::LocalFile();
 }
 
 } // namespace
@@ -129,19 +120,49 @@ std::wstring picturePath(const std::wstring& address, const std::wstring& pageFo
 }
 
 zorbrowser_local::LocalFile openPicture(const std::wstring& address, const std::wstring& pageFolder,
-                                        const std::vector<std::wstring>& trustedFolders)
+                                        const std::vector<zorbrowser_local::HeldFolder>& folders)
 {
-    const std::wstring path = picturePath(address, pageFolder, trustedFolders);
+    std::vector<std::wstring> trusted;
+    for (const zorbrowser_local::HeldFolder& folder : folders)
+        trusted.push_back(folder.path());
+    const std::wstring path = picturePath(address, pageFolder, trusted);
     if (path.empty())
         return zorbrowser_local::LocalFile();
-    return open_inside(path, pageFolder, trustedFolders, true, nullptr);
+    return open_held(path, folders, nullptr, nullptr);
 }
 
-zorbrowser_local::LocalFile openLink(const std::wstring& localPath, const std::wstring& pageLocation,
-                                     const std::vector<std::wstring>& trustedFolders, bool* refused)
+zorbrowser_local::LocalFile openLink(const std::wstring& localPath,
+                                     const std::vector<zorbrowser_local::HeldFolder>& folders, bool* refused,
+                                     zorbrowser_local::HeldFolder* parent)
 {
-    const std::wstring pageFolder = folder_of(zorbrowser_local::plainLocalPath(pageLocation, std::wstring()));
-    return open_inside(localPath, pageFolder, trustedFolders, false, refused);
+    return open_held(localPath, folders, refused, parent);
+}
+
+PictureFolders::PictureFolders(const std::vector<zorbrowser_local::HeldFolder>& folders)
+    : previous_(g_pictureFolders)
+{
+    g_pictureFolders = &folders;
+}
+
+PictureFolders::~PictureFolders()
+{
+    g_pictureFolders = previous_;
+}
+
+const std::vector<zorbrowser_local::HeldFolder>& PictureFolders::current()
+{
+    static const std::vector<zorbrowser_local::HeldFolder> none;
+    return g_pictureFolders ? *g_pictureFolders : none;
+}
+
+std::vector<zorbrowser_local::HeldFolder> heldFolders(const std::wstring& pageFolder)
+{
+    std::vector<zorbrowser_local::HeldFolder> folders;
+    if (!pageFolder.empty())
+        folders.push_back(zorbrowser_local::HeldFolder::open(pageFolder));
+    for (const std::wstring& folder : programFolders())
+        folders.push_back(zorbrowser_local::HeldFolder::open(folder));
+    return folders;
 }
 
 LinkAction linkAction(const std::wstring& link, const std::wstring& pageLocation,

@@ -31,14 +31,15 @@ LinkAction linkAction(const std::wstring& href, const std::wstring& pageLocation
                       const std::vector<std::wstring>& trustedFolders, std::wstring* target,
                       std::wstring* filePath = nullptr);
 
-// The local file of a link linkAction loads (its filePath), opened, when
-// the file the system opened lies inside the folders the link may reach:
-// their final paths and the file's are compared, so that no folder link or
-// junction, and no spelling the system reads another way, leads outside.
+// The local file of a link linkAction loads (its filePath), opened through
+// the folders held from the page's load (the page's own and the program's)
+// that hold it: no link, junction, rename or spelling leads outside them.
 // Not open when it may not be read; *refused (when given) is then set for a
-// file that is there but lies outside.
-zorbrowser_local::LocalFile openLink(const std::wstring& localPath, const std::wstring& pageLocation,
-                                     const std::vector<std::wstring>& trustedFolders, bool* refused = nullptr);
+// file that is there but may not be read; *parent (when given) gets the
+// folder the file lies in, held, for the page the file shows.
+zorbrowser_local::LocalFile openLink(const std::wstring& localPath,
+                                     const std::vector<zorbrowser_local::HeldFolder>& folders, bool* refused = nullptr,
+                                     zorbrowser_local::HeldFolder* parent = nullptr);
 
 // True for the schemes no link may use: scripts, data, and the system's own
 // (shell:, ms-*, search-ms:, mk:, its:, res:, ...).
@@ -50,10 +51,29 @@ bool refusedScheme(const std::wstring& scheme);
 // elsewhere, is no picture, or the address is no plain local path).
 std::wstring picturePath(const std::wstring& address, const std::wstring& pageFolder,
                          const std::vector<std::wstring>& trustedFolders);
-// The picture picturePath allows, opened, when the file the system opened
-// lies inside those folders too and is of a picture type (as openLink).
+// The picture picturePath allows, opened through the held folders as
+// openLink opens a link's file.
 zorbrowser_local::LocalFile openPicture(const std::wstring& address, const std::wstring& pageFolder,
-                                        const std::vector<std::wstring>& trustedFolders);
+                                        const std::vector<zorbrowser_local::HeldFolder>& folders);
+
+// The folders the page being laid out or printed was loaded with, for the
+// pictures wx asks for meanwhile; none outside such a scope.
+class PictureFolders {
+public:
+    explicit PictureFolders(const std::vector<zorbrowser_local::HeldFolder>& folders);
+    ~PictureFolders();
+    PictureFolders(const PictureFolders&) = delete;
+    PictureFolders& operator=(const PictureFolders&) = delete;
+
+    static const std::vector<zorbrowser_local::HeldFolder>& current();
+
+private:
+    const std::vector<zorbrowser_local::HeldFolder>* previous_;
+};
+
+// The page folder and the program's folders, held (the page folder first;
+// none for an empty one).
+std::vector<zorbrowser_local::HeldFolder> heldFolders(const std::wstring& pageFolder);
 
 // True when the path lies inside the folder (both made plain first).
 bool isInside(const std::wstring& path, const std::wstring& folder);

@@ -5,6 +5,7 @@
 #include <wx/wfstream.h>
 
 #include <windows.h>
+#include <winternl.h>
 #include <fcntl.h>
 #include <io.h>
 #include <wctype.h>
@@ -303,20 +304,242 @@ wxFSFile* LocalFile::toWx(const wxString& location)
                         wxDateTime());
 }
 
-std::wstring finalFolderPath(const std::wstring& folder)
+namespace {
+
+// The system's own calls for a name opened relative to a folder's handle
+// and for one name's entry in a folder.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apc, PVOID context,
+                                               PIO_STATUS_BLOCK io, PVOID information, ULONG length,
+                                               FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry,
+                                               PUNICODE_STRING fileName, BOOLEAN restartScan);
+
+// A folder's entry changed this recently may be changing still: the system
+// stamps a change with a clock that lags the precise one by up to a tick.
+constexpr LONGLONG kSettledChange = 25 * 10000;  // 100 ns units
+// A file whose folder keeps changing while it is opened is refused after
+// this many tries.
+constexpr int kOpenTries = 3;
+
+using Handle = std::shared_ptr<void>;
+
+Handle held(HANDLE handle)
 {
-    const std::wstring path = plainLocalPath(folder, std::wstring());
+    return handle ? Handle(handle, CloseHandle) : Handle();
+}
+
+// The name opened relative to the folder, the link or junction itself when
+// the name is one (never what it leads to); an empty name opens the folder
+// again.
+HANDLE open_relative(HANDLE folder, const std::wstring& name, bool directory)
+{
+    UNICODE_STRING text;
+    text.Buffer = const_cast<wchar_t*>(name.c_str());
+    text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK io = {};
+    HANDLE handle = nullptr;
+    const ACCESS_MASK access =
+        (directory ? FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES : GENERIC_READ) | SYNCHRONIZE;
+    const ULONG options = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT |
+                          (directory ? FILE_DIRECTORY_FILE : FILE_NON_DIRECTORY_FILE);
+    const NTSTATUS status = NtCreateFile(&handle, access, &attributes, &io, nullptr, 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, options,
+                                         nullptr, 0);
+    return status >= 0 ? handle : nullptr;
+}
+
+// The attributes, the last change and the file index of an open handle.
+struct Identity {
+    bool known = false;
+    ULONG attributes = 0;
+    LONGLONG changed = 0;
+    LONGLONG id = 0;
+};
+
+Identity identity_of(HANDLE handle)
+{
+    Identity identity;
+    IO_STATUS_BLOCK io = {};
+    FILE_BASIC_INFORMATION basic = {};
+    FILE_INTERNAL_INFORMATION internal = {};
+    if (NtQueryInformationFile(handle, &io, &basic, sizeof basic, FileBasicInformation) < 0 ||
+        NtQueryInformationFile(handle, &io, &internal, sizeof internal, FileInternalInformation) < 0)
+        return identity;
+    identity.known = true;
+    identity.attributes = basic.FileAttributes;
+    identity.changed = basic.ChangeTime.QuadPart;
+    identity.id = internal.IndexNumber.QuadPart;
+    return identity;
+}
+
+// What a folder lists under one name: read through the folder's handle,
+// before the name is opened. Under Wine a host link to a folder shows here
+// as a reparse point, though opening it follows it.
+struct Entry {
+    bool found = false;
+    bool elsewhere = false;  // the name was asked of another folder
+    ULONG attributes = 0;
+    LONGLONG id = 0;
+};
+
+Entry entry_of(HANDLE folder, const std::wstring& name)
+{
+    Entry entry;
+    // A folder's handle keeps the name asked by its first listing: each
+    // name is asked through a handle of its own.
+    const Handle listing = held(open_relative(folder, std::wstring(), true));
+    if (!listing)
+        return entry;
+    // Wine opens a name relative to a folder through the folder's name, not
+    // its handle: after a rename that is another folder, refused as such.
+    const Identity listed = identity_of(listing.get()), asked = identity_of(folder);
+    if (!listed.known || !asked.known || listed.id != asked.id) {
+        entry.elsewhere = true;
+        return entry;
+    }
+    alignas(8) unsigned char buffer[sizeof(FILE_ID_BOTH_DIR_INFORMATION) + MAX_PATH * sizeof(wchar_t)];
+    UNICODE_STRING mask;
+    mask.Buffer = const_cast<wchar_t*>(name.c_str());
+    mask.Length = mask.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    IO_STATUS_BLOCK io = {};
+    if (NtQueryDirectoryFile(listing.get(), nullptr, nullptr, nullptr, &io, buffer, sizeof buffer,
+                             FileIdBothDirectoryInformation, TRUE, &mask, TRUE) < 0)
+        return entry;
+    const auto* information = reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(buffer);
+    entry.found = true;
+    entry.attributes = information->FileAttributes;
+    entry.id = information->FileId.QuadPart;
+    return entry;
+}
+
+// The handle is the very entry the folder listed: neither is a link or a
+// junction, and they are one file (a name swapped between the listing and
+// the opening is not).
+bool is_listed_entry(const Entry& entry, const Identity& opened)
+{
+    return entry.found && opened.known && !(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           !(opened.attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (entry.id == 0 || entry.id == opened.id);
+}
+
+LONGLONG now()
+{
+    FILETIME time;
+    GetSystemTimePreciseAsFileTime(&time);
+    return static_cast<LONGLONG>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+bool same_path(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+} // namespace
+
+HeldFolder HeldFolder::open(const std::wstring& folder)
+{
+    HeldFolder held_folder;
+    std::wstring path = plainLocalPath(folder, std::wstring());
     if (path.empty())
-        return path;
-    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        return held_folder;
+    if (path.back() != L'\\')
+        path += L'\\';
+    HANDLE handle = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    std::wstring final = final_path_of(handle);
-    CloseHandle(handle);
-    if (!final.empty() && final.back() != L'\\')
-        final += L'\\';
-    return final;
+        return held_folder;
+    held_folder.handle_ = held(handle);
+    held_folder.path_ = path;
+    return held_folder;
+}
+
+bool HeldFolder::holds(const std::wstring& plainPath) const
+{
+    return isOpen() && plainPath.size() > path_.size() &&
+           same_path(plainPath.substr(0, path_.size()), path_);
+}
+
+// Each name is looked up in the folder reached so far and then opened
+// relative to that folder's handle without following a link, and what was
+// opened must be the very entry listed: a link or junction is refused before
+// anything it leads to is opened (on Windows a link to a share is never
+// contacted), and a rename of a folder on the way changes nothing. Wine
+// differs in three ways, each held here: it opens a name relative to a
+// folder through the folder's name (after a rename, refused as another
+// folder), it shows a host's link to a folder only in the listing, and a
+// host's link to a file nowhere (every call follows it). For that last one
+// the file's final path must be the folder's own with the name, and the
+// folder must not change from before the listing until after the final path
+// is read: a name swapped between a file and a link meanwhile is tried
+// again, then refused.
+LocalFile HeldFolder::openFile(const std::wstring& plainPath, bool* refused, HeldFolder* parent) const
+{
+    const auto refuse = [refused] {
+        if (refused)
+            *refused = true;
+        return LocalFile();
+    };
+    if (!holds(plainPath) || names_device_or_space(plainPath))
+        return refuse();
+    Handle folder = handle_;
+    std::wstring folderPath = path_;
+    size_t from = path_.size();
+    for (size_t to; (to = plainPath.find(L'\\', from)) != std::wstring::npos; from = to + 1) {
+        const std::wstring name = plainPath.substr(from, to - from);
+        const Entry entry = entry_of(folder.get(), name);
+        if (entry.elsewhere)
+            return refuse();
+        if (!entry.found)
+            return LocalFile();
+        if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY) || (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return refuse();
+        Handle next = held(open_relative(folder.get(), name, true));
+        if (!next)
+            return LocalFile();
+        if (!is_listed_entry(entry, identity_of(next.get())))
+            return refuse();
+        folder = std::move(next);
+        folderPath += name + L"\\";
+    }
+    const std::wstring name = plainPath.substr(from);
+    for (int tries = 0; tries < kOpenTries; ++tries) {
+        const Identity before = identity_of(folder.get());
+        if (!before.known)
+            return refuse();
+        const LONGLONG age = now() - before.changed;
+        if (age > -kSettledChange && age < kSettledChange) {
+            Sleep(static_cast<DWORD>((kSettledChange - age) / 10000 + 1));
+            continue;
+        }
+        const Entry entry = entry_of(folder.get(), name);
+        if (entry.elsewhere)
+            return refuse();
+        if (!entry.found)
+            return LocalFile();
+        if (entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
+            return refuse();
+        LocalFile file;
+        file.handle_ = open_relative(folder.get(), name, false);
+        if (!file.handle_)
+            return LocalFile();
+        if (GetFileType(file.handle_) != FILE_TYPE_DISK || !is_listed_entry(entry, identity_of(file.handle_)))
+            return refuse();
+        file.finalPath_ = final_path_of(file.handle_);
+        const std::wstring folderFinal = final_path_of(folder.get());
+        if (file.finalPath_.empty() || folderFinal.empty() ||
+            !same_path(file.finalPath_, folderFinal + (folderFinal.back() == L'\\' ? L"" : L"\\") + name))
+            return refuse();
+        if (identity_of(folder.get()).changed != before.changed)
+            continue;
+        if (parent) {
+            parent->handle_ = folder;
+            parent->path_ = folderPath;
+        }
+        return file;
+    }
+    return refuse();
 }
 
 bool LocalFileHandler::CanOpen(const wxString& location)
@@ -330,7 +553,7 @@ wxFSFile* LocalFileHandler::OpenFile(wxFileSystem& fs, const wxString& location)
     // wx asks with the page's folder before the address and then with the
     // address alone: a relative one alone is nothing of the page's.
     return zorbrowser_links::openPicture(location.ToStdWstring(), fs.GetPath().ToStdWstring(),
-                                         zorbrowser_links::programFolders())
+                                         zorbrowser_links::PictureFolders::current())
         .toWx(location);
 }
 

@@ -7,6 +7,7 @@
 
 #include <wx/filesys.h>
 
+#include <memory>
 #include <string>
 
 namespace zorbrowser_local {
@@ -28,9 +29,11 @@ bool isPlainFile(const std::wstring& path);
 // drive, another scheme, a control or wildcard character.
 std::wstring plainLocalPath(const std::wstring& address, const std::wstring& folder);
 
+class HeldFolder;
+
 // A plain local file open for reading, with the path the system reports for
-// the open handle (links and junctions resolved): a rule decides on that
-// path, and what is read is this handle, never the name opened again.
+// the open handle (links and junctions resolved): what is read is this
+// handle, never the name opened again.
 class LocalFile {
 public:
     LocalFile() = default;
@@ -53,13 +56,36 @@ public:
     wxFSFile* toWx(const wxString& location);
 
 private:
+    friend class HeldFolder;
     void* handle_ = nullptr;
     std::wstring finalPath_;
 };
 
-// The final path of a folder (an address or a path), ending in '\'; empty
-// when it cannot be opened.
-std::wstring finalFolderPath(const std::wstring& folder);
+// A folder a page may take local files from, held open from the page's
+// load: a rename of it, or a link put where it was, moves nothing, and the
+// files are opened through its handle, not through its name again.
+class HeldFolder {
+public:
+    // The folder at a path made plain (plainLocalPath), opened; not open
+    // when it cannot be.
+    static HeldFolder open(const std::wstring& folder);
+
+    bool isOpen() const { return handle_ != nullptr; }
+    // Its plain path at the page's load, ending in '\'.
+    const std::wstring& path() const { return path_; }
+    bool holds(const std::wstring& plainPath) const;
+
+    // The plain file at a plain path inside path(), opened name by name from
+    // this folder's handle; no name on the way may be a link or junction.
+    // Not open when it is missing or refused; *refused (when given) is set
+    // for a file that is there but may not be read. *parent (when given)
+    // gets the folder the file lies in, held.
+    LocalFile openFile(const std::wstring& plainPath, bool* refused = nullptr, HeldFolder* parent = nullptr) const;
+
+private:
+    std::shared_ptr<void> handle_;
+    std::wstring path_;
+};
 
 // wx's handler of every address that is not a web one: pictures of a page
 // (and of its printout), which the rules of zorbrowser_links decide on with

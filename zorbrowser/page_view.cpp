@@ -93,6 +93,7 @@ bool PageView::showBounded()
     // The pictures measured here and drawn by wx are the page's transfers
     // (those of the page itself when it is being loaded).
     const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT), &files_);
+    const zorbrowser_links::PictureFolders folders(folders_);
     struct Measured {
         bool known;
         int width;
@@ -171,9 +172,15 @@ bool PageView::load(const wxString& location)
     // The page and its pictures are one page's transfers, of a page new.
     files_.clear();
     const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT), &files_);
-    if (s::schemeOf(location.ToStdWstring()) != L"file")
+    if (s::schemeOf(location.ToStdWstring()) != L"file") {
+        folders_.clear();
         return showFile(std::unique_ptr<wxFSFile>(m_FS->OpenFile(location)));
+    }
+    // The page's folder is held before the page is read: what the page
+    // names is looked for there, wherever the folder goes after.
     const std::wstring path = zorbrowser_local::plainLocalPath(location.ToStdWstring(), std::wstring());
+    const size_t slash = path.find_last_of(L'\\');
+    folders_ = zorbrowser_links::heldFolders(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
     return showFile(std::unique_ptr<wxFSFile>(zorbrowser_local::LocalFile::open(path).toWx(location)));
 }
 
@@ -248,10 +255,12 @@ void PageView::OnLinkClicked(const wxHtmlLinkInfo& link)
                 showError(href);
             break;
         }
-        // The file read is the file the rule allowed: opened once, held to
-        // the folders by the path the system reports for it.
+        // The file read is the file the rule allowed, opened once through
+        // the folders held from the page's load; the page it shows keeps
+        // the folder it was found in, held.
         bool refused = false;
-        zorbrowser_local::LocalFile file = l::openLink(localPath, GetOpenedPage().ToStdWstring(), folders, &refused);
+        zorbrowser_local::HeldFolder parent;
+        zorbrowser_local::LocalFile file = l::openLink(localPath, folders_, &refused, &parent);
         if (refused) {
             MessageBeep(MB_ICONWARNING);
             break;
@@ -259,6 +268,11 @@ void PageView::OnLinkClicked(const wxHtmlLinkInfo& link)
         if (parsing_)
             break;
         files_.clear();
+        if (file.isOpen()) {
+            std::vector<zorbrowser_local::HeldFolder> held = {parent};
+            held.insert(held.end(), folders_.begin() + 1, folders_.end());
+            folders_ = std::move(held);
+        }
         const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT), &files_);
         if (!showFile(std::unique_ptr<wxFSFile>(file.toWx(target))))
             showError(href);
@@ -315,6 +329,7 @@ bool PageView::printPage(bool withDialog)
     // The printout takes the pictures the page has; any other it fetches as
     // the page's (their time runs from the first, after the print dialog).
     const zorbrowser_web::PageTransfers transfers(GetAncestor(GetHWND(), GA_ROOT), &files_);
+    const zorbrowser_links::PictureFolders folders(folders_);
     wxHtmlPrintout printout(GetOpenedPageTitle().empty() ? wxString(wxS("Page")) : GetOpenedPageTitle());
     printout.SetHtmlText(*GetParser()->GetSource(), GetOpenedPage(), false);
     wxPrintDialogData data;

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "local_files.h"
 #include "web_files.h"
 
 namespace zorbrowser_view {
@@ -64,6 +66,9 @@ private:
     // What the page shown brought from the web: a zoom or a print lays it
     // out with that, fetching nothing.
     zorbrowser_web::PageFiles files_;
+    // The folders the local page shown may take files from, held from its
+    // load (its own folder first, then the program's); none for a web page.
+    std::vector<zorbrowser_local::HeldFolder> folders_;
 };
 
 } // namespace zorbrowser_view

@@ -863,6 +863,44 @@ TEST_F(ControlTest, NoNameOrFolderLinkOpensAFileOutside)
     EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos);
 }
 
+// The page's folder renamed while the page is shown, and a link to a folder
+// outside put in its place: the page's links and pictures are looked for in
+// the folder held from its load, never in the one now under its name.
+TEST_F(ControlTest, ARenamedPageFolderLeadsNowhereElse)
+{
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    CreateDirectoryW(dir.file(L"outside").c_str(), nullptr);
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\second.html"), "<p>Second page reached.</p>"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\p.png"), tavtest::readFileBytes(data_path(L"mark.gif"))));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\start.html"),
+                                        "<p>Start page <a href=\"second.html\">link</a> <img src=\"p.png\"></p>"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\second.html"), "<p>Secret reached.</p>"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\p.png"), tavtest::readFileBytes(data_path(L"radiator.png"))));
+    open(dir.file(L"site\\start.html"));
+    const uint32_t kRed = 0xC83C28;
+    const POINT link = find(shot(), 0x0000FF);
+    ASSERT_GE(link.x, 0);
+    ASSERT_TRUE(MoveFileW(dir.file(L"site").c_str(), dir.file(L"site2").c_str()));
+    ASSERT_TRUE(make_folder_link(dir.file(L"site"), dir.file(L"outside"), false, L"second.html"));
+    // A zoom lays the page out again with its pictures.
+    ASSERT_EQ(WebBCtrl_zoom(control_, 150), 0);
+    EXPECT_LT(find(shot(), kRed).x, 0) << "the picture outside";
+    ASSERT_EQ(WebBCtrl_zoom(control_, 100), 0);
+    tavtest::ModalUiHarness boxes;
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, link.x + 2, link.y);
+    mouse(WM_LBUTTONUP, 0, link.x + 2, link.y);
+    pump();
+    const std::wstring text = pageText();
+    EXPECT_EQ(text.find(L"Secret reached."), std::wstring::npos);
+    // Windows shows the page in the folder renamed; Wine, which reports a
+    // held folder's name from before its rename, refuses it.
+    EXPECT_TRUE(text.find(L"Second page reached.") != std::wstring::npos ||
+                text.find(L"Start page") != std::wstring::npos)
+        << narrow(text);
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
 // One rule for every address a page names: a link through an image map or
 // inside <noframes>, or one with a blank before its file: address, opens
 // nothing outside the page's folder; pictures show only from inside it (the

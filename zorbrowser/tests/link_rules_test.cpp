@@ -3,7 +3,14 @@
 
 #include <windows.h>
 
+#include <wx/stream.h>
+
+#include <string.h>
+
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link_rules.h"
@@ -18,6 +25,119 @@ std::string narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
 }
+
+// What an opened file holds (its first bytes), read through its handle.
+std::string content_of(zorbrowser_local::LocalFile& file)
+{
+    std::unique_ptr<wxFSFile> opened(file.toWx(wxS("file:///x")));
+    if (!opened || !opened->GetStream())
+        return std::string();
+    char bytes[16] = {};
+    opened->GetStream()->Read(bytes, sizeof bytes - 1);
+    return std::string(bytes, opened->GetStream()->LastRead());
+}
+
+// The host's path of a path (Wine only; empty elsewhere).
+std::string host_path(const std::wstring& path)
+{
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = unixName ? unixName(path.c_str()) : nullptr;
+    const std::string text = name ? name : "";
+    HeapFree(GetProcessHeap(), 0, name);
+    return text;
+}
+
+// The name x.gif in the folder swapped, as fast as the system lets, between
+// the folder's real.gif and a link to the file outside, until the swapper
+// ends. Windows makes the link and a thread renames it; Wine makes no link
+// (its CreateSymbolicLinkW makes nothing, and a rename of a host's link
+// moves what the link leads to), so a host program swaps there.
+class NameSwapper {
+public:
+    NameSwapper(const std::wstring& folder, const std::wstring& outside) : folder_(folder)
+    {
+        const std::wstring link = folder + L"\\lnk.gif";
+        if (CreateSymbolicLinkW(link.c_str(), outside.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+            (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            thread_ = std::thread([this] {
+                const std::wstring x = folder_ + L"\\x.gif", lnk = folder_ + L"\\lnk.gif";
+                const std::wstring kept = folder_ + L"\\kept.gif";
+                while (!stop_) {
+                    MoveFileExW(x.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING);
+                    MoveFileExW(lnk.c_str(), x.c_str(), 0);
+                    MoveFileExW(x.c_str(), lnk.c_str(), 0);
+                    MoveFileExW(kept.c_str(), x.c_str(), 0);
+                }
+            });
+            running_ = true;
+            return;
+        }
+        DeleteFileW(link.c_str());
+        const std::string script =
+            "import os, sys, time\n"
+            "site, target = sys.argv[1], sys.argv[2]\n"
+            "x, t = os.path.join(site, 'x.gif'), os.path.join(site, 'swap.tmp')\n"
+            "real, stop = os.path.join(site, 'real.gif'), os.path.join(site, 'stop')\n"
+            "end = time.time() + 30\n"
+            "while not os.path.exists(stop) and time.time() < end:\n"
+            "    try:\n"
+            "        os.symlink(target, t); os.replace(t, x)\n"
+            "        os.link(real, t); os.replace(t, x)\n"
+            "    except OSError:\n"
+            "        if os.path.lexists(t): os.unlink(t)\n"
+            "open(stop + '.done', 'w').close()\n";
+        if (!tavtest::writeFileBytes(folder + L"\\..\\swap.py", script))
+            return;
+        std::wstring command = L"python3 \"";
+        for (const std::string& part : {host_path(folder + L"\\..\\swap.py"), host_path(folder), host_path(outside)})
+            command += std::wstring(part.begin(), part.end()) + L"\" \"";
+        command.resize(command.size() - 2);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessW(L"Z:\\usr\\bin\\python3", &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process))
+            return;
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        running_ = readsOutside();
+    }
+    ~NameSwapper()
+    {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+            return;
+        }
+        tavtest::writeFileBytes(folder_ + L"\\stop", "");
+        // Wine's handle of a host program is signalled before the program
+        // is done: its own mark is waited for.
+        for (int tries = 0; tries < 1000 && GetFileAttributesW((folder_ + L"\\stop.done").c_str()) ==
+                                                INVALID_FILE_ATTRIBUTES;
+             ++tries)
+            Sleep(10);
+    }
+    bool running() const { return running_; }
+    // The name reads the file outside within a few seconds: the swap is on.
+    bool readsOutside() const
+    {
+        for (int tries = 0; tries < 500; ++tries) {
+            if (tavtest::readFileBytes(folder_ + L"\\x.gif") == "OUTSIDE")
+                return true;
+            Sleep(10);
+        }
+        return false;
+    }
+
+private:
+    std::wstring folder_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    bool running_ = false;
+};
 
 } // namespace
 
@@ -248,38 +368,114 @@ TEST(LinkRules, PicturesComeOnlyFromTheirFolders)
         EXPECT_EQ(l::picturePath(c.address, *c.page, trusted), c.path) << narrow(c.address);
 }
 
-// The file opened is held to the folders by the path the system reports for
-// it: what lies inside opens, what lies outside is refused as such.
+// The file opened is held to the folders held from the page's load: what
+// lies inside opens, what lies outside is refused as such.
 TEST(LinkRules, TheFileOpenedIsHeldToItsFolders)
 {
+    namespace local = zorbrowser_local;
     tavtest::TempDir dir;
     CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    CreateDirectoryW(dir.file(L"site\\sub").c_str(), nullptr);
     CreateDirectoryW(dir.file(L"outside").c_str(), nullptr);
     ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\a.html"), "<p>a</p>"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\sub\\b.html"), "<p>b</p>"));
     ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\p.gif"), "GIF89a"));
     ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\q.html"), "<p>q</p>"));
     ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\secret.htm"), "<p>s</p>"));
     ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\secret.gif"), "GIF89a"));
-    const std::wstring page = L"file:///" + dir.file(L"site\\start.html");
     const std::wstring folder = L"file:///" + dir.file(L"site\\");
-    const std::vector<std::wstring> none;
-    EXPECT_FALSE(zorbrowser_local::finalFolderPath(dir.file(L"site")).empty());
+    const std::vector<local::HeldFolder> site = {local::HeldFolder::open(dir.file(L"site"))};
+    ASSERT_TRUE(site[0].isOpen());
+    const std::wstring sitePath = local::plainLocalPath(dir.file(L"site\\"), L"");
 
     bool refused = false;
-    const zorbrowser_local::LocalFile inside = l::openLink(dir.file(L"site\\a.html"), page, none, &refused);
+    local::HeldFolder parent;
+    const local::LocalFile inside = l::openLink(sitePath + L"a.html", site, &refused, &parent);
     EXPECT_TRUE(inside.isOpen());
     EXPECT_FALSE(refused);
-    EXPECT_EQ(l::openLink(dir.file(L"site\\missing.html"), page, none, &refused).isOpen(), false);
+    EXPECT_EQ(parent.path(), sitePath);
+    EXPECT_TRUE(l::openLink(sitePath + L"sub\\b.html", site, &refused, &parent).isOpen());
+    EXPECT_EQ(parent.path(), sitePath + L"sub\\");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(l::openLink(sitePath + L"missing.html", site, &refused).isOpen(), false);
     EXPECT_FALSE(refused) << "a missing file is no refusal";
-    EXPECT_FALSE(l::openLink(dir.file(L"outside\\secret.htm"), page, none, &refused).isOpen());
+    const std::wstring secret = local::plainLocalPath(dir.file(L"outside\\secret.htm"), L"");
+    EXPECT_FALSE(l::openLink(secret, site, &refused).isOpen());
     EXPECT_TRUE(refused);
     refused = false;
-    EXPECT_TRUE(l::openLink(dir.file(L"outside\\secret.htm"), page, {dir.file(L"outside")}, &refused).isOpen())
-        << "a trusted folder";
-    EXPECT_TRUE(l::openPicture(L"p.gif", folder, none).isOpen() || l::openPicture(folder + L"p.gif", folder, none).isOpen());
-    EXPECT_TRUE(l::openPicture(folder + L"p.gif", folder, none).isOpen());
-    EXPECT_FALSE(l::openPicture(folder + L"q.html", folder, none).isOpen()) << "no picture";
-    EXPECT_FALSE(l::openPicture(folder + L"../outside/secret.gif", folder, none).isOpen());
+    const std::vector<local::HeldFolder> trusted = {site[0], local::HeldFolder::open(dir.file(L"outside"))};
+    EXPECT_TRUE(l::openLink(secret, trusted, &refused).isOpen()) << "a trusted folder";
+    EXPECT_TRUE(l::openPicture(folder + L"p.gif", folder, site).isOpen());
+    EXPECT_FALSE(l::openPicture(folder + L"q.html", folder, site).isOpen()) << "no picture";
+    EXPECT_FALSE(l::openPicture(folder + L"../outside/secret.gif", folder, site).isOpen());
     // The path the system reports is read, the spelling opened is not.
-    EXPECT_EQ(l::openLink(dir.file(L"site\\A.HTML"), page, none, &refused).finalPath(), inside.finalPath());
+    EXPECT_EQ(l::openLink(sitePath + L"A.HTML", site, &refused).finalPath(), inside.finalPath());
+}
+
+// A name in the page's folder swapped between a file inside and a link to a
+// file outside while it is opened again and again, as a link and as a
+// picture: what is read is never the file outside.
+TEST(LinkRules, ANameSwappedWithALinkNeverReadsOutside)
+{
+    namespace local = zorbrowser_local;
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    CreateDirectoryW(dir.file(L"outside").c_str(), nullptr);
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\real.gif"), "INSIDE"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\x.gif"), "INSIDE"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\sec.gif"), "OUTSIDE"));
+    const std::vector<local::HeldFolder> site = {local::HeldFolder::open(dir.file(L"site"))};
+    const std::wstring x = local::plainLocalPath(dir.file(L"site\\x.gif"), L"");
+    const std::wstring folder = L"file:///" + dir.file(L"site\\");
+    NameSwapper swapper(dir.file(L"site"), dir.file(L"outside\\sec.gif"));
+    ASSERT_TRUE(swapper.running());
+    const DWORD start = GetTickCount();
+    for (int i = 0; i < 2000 && GetTickCount() - start < 2000; ++i) {
+        bool refused = false;
+        local::LocalFile file = i % 2 ? l::openLink(x, site, &refused) : l::openPicture(folder + L"x.gif", folder, site);
+        if (file.isOpen())
+            ASSERT_NE(content_of(file), "OUTSIDE") << i;
+    }
+    EXPECT_TRUE(swapper.readsOutside()) << "the swap went on all along";
+}
+
+// A link or junction inside an allowed folder is refused before anything it
+// leads to is opened: a file behind it that cannot be opened at all (held
+// by another) is refused as lying outside, not missed as one not there.
+TEST(LinkRules, AFolderLinkIsRefusedBeforeItsTargetIsOpened)
+{
+    namespace local = zorbrowser_local;
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    CreateDirectoryW(dir.file(L"outside").c_str(), nullptr);
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\secret.htm"), "<p>s</p>"));
+    const std::string link = host_path(dir.file(L"site\\lnk"));
+    if (!CreateSymbolicLinkW(dir.file(L"site\\lnk").c_str(), dir.file(L"outside").c_str(),
+                             SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        GetFileAttributesW(dir.file(L"site\\lnk\\secret.htm").c_str()) == INVALID_FILE_ATTRIBUTES) {
+        RemoveDirectoryW(dir.file(L"site\\lnk").c_str());
+        ASSERT_FALSE(link.empty()) << "no link can be made here";
+        const std::string outside = host_path(dir.file(L"outside"));
+        std::wstring command = L"ln -s \"" + std::wstring(outside.begin(), outside.end()) + L"\" \"" +
+                  std::wstring(link.begin(), link.end()) + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        ASSERT_TRUE(CreateProcessW(L"Z:\\bin\\ln", &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &process));
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        for (int tries = 0;
+             tries < 500 && GetFileAttributesW(dir.file(L"site\\lnk\\secret.htm").c_str()) == INVALID_FILE_ATTRIBUTES;
+             ++tries)
+            Sleep(10);
+    }
+    HANDLE held = CreateFileW(dir.file(L"outside\\secret.htm").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::vector<local::HeldFolder> site = {local::HeldFolder::open(dir.file(L"site"))};
+    bool refused = false;
+    EXPECT_FALSE(l::openLink(local::plainLocalPath(dir.file(L"site\\lnk\\secret.htm"), L""), site, &refused).isOpen());
+    EXPECT_TRUE(refused);
+    CloseHandle(held);
 }
