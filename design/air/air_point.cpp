@@ -329,12 +329,16 @@ int air_dp_by_length(float qmin, float qnormal, float qboost, float* dpmin, floa
     return -1;
 }
 
-int air_zunt_dpstmin(float qvtotal, float* dpst)
+// The least pressures of a series beam at its normal airflow per device are
+// its nozzles': the normal airflow is what the nozzles carry, the boost
+// path's airflow comes on top of it (the split only tells whether the two
+// paths can be combined at all).
+int air_zunt_dpstmin(float qvnormal, float* dpst)
 {
-    float qn = 0.0f;
-    if (!dpst || air_point_detail::zunt_split(qvtotal, &qn, nullptr) != 0)
+    float qt = 0.0f, qb = 0.0f;
+    if (!dpst || qpbe_get_zunt_airflows(dsg_st.dbh, air_fdb.loaded_code, air_fdb.last_params, qvnormal, &qt, &qb) != 0)
         return -1;
-    *dpst = qpca_dpstmin(&air_fdb.first, qn);
+    *dpst = qpca_dpstmin(&air_fdb.first, qvnormal);
     return 0;
 }
 
@@ -348,12 +352,12 @@ int air_zunt_dpstmin_by_boost(float qvboost, float* dpst)
     return 0;
 }
 
-int air_zunt_dptotmin(float qvtotal, float* dp)
+int air_zunt_dptotmin(float qvnormal, float* dp)
 {
-    float qn = 0.0f;
-    if (!dp || air_point_detail::zunt_split(qvtotal, &qn, nullptr) != 0)
+    float qt = 0.0f, qb = 0.0f;
+    if (!dp || qpbe_get_zunt_airflows(dsg_st.dbh, air_fdb.loaded_code, air_fdb.last_params, qvnormal, &qt, &qb) != 0)
         return -1;
-    *dp = qpca_dptotmin(&air_fdb.first, qn);
+    *dp = qpca_dptotmin(&air_fdb.first, qvnormal);
     return 0;
 }
 

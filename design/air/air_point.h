@@ -29,10 +29,12 @@ int air_dpm_three(float qa, float qb, float qc, float* dpma, float* dpmb, float*
 // of the current product and of the boost airflow per device of its boost
 // chamber. All three are 0 after a failure. 0 or -1.
 int air_dp_by_length(float qmin, float qnormal, float qboost, float* dpmin, float* dpnormal, float* dpboost);
-// Series beams, on the first flow data of the buffers.
-int air_zunt_dpstmin(float qvtotal, float* dpst);
+// Series beams, on the first flow data of the buffers: the least static or
+// total pressure at a normal (nozzle) airflow per device, or at a boost
+// airflow per device.
+int air_zunt_dpstmin(float qvnormal, float* dpst);
 int air_zunt_dpstmin_by_boost(float qvboost, float* dpst);
-int air_zunt_dptotmin(float qvtotal, float* dp);
+int air_zunt_dptotmin(float qvnormal, float* dp);
 // By the buffers' mode: 0 from the total airflow, 3 from dp, 8 from dpst;
 // the nozzle and boost parts and the other pressure.
 int air_zunt_divided_airflows(float* qvtotal, float* dp, float* dpst, float* qvnozzle, float* qvboost);

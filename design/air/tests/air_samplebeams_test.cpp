@@ -83,9 +83,11 @@ TEST_F(AirSampleBeams, SeriesBeamSplitsItsAirflow)
     ASSERT_EQ(air_zunt_divided_airflows(&qt, &dp, &dpst, &qn, &qb), 0);
     EXPECT_NEAR(qn + qb, 40.0f, 0.01f);
     EXPECT_GT(qn, 0.0f);
+    // The least pressures at the nozzles' part, the normal airflow, are
+    // those of the whole split.
     float min_static = 0.0f, min_total = 0.0f;
-    ASSERT_EQ(air_zunt_dpstmin(40.0f, &min_static), 0);
-    ASSERT_EQ(air_zunt_dptotmin(40.0f, &min_total), 0);
+    ASSERT_EQ(air_zunt_dpstmin(qn, &min_static), 0);
+    ASSERT_EQ(air_zunt_dptotmin(qn, &min_total), 0);
     EXPECT_FLOAT_EQ(min_static, dpst);
     EXPECT_GE(min_total, min_static);
 }
