@@ -899,30 +899,10 @@ void dsgdlg_combo_select_data(HWND dialog, int id, LPARAM value)
 void dsgdlg_beam_title(HWND dialog)
 {
     using namespace dsgdlg_beam_detail;
-    dsgdlg_set_caption(dialog, 20302);
-    wchar_t title[400], part[200], mark[210] = L" - ";
-    GetWindowTextW(dialog, title, 400);
-    std::wcsncat(mark, qlg_copy_wsz_def(part, 23878, 200, "ETO Product"), 209 - std::wcslen(mark));
-    // A language without a title text of the dialog's own leaves the title
-    // as it is: what an earlier call appended goes first.
-    if (wchar_t* earlier = std::wcsstr(title, mark)) {
-        *earlier = L'\0';
-        SetWindowTextW(dialog, title);
-    }
-    if (dsg_case_flags(st().values.mode1, &st().userlimits) == 0)
-        return;
-    std::wcsncat(title, mark, 399 - std::wcslen(title));
-    dsgdlg_beam_calls.nozzle_text(part, 200);
-    if (part[0] != L'\0') {
-        std::wcsncat(title, L" - ", 399 - std::wcslen(title));
-        std::wcsncat(title, part, 399 - std::wcslen(title));
-    }
+    wchar_t nozzle[200] = L"";
+    dsgdlg_beam_calls.nozzle_text(nozzle, 200);
     const int16_t flags = heating() ? st().userlimits.usw : st().userlimits.uss;
-    if (flags != 0) {
-        std::wcsncat(title, L" - ", 399 - std::wcslen(title));
-        std::wcsncat(title, qlg_copy_wsz_def(part, 23880, 200, "User limits in use"), 399 - std::wcslen(title));
-    }
-    SetWindowTextW(dialog, title);
+    dsgdlg_set_eto_title(dialog, dsg_case_flags(st().values.mode1, &st().userlimits) != 0, nozzle, flags != 0);
 }
 
 void dsgdlg_beam_set_mode(HWND dialog, int mode)

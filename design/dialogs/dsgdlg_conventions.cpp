@@ -1,6 +1,9 @@
 // Edit timer and OK reading of the design dialogs.
 #include "dialogs/dsgdlg_conventions.h"
 
+#include <string>
+
+
 #include "dialogs/dsgdlg_fields.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
@@ -46,6 +49,26 @@ void dsgdlg_set_caption(HWND dialog, int32_t number)
     qlg_copy_wsz(text, number, sizeof text);
     if (text[0] != L'\0')
         qlg_setdlgname_wsz(dialog, number);
+}
+
+void dsgdlg_set_eto_title(HWND dialog, bool eto, const wchar_t* nozzle, bool user_limits)
+{
+    dsgdlg_set_caption(dialog, 20302);
+    wchar_t text[400] = L"", part[200] = L"";
+    GetWindowTextW(dialog, text, 400);
+    std::wstring title = text;
+    const std::wstring mark = std::wstring(L" - ") + qlg_copy_wsz_def(part, 23878, 200, "ETO Product");
+    const size_t earlier = title.find(mark);
+    if (earlier != std::wstring::npos)
+        title.erase(earlier);
+    if (eto) {
+        title += mark;
+        if (nozzle && nozzle[0])
+            title += std::wstring(L" - ") + nozzle;
+        if (user_limits)
+            title += std::wstring(L" - ") + qlg_copy_wsz_def(part, 23880, 200, "User limits in use");
+    }
+    SetWindowTextW(dialog, title.c_str());
 }
 
 INT_PTR dsgdlg_handle(HWND dialog, UINT msg, WPARAM wp, int& busy, void (*init)(HWND dialog),

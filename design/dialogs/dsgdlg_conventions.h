@@ -57,6 +57,13 @@ int dsgdlg_read_fields(HWND dialog, dsgdlg_statetype* state, const dsgdlg_fieldt
 // resource caption stands when the language database lacks the text.
 void dsgdlg_set_caption(HWND dialog, int32_t number);
 
+// The title of a design dialog with the ETO tools: caption 20302, then, for
+// an ETO design, " - " and "ETO Product", the nozzle text when there is one,
+// and "User limits in use" when they are. Written anew each time: in a
+// language without caption 20302 the title kept is cut where an earlier
+// call's marks began.
+void dsgdlg_set_eto_title(HWND dialog, bool eto, const wchar_t* nozzle, bool user_limits);
+
 // The procedure body of a dialog with an opening and a command handler:
 // each runs under the busy flag, a command that arrives while it is set is
 // answered at once. TRUE for the two messages, FALSE for any other.

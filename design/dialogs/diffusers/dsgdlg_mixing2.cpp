@@ -253,20 +253,8 @@ void compact(HWND dlg)
 
 void set_title(HWND dlg)
 {
-    dsgdlg_set_caption(dlg, 20302);
     const int16_t flags = dsg_case_flags(static_cast<int16_t>(mode()), &module.state->userlimits);
-    if (flags == 0)
-        return;
-    wchar_t title[400] = L"";
-    GetWindowTextW(dlg, title, 400);
-    wchar_t part[100];
-    std::wcscat(title, L" - ");
-    std::wcscat(title, qlg_copy_wsz_def(part, 23878, sizeof part, "ETO Product"));
-    if (flags == 2 || flags == 3) {
-        std::wcscat(title, L" - ");
-        std::wcscat(title, qlg_copy_wsz_def(part, 23880, sizeof part, "User limits in use"));
-    }
-    SetWindowTextW(dlg, title);
+    dsgdlg_set_eto_title(dlg, flags != 0, nullptr, flags == 2 || flags == 3);
 }
 
 void set_texts(HWND dlg)

@@ -127,3 +127,29 @@ TEST_F(DsgDlgConventions, OkReadsEveryFieldAndFocusesTheFirstRefused)
     EXPECT_FLOAT_EQ(second, 50.0f);
     EXPECT_FLOAT_EQ(adjustment, 5.0f);
 }
+
+// The ETO title is written anew on each call: in a language without the
+// dialog's caption the marks of an earlier call go first, and a title that
+// is no longer an ETO one loses them.
+TEST_F(DsgDlgConventions, TheEtoTitleCarriesItsMarksOnce)
+{
+    SetWindowTextW(dlg_, L"Design");
+    const struct {
+        bool eto;
+        const wchar_t* nozzle;
+        bool limits;
+        const wchar_t* title;
+    } cases[] = {
+        {true, nullptr, false, L"Design - ETO Product"},
+        {true, L"Custom nozzle: B", true, L"Design - ETO Product - Custom nozzle: B - User limits in use"},
+        {true, L"", true, L"Design - ETO Product - User limits in use"},
+        {false, L"Custom nozzle: B", true, L"Design"},
+    };
+    for (const auto& c : cases)
+        for (int call = 0; call < 2; ++call) {
+            dsgdlg_set_eto_title(dlg_, c.eto, c.nozzle, c.limits);
+            wchar_t title[400] = L"";
+            GetWindowTextW(dlg_, title, 400);
+            EXPECT_STREQ(title, c.title) << call;
+        }
+}
