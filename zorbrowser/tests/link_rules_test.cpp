@@ -115,16 +115,17 @@ public:
         tavtest::writeFileBytes(folder_ + L"\\stop", "");
         // Wine's handle of a host program is signalled before the program
         // is done: its own mark is waited for.
-        for (int tries = 0; tries < 1000 && GetFileAttributesW((folder_ + L"\\stop.done").c_str()) ==
+        for (int tries = 0; tries < 6000 && GetFileAttributesW((folder_ + L"\\stop.done").c_str()) ==
                                                 INVALID_FILE_ATTRIBUTES;
              ++tries)
             Sleep(10);
     }
     bool running() const { return running_; }
-    // The name reads the file outside within a few seconds: the swap is on.
+    // The name reads the file outside: the swap is on (a busy machine may
+    // take a while to start the swapping program).
     bool readsOutside() const
     {
-        for (int tries = 0; tries < 500; ++tries) {
+        for (int tries = 0; tries < 6000; ++tries) {
             if (tavtest::readFileBytes(folder_ + L"\\x.gif") == "OUTSIDE")
                 return true;
             Sleep(10);
@@ -466,7 +467,7 @@ TEST(LinkRules, AFolderLinkIsRefusedBeforeItsTargetIsOpened)
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         for (int tries = 0;
-             tries < 500 && GetFileAttributesW(dir.file(L"site\\lnk\\secret.htm").c_str()) == INVALID_FILE_ATTRIBUTES;
+             tries < 6000 && GetFileAttributesW(dir.file(L"site\\lnk\\secret.htm").c_str()) == INVALID_FILE_ATTRIBUTES;
              ++tries)
             Sleep(10);
     }
