@@ -117,8 +117,13 @@ const Case kCases[] = {
     {"QAS", Stored, "QEW", "QAS-*", "", 0, 0},
     {"QEJ", Stored, "QEJ", "QEJ-160", "", 0, 0},
     {"QEJ", Stored, "QEW", "QEJ-*", "", 0, 0},
+    // Stored for 1000 and 2000 mm; the lengths between and beyond are built
+    // from them, and the page gives every 500 mm as the design takes it.
     {"QIW", Stored, "QIW", "QIW-1000-300", "L=1000|W=300|GS=Y", 0, 0},
+    {"QIW", Stored, "QIW", "QIW-1500-300", "L=1500|W=300|GS=Y", 0, 0},
     {"QIW", Stored, "QIW", "QIW-2000-300", "L=2000|W=300|GS=Y", 0, 0},
+    {"QIW", Stored, "QIW", "QIW-2500-300", "L=2500|W=300|GS=Y", 0, 0},
+    {"QIW", Stored, "QIW", "QIW-3000-300", "L=3000|W=300|GS=Y", 0, 0},
     {"QUM", FaceVelocity, "QEW", "QUM-*", "", 0, 0},
     {"WAQ", Stored, "NEK", "WAQ-*", "", 0, 0},
     {"WAQ", Stored, "MUZ", "WAQ-*", "", 0, 0},
