@@ -265,9 +265,41 @@ void CEngView::make_room_for(int n)
     const int short_by = right_client_for(n) - client.right;
     if (short_by <= 0)
         return;
-    // The splitter goes left as a user's drag would take it, at most to the
-    // left list's least width; the right list then shows what it holds.
-    move_splitter(view_.left + std::max(kLeastLeftWidth, leftwidth_ - short_by));
+    // The splitter goes left as a user's drag would take it, but the left
+    // list keeps its titles readable ("Na..." tells nothing); the right list
+    // then shares what it holds among the columns.
+    const int least = std::min(leftwidth_, left_readable_width());
+    if (least < leftwidth_)
+        move_splitter(view_.left + std::max(least, leftwidth_ - short_by));
+}
+
+int CEngView::left_readable_width() const
+{
+    if (!lists_[0] || !headerfont_)
+        return 0;
+    const engview_columnsettype& set = *columns_;
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    double total = 0;
+    for (int c = 0; c < set.leftcolumns; ++c)
+        total += set.column[c].width * bx + 2 * engview_view_detail::kTitleMargin;
+    HDC dc = GetDC(lists_[0]);
+    HGDIOBJ old = SelectObject(dc, headerfont_.get());
+    int client = 0;
+    for (int c = 0; c < set.leftcolumns && total > 0; ++c) {
+        const wchar_t* title = set.column[c].shorttext;
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, title, static_cast<int>(wcslen(title)), &size);
+        const double share = (set.column[c].width * bx + 2 * engview_view_detail::kTitleMargin) / total;
+        const int need = static_cast<int>(size.cx) + 2 * engview_view_detail::kTitleMargin + 1;
+        client = std::max(client, static_cast<int>(std::ceil(need / share)));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(lists_[0], dc);
+    RECT inside = {};
+    GetClientRect(lists_[0], &inside);
+    const int frame = (left_.right - left_.left) - inside.right;
+    return std::max(kLeastLeftWidth, client + frame + engview_view_detail::kSplitterGap);
 }
 
 void CEngView::measure_cells()
