@@ -234,4 +234,30 @@ TEST(SamplePageRanges, EveryPageStatesTheRangesItsTechnicalDataGive)
     }
 }
 
+// The diagrams draw the flow data of a no-duct connection type (11, 22)
+// over the outlet velocity: its "airflows" are face velocities, data per m²
+// of free opening (sizes 1 x 1) or of no connection size. A damper or
+// grille in a duct of a given size has airflows in l/s and a duct type
+// (10, 20): given as no-duct, the quick selection's diagram of a 400 x 200
+// damper read "v m/s" under its airflows.
+TEST(SamplePageRanges, NoDuctFlowDataAreVelocities)
+{
+    Database db(L"TAVQTD.DDQ", L"TAVQTD.QTD");
+    ASSERT_TRUE(db.ok());
+    int checked = 0;
+    for (const auto& key : recordKeys(db)) {
+        if (key.first != "QEW")
+            continue;
+        const std::string duct = Record(db, key.first.c_str(), key.second.c_str()).bytes(1650);
+        if (duct.size() < 6)
+            continue;
+        const int type = i16At(duct, 0) % 100, size1 = i16At(duct, 2), size2 = i16At(duct, 4);
+        ++checked;
+        if (type == 11 || type == 22)
+            EXPECT_TRUE((size1 == 1 && size2 == 1) || size1 == 0)
+                << key.second << ": duct type " << i16At(duct, 0) << " with a duct of " << size1 << " x " << size2;
+    }
+    EXPECT_GE(checked, 5);
+}
+
 } // namespace
