@@ -436,43 +436,65 @@ TEST_F(DsgDlgBeamSample, BlowAngleOfTurnableSlotsIsKeptThroughOkAndReopening)
     EXPECT_EQ(open(), -1);
 }
 
-// The coil device JOK at nozzle setting 6 has the nozzle airflow factor
-// K = 0.8 x 6 + 1 = 5.8 l/s per square root of a pascal. The chamber static
-// pressure the airflow mode shows at q0 is that of its nozzles, (q0 / K)^2,
-// and the chamber-pressure mode gives back the airflow of its curve:
-// q0 x sqrt(p / p0) for a pressure p.
-TEST_F(DsgDlgBeamSample, CoilDeviceChamberPressureAndAirflowFollowOneCurveInBothModes)
+// The chamber static pressure the airflow mode shows at q0 is that of the
+// nozzles, (q0 / K)^2 with the nozzles' airflow factor K, and the
+// chamber-pressure mode gives back the airflow of the same curve:
+// q0 x sqrt(p / p0) for a pressure p. JOK at nozzle setting 6 has
+// K = 0.8 x 6 + 1 = 5.8 l/s per square root of a pascal; the beam JEN/A
+// K = sqrt(1 / 0.444) x 2.25 m of active length.
+TEST_F(DsgDlgBeamSample, ChamberPressureAndAirflowFollowOneCurveInBothModes)
 {
-    coilDeviceJok();
-    const int n = layout_count_devices(&state().layout);
-    ASSERT_GT(n, 0);
-    auto block = coolingBlock(n * 60.0f);
-    dsg_devicetype& row = block->beamrows[0];
-    row.bapflag = 3;
-    row.bap = 6.0f;
-    ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
-    double p0 = 0.0, q150 = 0.0;
-    std::wstring statusAt60, statusAt150;
-    DialogDriver driver;
-    driver.then([&](DialogDriver& d) {
-        d.timer();
-        statusAt60 = d.status();
-        p0 = std::wcstod(d.text(177).c_str(), nullptr);
-        d.click(122);
-        d.set(177, L"150");
-        d.timer();
-        statusAt150 = d.status();
-        q150 = std::wcstod(d.text(101).c_str(), nullptr);
-        d.cancel();
-    });
-    open();
-    EXPECT_EQ(statusAt60, L"*OK*");
-    EXPECT_EQ(statusAt150, L"*OK*");
-    const double k = 0.8 * 6.0 + 1.0;
-    EXPECT_NEAR(p0, (60.0 / k) * (60.0 / k), 1.0);
-    ASSERT_GT(p0, 0.0);
-    EXPECT_NEAR(q150, n * 60.0 * std::sqrt(150.0 / p0), n * 0.5);
-    EXPECT_NEAR(q150, n * k * std::sqrt(150.0), n * 0.5);
+    struct Case {
+        bool coilDevice;
+        const char* code;
+        const char* params;
+        double perDevice, k;
+    };
+    const Case cases[] = {
+        {false, "JEN/A-125-2400", "S=A|D=125|L=2400", 30.0, std::sqrt(1.0 / 0.444) * 2.25},
+        {true, "JOK-1200", "L=1200|TC=C", 60.0, 0.8 * 6.0 + 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        dsg_tdcache_clear();
+        air_flowdata_invalidate();
+        if (c.coilDevice) {
+            coilDeviceJok();
+        } else {
+            std::strcpy(dsg_st.code, c.code);
+            std::strcpy(dsg_st.params, c.params);
+        }
+        const int n = layout_count_devices(&state().layout);
+        ASSERT_GT(n, 0);
+        auto block = coolingBlock(static_cast<float>(n * c.perDevice));
+        dsg_devicetype& row = block->beamrows[0];
+        if (c.coilDevice) {
+            row.bapflag = 3;
+            row.bap = 6.0f;
+        }
+        ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+        double p0 = 0.0, q150 = 0.0;
+        std::wstring statusAtQ0, statusAt150;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.timer();
+            statusAtQ0 = d.status();
+            p0 = std::wcstod(d.text(177).c_str(), nullptr);
+            d.click(122);
+            d.set(177, L"150");
+            d.timer();
+            statusAt150 = d.status();
+            q150 = std::wcstod(d.text(101).c_str(), nullptr);
+            d.cancel();
+        });
+        open();
+        EXPECT_EQ(statusAtQ0, L"*OK*");
+        EXPECT_EQ(statusAt150, L"*OK*");
+        EXPECT_NEAR(p0, (c.perDevice / c.k) * (c.perDevice / c.k), 1.0);
+        ASSERT_GT(p0, 0.0);
+        EXPECT_NEAR(q150, n * c.perDevice * std::sqrt(150.0 / p0), n * 0.5);
+        EXPECT_NEAR(q150, n * c.k * std::sqrt(150.0), n * 0.5);
+    }
 }
 
 // The airflow range of the coil device is that of its nozzles at the
