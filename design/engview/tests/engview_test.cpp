@@ -1898,6 +1898,8 @@ TEST_F(EngView, TotalPressureOfADamperDeviceFindsItsDamperPosition)
     ASSERT_FLOAT_EQ(hi, 10.0f);
     row->beamrows[0].bapflag = 1;
     row->beamrows[0].bap = 5.0f;
+    // An airflow inside the nozzles' range at the positions 5 and 8.
+    row->beamrows[0].bq1 = 60.0f;
     Call forward;
     forward.add(*row);
     ASSERT_EQ(forward.run("CHECK"), 0);
