@@ -936,7 +936,10 @@ void dsgdlg_beam_enable_controls(HWND dialog)
     const int mode = v.mode1;
     const bool on = !b.airflow_off;
     gwdlg_enable(dialog, kNearCeiling, near_mode(s.room) == 2);
-    const bool no_demand = (!heating() && s.room.rpc < 0.1f) || (heating() && s.room.rph < 0.1f);
+    // An airflow device shows no power, so no search can meet the room's:
+    // it has nothing to optimise.
+    const bool no_demand = (!heating() && s.room.rpc < 0.1f) || (heating() && s.room.rph < 0.1f) ||
+                           dsg_st.kind == DSG_KIND_AIRFLOW;
     gwdlg_enable(dialog, DSGDLG_OPTIMIZE_ID,
                  !(no_demand || b.airflow_off || mode == DSGDLG_BEAM_MODE_CUSTOM ||
                    (v.category40 && v.massflow_given == 0)));

@@ -116,4 +116,31 @@ TEST_F(DsgDlgBeamAirflow, FailedOptimisationKeepsTheResultsShown)
     EXPECT_EQ(copied(dsgdlg_state.values.qv1), 100.0f);
 }
 
+// A damper or a supply unit shows no power, so "Optimize...", whose search
+// raises a value until the power meets the room's, has nothing to do for
+// it and is greyed; a beam offers it.
+void expectOptimizeOffered(bool offered)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.enabled(DSGDLG_OPTIMIZE_ID), offered);
+        d.click(kUpdate);
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.enabled(DSGDLG_OPTIMIZE_ID), offered) << "after Update results";
+        d.ok();
+    });
+    EXPECT_EQ(dsgdlg_beam_dlg_open(&dsgdlg_state, nullptr), 0);
+}
+
+TEST_F(DsgDlgBeamAirflow, ADamperHasNothingToOptimize)
+{
+    useDamper();
+    expectOptimizeOffered(false);
+}
+
+TEST_F(DsgDlgBeamAirflow, ABeamOffersOptimize)
+{
+    expectOptimizeOffered(true);
+}
+
 } // namespace
