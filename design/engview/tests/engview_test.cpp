@@ -21,6 +21,7 @@
 #include "database/duv_database.h"
 #include "database/velda_access.h"
 #include "db/qtd_database.h"
+#include "dialogs/dsgdlg_nozzlecalls.h"
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "designdata/qa_designdata.h"
 #include "dsg_fake_services.h"
@@ -39,6 +40,7 @@
 #include "modal_ui_harness.h"
 #include "readers/dsg_recset.h"
 #include "tav_test_support.h"
+#include "tests/dsg_boost_finder.h"
 #include "tools/tools_ids.h"
 
 namespace {
@@ -1447,6 +1449,48 @@ TEST_F(EngView, CheckKeepsAFreshlyDesignedSeriesRow)
             EXPECT_NEAR(f.checked, f.designed, 0.001f * std::fabs(f.designed) + 0.01f) << f.key;
         *row = *call.row(0);
     }
+}
+
+// A series beam that can boost (BO=Y) is checked at its boost state, as the
+// design dialog splits it: boost on and off give the row other airflows,
+// pressures and sound, and the boost path's airflow is the one the
+// dialog's calculation splits at the row's static pressure.
+TEST_F(EngView, SeriesRowWithBoostIsCheckedAtItsBoostState)
+{
+    const dsgtest::BoostFinderInstalled finder;
+    auto row = designedRow(118, kQikCode, "S=A|L=2400|P=A|D=1200|LD=L2N|BO=Y");
+    ASSERT_EQ(+row->beamrows[0].bas, 8);
+    const float n = static_cast<float>(row->layout.nsupply);
+    dsg_devicetype checked[2];
+    for (int16_t boost : {0, 1}) {
+        SCOPED_TRACE(boost);
+        auto r = std::make_unique<ombr_methoddatatype>(*row);
+        r->beamrows[0].bub = boost;
+        dsgtest::boostFinderLoads().clear();
+        Call call;
+        call.add(*r);
+        ASSERT_EQ(call.run("CHECK"), 0);
+        EXPECT_STREQ(narrowOf(call.row(0)->result).c_str(), "");
+        const std::string tag = "$C=" + std::to_string(boost);
+        EXPECT_TRUE(dsgtest::boostFinderLoaded(tag.c_str())) << "the split loads with the boost state";
+        checked[boost] = call.row(0)->beamrows[0];
+        // The dialog's Design on the checked row: its static pressure and
+        // WUK position.
+        *r = *call.row(0);
+        engview_fd = {};
+        dsg_valuestype v{};
+        ASSERT_EQ(engview_design_state(r.get(), 118, &v), 0);
+        float normal = 0.0f, boosted = 0.0f;
+        const bool split = dsgdlg_nozzle_calls.load(8, v.boost, v.aq_split, v.aq_split, v.second_position,
+                                                    &r->userlimits) == 0 &&
+                           dsgdlg_nozzle_calls.divided(checked[boost].bd4, &normal, &boosted) == 0;
+        engview_design_state_release();
+        ASSERT_TRUE(split);
+        EXPECT_NEAR(+checked[boost].br1, n * boosted, 0.01f * n);
+    }
+    EXPECT_GT(std::fabs(checked[1].br1 - checked[0].br1), 0.5f) << "the boost path's airflow";
+    EXPECT_GT(std::fabs(checked[1].bd1 - checked[0].bd1), 0.5f) << "the measuring pressure";
+    EXPECT_GT(std::fabs(checked[1].bl2 - checked[0].bl2), 0.1f) << "the sound";
 }
 
 // A static pressure typed for a series row (mode 8): the airflow follows the
