@@ -35,6 +35,7 @@
 #include "engview/engview_rows.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
+#include "prepare/dsg_complete.h"
 #include "env/qa_appenv.h"
 #include "listwnd/qlw.h"
 #include "modal_ui_harness.h"
@@ -1793,6 +1794,35 @@ TEST_F(EngView, NozzleAdjustedDeviceBelowItsLeastNozzleAirflow)
         engview_design_state_release();
         EXPECT_EQ(narrowOf(r->result), c.message);
     }
+}
+
+// The coil device JOK takes its airflow range from its nozzle opening (the
+// damper, BAP), whose factor is 0.8 B + 1 l/s per square root of a pascal
+// between 30 and 200 Pa, as the design dialog reads it: the design's range
+// check holds the row to the range at that opening, not at its outer
+// position (here 10, where the range would be 49 to 128 l/s).
+TEST_F(EngView, RangeCheckTakesTheCoilDevicesRangeAtItsNozzleOpening)
+{
+    auto row = designedRow(189, "JOK-1200", "L=1200|TC=C");
+    row->beamrows[0].mjaflag = 3;
+    row->beamrows[0].mja = 10.0f;
+    row->beamrows[0].bapflag = 3;
+    row->beamrows[0].bap = 5.0f;
+    engview_fd = {};
+    dsg_valuestype v{};
+    ASSERT_EQ(engview_design_state(row.get(), 189, &v), 0);
+    ASSERT_FLOAT_EQ(v.damper_pos, 5.0f);
+    const float n = static_cast<float>(row->layout.nsupply);
+    // At opening 5: 5 x sqrt(30) = 27.4 ... 5 x sqrt(200) = 70.7 l/s.
+    const struct {
+        float perDevice;
+        int16_t result;
+    } cases[] = {{30.0f, 0}, {70.0f, 0}, {26.0f, -1}, {100.0f, -1}};
+    for (const auto& c : cases) {
+        v.qv1 = c.perDevice * n;
+        EXPECT_EQ(dsg_range_check(&v, row.get(), 0), c.result) << c.perDevice;
+    }
+    engview_design_state_release();
 }
 
 // One CHECK over the three kinds of sample row (a JEN beam in cooling, a JEN
