@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "air_water_oracle.h"
+#include "beams/qpbe_zunt.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
 #include "capacity/dsg_design_values.h"
@@ -1547,6 +1548,22 @@ TEST_F(EngView, SeriesRowBoostAndMinimumPositions)
     }
 }
 
+namespace {
+
+// The boost setting the BOOST edit dialog shows for the row, left with
+// "Cancel"; NaN when no dialog came up.
+float shownBoost(const ombr_methoddatatype& row)
+{
+    g_edit = {};
+    g_edit.editAnswer = 1;
+    Call shown;
+    shown.add(row);
+    EXPECT_EQ(shown.run("BOOST"), 1);
+    return g_edit.editCalls == 1 ? g_edit.shownValue : NAN;
+}
+
+} // namespace
+
 // The boost opening's dialog opens on the opening the row was given (the
 // row stores it as the damper's setting), and OK on it keeps the setting.
 TEST_F(EngView, TheBoostOpeningDialogOpensOnTheRowsOpeningAndOkKeepsIt)
@@ -1559,13 +1576,7 @@ TEST_F(EngView, TheBoostOpeningDialogOpensOnTheRowsOpeningAndOkKeepsIt)
     *row = *typed.row(0);
     ASSERT_STREQ(narrowOf(row->result).c_str(), "");
 
-    g_edit = {};
-    g_edit.editAnswer = 1;
-    Call shown;
-    shown.add(*row);
-    EXPECT_EQ(shown.run("BOOST"), 1);
-    ASSERT_EQ(g_edit.editCalls, 1);
-    EXPECT_NEAR(g_edit.shownValue, 60.0f, 0.001f);
+    EXPECT_NEAR(shownBoost(*row), 60.0f, 0.001f);
 
     g_edit = {};
     g_edit.keepShown = true;
@@ -1575,6 +1586,37 @@ TEST_F(EngView, TheBoostOpeningDialogOpensOnTheRowsOpeningAndOkKeepsIt)
     EXPECT_NEAR(kept.row(0)->beamrows[0].ba1, row->beamrows[0].ba1, 0.001f);
     EXPECT_NEAR(kept.row(0)->beamrows[0].ba5, row->beamrows[0].ba5, 0.001f);
     EXPECT_STREQ(narrowOf(kept.row(0)->result).c_str(), "");
+}
+
+// The WUK adjustment a boost setting typed in the engineer view gives is
+// the one the design dialog opens on (its design values), and the one the
+// dialog keeps on OK is the one the engineer view shows again.
+TEST_F(EngView, TheBoostSettingTypedIsTheDesignDialogsWukAndBack)
+{
+    auto row = designedRow(118, kQikCode, kQikParams);
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_GE(engview_limit(row.get(), ENGVIEW_LIMIT_BOOST, 0, 0, &lo, &hi), 0);
+    g_edit.editValue = 60.0f;
+    Call typed;
+    typed.add(*row);
+    ASSERT_EQ(typed.run("BOOST"), 0);
+    *row = *typed.row(0);
+    ASSERT_STREQ(narrowOf(row->result).c_str(), "");
+    const float wuk = qpbe_zunt_pelmo_boost_to_wuk_adj(lo, hi, 60.0f);
+    ASSERT_NEAR(+row->beamrows[0].ba1, wuk, 0.001f);
+    engview_fd = {};
+    dsg_valuestype v{};
+    ASSERT_EQ(engview_design_state(row.get(), 118, &v), 0);
+    engview_design_state_release();
+    EXPECT_NEAR(v.zunt_setting, wuk, 0.001f) << "the dialog opens on the WUK typed";
+
+    // The dialog's OK on another WUK adjustment: its write-back.
+    dsg_valuestype kept{};
+    ASSERT_EQ(engview_design_state(row.get(), 118, &kept), 0);
+    kept.zunt_setting = kept.aq_split = qpbe_zunt_pelmo_boost_to_wuk_adj(lo, hi, 30.0f);
+    ASSERT_EQ(dsg_design_values_store(row.get(), &kept, 0), 0);
+    engview_design_state_release();
+    EXPECT_NEAR(shownBoost(*row), 30.0f, 0.001f);
 }
 
 // The percent fields' edit dialog, as the command prepares it, shows the
