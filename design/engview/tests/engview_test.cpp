@@ -42,6 +42,7 @@
 #include "modal_ui_harness.h"
 #include "readers/dsg_recset.h"
 #include "tav_test_support.h"
+#include "room/qa_default_room.h"
 #include "tests/dsg_boost_finder.h"
 #include "tools/tools_ids.h"
 
@@ -2185,4 +2186,70 @@ TEST_F(EngView, TotalPressureOfAnAqBeamFindsItsAqPosition)
     // stops within about one percent of its 5 to 100 range.
     EXPECT_NEAR(+d.ba1, other, 1.0f);
     EXPECT_NEAR(+d.bq1, +row->beamrows[0].bq1, 0.001f * row->beamrows[0].bq1);
+}
+
+// A design the dialog accepts is one its own Design and the engineer view
+// accept again: the nozzle-chamber beam QIK (dialog 207) and the front
+// plate beam QON (dialog 201), designed by their method page, updated and
+// taken in the dialog; the engineer view's CHECK leaves the row without a
+// message and with the dialog's airflow, and the dialog opened on the
+// checked row calculates it without a refusal.
+TEST_F(EngView, WhatTheDialogAcceptsTheEngineerViewAndTheDialogAcceptAgain)
+{
+    const struct {
+        int16_t method;
+        const char* code;
+        const char* params;
+    } cases[] = {{118, kQikCode, kQikParams}, {111, "QON/A-125-2400", "S=A|D=125|L=2400|TC=C"}};
+    // The nozzle dialog reads its nozzle lists from the catalogue.
+    const std::wstring folder = tavtest::binPath() + L"\\data\\";
+    const std::string data(folder.begin(), folder.end());
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        // The method page's design in the program's own room.
+        auto row = dsgtest::sampleBlock(c.method, c.code, c.params);
+        qa_builtin_room(&row->room);
+        row->room.status = 1;
+        for (HDC& dc : row->dc)
+            dc = dc_.dc();
+        row->picwidth = 150;
+        row->picheight = 170;
+        ASSERT_EQ(ombr_entry(row.get()), 0) << "the method page";
+        auto inDialog = [&](bool take) {
+            std::wstring status;
+            dsgdlgtest::DialogDriver driver;
+            driver.then([&](dsgdlgtest::DialogDriver& d) {
+                d.click(203);
+                status = d.status();
+                if (take)
+                    d.ok();
+                if (d.open())
+                    d.cancel();
+            });
+            for (HDC& dc : row->dc)
+                dc = dc_.dc();
+            row->interactive = 1;
+            const int16_t answer = ombr_entry(row.get());
+            row->interactive = 0;
+            for (HDC& dc : row->dc)
+                dc = nullptr;
+            EXPECT_EQ(driver.scriptsRun(), 1) << "the design dialog opens";
+            EXPECT_EQ(status.rfind(L"*OK*", 0), 0u) << narrowOf(status);
+            return answer;
+        };
+        const int16_t taken = inDialog(true);
+        EXPECT_TRUE(taken == 0 || taken == 1) << taken;
+        const dsg_devicetype accepted = row->beamrows[0];
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("CHECK"), 0);
+        EXPECT_STREQ(narrowOf(call.row(0)->result).c_str(), "");
+        for (const std::string& l : call.lines())
+            ADD_FAILURE() << l;
+        EXPECT_NEAR(+call.row(0)->beamrows[0].bq1, +accepted.bq1, 0.001f * accepted.bq1 + 0.01f);
+        *row = *call.row(0);
+        inDialog(false);
+    }
+    duv_close();
 }
