@@ -911,6 +911,16 @@ protected:
     std::wstring shownFile_ = temp_.file(L"shown.txt");
 };
 
+// The dialog's sound is one unit's level and says so, as the method page
+// does; the page's total level is the room's.
+void expectSoundLabelledPerUnit(const Views& v)
+{
+    const auto level = v.dialog.find(165);
+    if (level == v.dialog.end() || level->second == L"-")
+        return;
+    EXPECT_EQ(narrow(v.dialog.at(98)), "Unit sound pressure level:");
+}
+
 // Every labelled value of the method page is the technical document's:
 // its label there is followed by the same text.
 void expectDocumentShowsThePage(const Views& v)
@@ -1032,6 +1042,8 @@ void DesignFiguresTest::designAndCompare(const Case& c)
     expectDocumentShowsThePage(v);
     expectInductionNamedAlike(v);
     expectBeamListLength(v);
+    if (c.beamlist)
+        expectSoundLabelledPerUnit(v);
     if (c.otherSide) {
         for (const PageText& t : v.page)
             EXPECT_NE(t.text.rfind(c.otherSide, 0), 0u) << "the page says \"" << narrow(t.text) << "\"";
