@@ -347,7 +347,9 @@ void set_texts(HWND dlg)
     if (us)
         qlg_setdlgitemname_wsz_def(dlg, 98, 20359, "NR/NC:");
     else
-        qlg_setdlgitemname_wsz_def(dlg, 98, 20358, "Sound pressure level:");
+        // One unit's level, re 10 m2 Sabine: the method page's "Unit sound
+        // pressure level", not its total level of the room.
+        qlg_setdlgitemname_wsz_def(dlg, 98, 20470, "Unit sound pressure level:");
     if (dsg_st.category == 40) {
         qlg_setdlgitemname_wsz_def(dlg, kPerforated, 20385, "&Perforated ceiling");
         qlg_setdlgitemname_wsz_def(dlg, kPerson, 20383, "&Person in room");

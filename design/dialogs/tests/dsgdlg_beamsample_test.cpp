@@ -116,17 +116,25 @@ protected:
 
 } // namespace
 
+// The airflow and the chamber static pressure given (30 l/s a beam at
+// 50 Pa, more than its nozzles carry there): the AQ opening that passes the
+// rest is found and shown on the slider.
 TEST_F(DsgDlgBeamSample, JenWithAqInDialog201)
 {
     std::strcpy(dsg_st.code, "JEN/A-125-2400");
     std::strcpy(dsg_st.params, "S=A|D=125|L=2400|AQ=Y");
     state().values.aq_split = 50.0f;
+    state().values.chamber1 = 50.0f;
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
         d.timer();
         EXPECT_EQ(d.status(), L"*OK*");
         EXPECT_TRUE(d.exists(170)) << "the AQ slider";
-        EXPECT_EQ(d.text(176), L"50.0");
+        const double position = std::wcstod(d.text(176).c_str(), nullptr);
+        EXPECT_GT(position, 0.0);
+        EXPECT_NE(d.text(176), L"50.0") << "the opening the airflow and pressure need";
+        EXPECT_EQ(SendDlgItemMessageW(d.dlg(), 170, TBM_GETPOS, 0, 0), std::lround(10.0 * position));
+        EXPECT_EQ(d.text(177), L"50");
         EXPECT_TRUE(d.enabled(101));
         for (int id : {151, 158, 160, 161, 162, 165, 178})
             EXPECT_TRUE(isNumber(d.text(id))) << id << " " << std::string(d.text(id).begin(), d.text(id).end());
