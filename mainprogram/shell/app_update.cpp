@@ -149,7 +149,7 @@ void upd_profile_set_next(upd_profiletype* profile, const gwdate* date)
     if (date)
         base = *date;
     else
-        gwdate_today(&base);
+        upd_today(&base);
     profile->nextDate = app_update_detail::plus_days(base, profile->daysBetween);
 }
 
@@ -177,7 +177,7 @@ int upd_reminder_check(const char* versionFile)
         return 0;
     }
     gwdate today, updateDate;
-    gwdate_today(&today);
+    upd_today(&today);
     // "00.00.0000" of a missing version file reads as long ago.
     if (upd_parse_date(updated, &updateDate) != 0)
         updateDate = gwdate{1, 1, 2000};

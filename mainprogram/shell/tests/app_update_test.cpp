@@ -27,6 +27,8 @@ bool verdict(const char*)
     return g_verdict;
 }
 
+const gwdate kToday = makeDate(14, 5, 2026);
+
 class UpdateTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,10 +49,14 @@ protected:
         wcscpy(s.classname, L"TAVDESIGN");
         s.runupdate = 0;
         upd_set_verifier(verdict);
+        // One fixed day for the whole test: a run across midnight would
+        // otherwise see two.
+        upd_set_today(&kToday);
     }
     void TearDown() override
     {
         upd_set_verifier(nullptr);
+        upd_set_today(nullptr);
         for (const char* file : {"\\INTERNET\\Ruvex.exe", "\\Update\\Ruvex.exe"})
             DeleteFileA((root_ + file).c_str());
         for (const char* sub : {"\\Program", "\\INTERNET", "\\Update", ""})
@@ -97,9 +103,7 @@ TEST_F(UpdateTest, ProfileDefaultsWriteAndReadBack)
     EXPECT_EQ(upd_profile_read(&p), -1) << "nothing stored yet";
     EXPECT_EQ(p.status, 1);
     EXPECT_EQ(p.daysBetween, 5);
-    gwdate today;
-    gwdate_today(&today);
-    EXPECT_EQ(gwdate_diff(&p.nextDate, &today), 5);
+    EXPECT_EQ(gwdate_diff(&p.nextDate, &kToday), 5);
     p.status = 0;
     p.daysBetween = 30;
     p.nextDate = makeDate(7, 3, 2025);
@@ -274,10 +278,9 @@ TEST_F(UpdateTest, SettingsDialogGreysTheDaysWithTheCheckBoxAndRefusesOutOfRange
     const auto values = shelltest::regQuery("updateProfile");
     EXPECT_EQ(values.at("status"), "0");
     EXPECT_EQ(values.at("daysBetween"), "30");
-    gwdate next, today;
+    gwdate next;
     ASSERT_EQ(upd_parse_date(values.at("nextDate").c_str(), &next), 0);
-    gwdate_today(&today);
-    EXPECT_EQ(gwdate_diff(&next, &today), 30) << "OK moves nextDate";
+    EXPECT_EQ(gwdate_diff(&next, &kToday), 30) << "OK moves nextDate";
 }
 
 
