@@ -749,116 +749,130 @@ void moveTrackbar(const DialogDriver& d, int id, int position)
 
 // Each step of the dialog that calculates, in one dialog, against the flow
 // data inputs it is given: Design loads at the WUK adjustment the "Aq
-// opening" sets, with the boost state; the search at the highest WUK
-// adjustment and then as Design does; the Min position at the min WUK.
-// What a search finds, Design accepts again with the same airflows, and OK
-// keeps that WUK adjustment as the row's AQ position.
+// opening" sets, with the boost state the row check loads with (the values'
+// for a beam with the boost option, none for one without); the search at
+// the highest WUK adjustment and then as Design does; the Min position at
+// the min WUK. What a search finds, Design accepts again with the same
+// airflows, and OK keeps that WUK adjustment as the row's AQ position.
 TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfItsStep)
 {
-    values().aq_split = 33.0f;
-    values().boost = 1;
-    dsgdlgtest::g_nozzle.minposLow = 0.0f;
-    // The normal nozzle's pressure follows the WUK adjustment: k x^2 5 / w.
-    dsgdlgtest::g_nozzle.wukScale = 5.0f;
-    const float n = 2.0f, design = values().zunt_setting;
-    ASSERT_FLOAT_EQ(design, 5.0f);
-    struct Step {
-        const char* name;
-        std::function<void(DialogDriver&)> act, expect;
-    };
-    std::wstring searchedNormal, searchedBoost;
-    const Step steps[] = {
-        {"Design: an airflow typed", [](DialogDriver& d) {
-             d.set(101, L"24");
-             d.timer();
-         },
-         [&](DialogDriver& d) {
-             expectLoad("Design", 0, 1, design, 2.0f);
-             EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dpstmin").at(0).input, 12.0f);
-             EXPECT_EQ(d.text(178), shown(10, 0.5f * 12.0f * 12.0f));
-         }},
-        {"Design: the static pressure given", [](DialogDriver& d) {
-             d.set(178, L"72");
-             d.check(121);
-         },
-         [&](DialogDriver& d) {
-             expectLoad("Design", 8, 1, design, 2.0f);
-             EXPECT_EQ(d.text(101), shown(12, n * 12.0f));
-         }},
-        {"Aq opening moved to 8.0", [](DialogDriver& d) { moveTrackbar(d, 170, 80); },
-         [&](DialogDriver& d) {
-             expectLoad("Aq opening", 8, 1, 8.0f, 2.0f);
-             // 72 Pa = 0.5 x^2 5 / 8: the airflow follows the opening.
-             EXPECT_EQ(d.text(101), shown(12, n * std::sqrt(72.0f / (0.5f * 5.0f / 8.0f))));
-             EXPECT_EQ(d.status(), L"*OK*");
-         }},
-        {"Aq opening typed 7.0", [](DialogDriver& d) {
-             d.set(176, L"7.0");
-             d.timer();
-         },
-         [&](DialogDriver&) { expectLoad("Aq opening", 8, 1, 7.0f, 2.0f); }},
-        {"Min opening typed 0.0", [](DialogDriver& d) {
-             d.set(177, L"0.0");
-             d.timer();
-         },
-         [&](DialogDriver& d) {
-             expectLoad("Design", 8, 1, 7.0f, 0.0f);
-             EXPECT_TRUE(dsgdlgtest::nozzleCalls("min_airflow").empty());
-             EXPECT_EQ(d.text(123), shown(12, 0.0f)) << "the min airflow the Min position is calculated with";
-         }},
-        {"Min position", [](DialogDriver& d) { selectTab(d, 324, 0); },
-         [&](DialogDriver&) {
-             // After the Design calculation, the point of the position.
-             expectLoad("Min position", 0, -1, dsgdlg_nozzle.wuk_min, 0.0f, 1);
-             EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dptotmin").at(0).input, 0.0f);
-         }},
-        {"335 velocity level", [](DialogDriver& d) { d.select(335, 1); },
-         [&](DialogDriver&) { expectLoad("335", 8, 1, 7.0f, 0.0f); }},
-        {"503 room type", [](DialogDriver& d) { d.select(503, 2); },
-         [&](DialogDriver&) { expectLoad("503", 8, 1, 7.0f, 0.0f); }},
-        {"Run search", [](DialogDriver& d) {
-             selectTab(d, 323, 0);
-             d.set(123, L"10");
-             d.set(101, L"40");
-             d.set(171, L"20");
-             d.set(178, L"120");
-             dsgdlgtest::g_nozzle.calls.clear();
-             d.click(203);
-         },
-         [&](DialogDriver& d) {
-             EXPECT_NE(d.color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR) << testing::PrintToString(d.status());
-             // The largest min airflow at the min WUK adjustment, the normal
-             // nozzles at the highest one, both at the widest min opening;
-             // the airflows at last as Design loads them, before the point
-             // of the position shown.
-             expectLoad("Largest min airflow", 8, -1, dsgdlg_nozzle.wuk_min, dsgdlg_nozzle.minpos_high, 0);
-             expectLoad("Normal nozzle", 0, -1, dsgdlg_nozzle.boost_high, dsgdlg_nozzle.minpos_high, 1);
-             const size_t loads = dsgdlgtest::nozzleCalls("load").size();
-             ASSERT_GE(loads, 2u);
-             expectLoad("Airflows found", 8, 1, values().zunt_setting, values().second_position, loads - 2);
-             searchedNormal = d.text(101);
-             searchedBoost = d.text(171);
-         }},
-        {"Design after the search", [](DialogDriver& d) { selectTab(d, 323, 1); },
-         [&](DialogDriver& d) {
-             expectLoad("Design", 8, 1, dsgdlg_nozzle.boost_high, values().second_position);
-             EXPECT_EQ(d.status(), L"*OK*");
-             EXPECT_EQ(d.text(101), searchedNormal);
-             EXPECT_EQ(d.text(171), searchedBoost);
-             d.ok();
-         }},
-    };
-    DialogDriver driver;
-    driver.then([&](DialogDriver& d) {
-        for (const Step& step : steps) {
-            SCOPED_TRACE(step.name);
-            dsgdlgtest::g_nozzle.calls.clear();
-            step.act(d);
-            step.expect(d);
+    const struct {
+        const char* boostOption;
+        int boost;
+    } beams[] = {{"Y", 1}, {"N", DSGDLG_NOZZLE_NO_BOOST_STATE}};
+    for (const auto& beam : beams) {
+        SCOPED_TRACE(std::string("BO=") + beam.boostOption);
+        if (&beam != beams) {
+            TearDown();
+            SetUp();
         }
-    });
-    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), 0);
-    EXPECT_EQ(driver.scriptsRun(), 1);
-    EXPECT_FLOAT_EQ(values().zunt_setting, dsgdlg_nozzle.boost_high);
-    EXPECT_FLOAT_EQ(values().aq_split, values().zunt_setting) << "the row's AQ position";
+        dsgdlgtest::useNozzleBeamCode('B', beam.boostOption);
+        values().aq_split = 33.0f;
+        values().boost = 1;
+        const int boost = beam.boost;
+        dsgdlgtest::g_nozzle.minposLow = 0.0f;
+        // The normal nozzle's pressure follows the WUK adjustment: k x^2 5 / w.
+        dsgdlgtest::g_nozzle.wukScale = 5.0f;
+        const float n = 2.0f, design = values().zunt_setting;
+        ASSERT_FLOAT_EQ(design, 5.0f);
+        struct Step {
+            const char* name;
+            std::function<void(DialogDriver&)> act, expect;
+        };
+        std::wstring searchedNormal, searchedBoost;
+        const Step steps[] = {
+            {"Design: an airflow typed", [](DialogDriver& d) {
+                 d.set(101, L"24");
+                 d.timer();
+             },
+             [&](DialogDriver& d) {
+                 expectLoad("Design", 0, boost, design, 2.0f);
+                 EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dpstmin").at(0).input, 12.0f);
+                 EXPECT_EQ(d.text(178), shown(10, 0.5f * 12.0f * 12.0f));
+             }},
+            {"Design: the static pressure given", [](DialogDriver& d) {
+                 d.set(178, L"72");
+                 d.check(121);
+             },
+             [&](DialogDriver& d) {
+                 expectLoad("Design", 8, boost, design, 2.0f);
+                 EXPECT_EQ(d.text(101), shown(12, n * 12.0f));
+             }},
+            {"Aq opening moved to 8.0", [](DialogDriver& d) { moveTrackbar(d, 170, 80); },
+             [&](DialogDriver& d) {
+                 expectLoad("Aq opening", 8, boost, 8.0f, 2.0f);
+                 // 72 Pa = 0.5 x^2 5 / 8: the airflow follows the opening.
+                 EXPECT_EQ(d.text(101), shown(12, n * std::sqrt(72.0f / (0.5f * 5.0f / 8.0f))));
+                 EXPECT_EQ(d.status(), L"*OK*");
+             }},
+            {"Aq opening typed 7.0", [](DialogDriver& d) {
+                 d.set(176, L"7.0");
+                 d.timer();
+             },
+             [&](DialogDriver&) { expectLoad("Aq opening", 8, boost, 7.0f, 2.0f); }},
+            {"Min opening typed 0.0", [](DialogDriver& d) {
+                 d.set(177, L"0.0");
+                 d.timer();
+             },
+             [&](DialogDriver& d) {
+                 expectLoad("Design", 8, boost, 7.0f, 0.0f);
+                 EXPECT_TRUE(dsgdlgtest::nozzleCalls("min_airflow").empty());
+                 EXPECT_EQ(d.text(123), shown(12, 0.0f)) << "the min airflow the Min position is calculated with";
+             }},
+            {"Min position", [](DialogDriver& d) { selectTab(d, 324, 0); },
+             [&](DialogDriver&) {
+                 // After the Design calculation, the point of the position.
+                 expectLoad("Min position", 0, -1, dsgdlg_nozzle.wuk_min, 0.0f, 1);
+                 EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dptotmin").at(0).input, 0.0f);
+             }},
+            {"335 velocity level", [](DialogDriver& d) { d.select(335, 1); },
+             [&](DialogDriver&) { expectLoad("335", 8, boost, 7.0f, 0.0f); }},
+            {"503 room type", [](DialogDriver& d) { d.select(503, 2); },
+             [&](DialogDriver&) { expectLoad("503", 8, boost, 7.0f, 0.0f); }},
+            {"Run search", [](DialogDriver& d) {
+                 selectTab(d, 323, 0);
+                 d.set(123, L"10");
+                 d.set(101, L"40");
+                 d.set(171, L"20");
+                 d.set(178, L"120");
+                 dsgdlgtest::g_nozzle.calls.clear();
+                 d.click(203);
+             },
+             [&](DialogDriver& d) {
+                 EXPECT_NE(d.color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR) << testing::PrintToString(d.status());
+                 // The largest min airflow at the min WUK adjustment, the normal
+                 // nozzles at the highest one, both at the widest min opening;
+                 // the airflows at last as Design loads them, before the point
+                 // of the position shown.
+                 expectLoad("Largest min airflow", 8, -1, dsgdlg_nozzle.wuk_min, dsgdlg_nozzle.minpos_high, 0);
+                 expectLoad("Normal nozzle", 0, -1, dsgdlg_nozzle.boost_high, dsgdlg_nozzle.minpos_high, 1);
+                 const size_t loads = dsgdlgtest::nozzleCalls("load").size();
+                 ASSERT_GE(loads, 2u);
+                 expectLoad("Airflows found", 8, boost, values().zunt_setting, values().second_position, loads - 2);
+                 searchedNormal = d.text(101);
+                 searchedBoost = d.text(171);
+             }},
+            {"Design after the search", [](DialogDriver& d) { selectTab(d, 323, 1); },
+             [&](DialogDriver& d) {
+                 expectLoad("Design", 8, boost, dsgdlg_nozzle.boost_high, values().second_position);
+                 EXPECT_EQ(d.status(), L"*OK*");
+                 EXPECT_EQ(d.text(101), searchedNormal);
+                 EXPECT_EQ(d.text(171), searchedBoost);
+                 d.ok();
+             }},
+        };
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                dsgdlgtest::g_nozzle.calls.clear();
+                step.act(d);
+                step.expect(d);
+            }
+        });
+        EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), 0);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+        EXPECT_FLOAT_EQ(values().zunt_setting, dsgdlg_nozzle.boost_high);
+        EXPECT_FLOAT_EQ(values().aq_split, values().zunt_setting) << "the row's AQ position";
+    }
 }
