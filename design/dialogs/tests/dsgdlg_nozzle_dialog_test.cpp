@@ -557,6 +557,86 @@ TEST_F(DsgDlgNozzleDialog, AFailedCapacityIsNotOkAndOkRefusesIt)
     dsgdlgtest::g_beam = dsgdlgtest::Beam{};
 }
 
+namespace {
+
+// The beam double's capacity with the positions a nozzle-chamber beam's
+// capacity rates besides the normal one: the Min position only for a min
+// airflow above 0.5 l/s, the Boost position always.
+int16_t positionsCapacity(int16_t opcase, const dsg_valuestype* v, const dsg_layouttype* layout, double room,
+                          double device, double rh, double length, double width, double height, dsg_capacitytype* r)
+{
+    const int16_t code = dsgdlgtest::beamCapacity(opcase, v, layout, room, device, rh, length, width, height, r);
+    if (v->qv_min > 0.5f) {
+        r->group[0] = {11.0f, 22.0f};
+        r->t_water_out[0] = 18.5f;
+        r->t_air_out[0] = 21.0f;
+    }
+    r->group[2] = {33.0f, 44.0f};
+    r->t_water_out[2] = 17.0f;
+    r->t_air_out[2] = 19.0f;
+    return code;
+}
+
+} // namespace
+
+// The positions' capacity figures in one dialog, with the mass flow given:
+// each position shows its own, the Min position of a row without a min
+// airflow none ("-", and no operating-range check on it). The water field
+// is the normal operation's, whose mass flow rates the other positions:
+// it shows the normal outlet temperature at every position, and the water
+// switch converts at it.
+TEST_F(DsgDlgNozzleDialog, EachPositionShowsItsOwnFiguresAndTheMinPositionNoneWithoutAMinAirflow)
+{
+    dsgdlg_beam_calls.capacity = positionsCapacity;
+    dsgdlgtest::g_beam.rowLimits = -1;
+    dsgdlgtest::g_nozzle.minposLow = 0.0f;
+    const float n = 2.0f, normalOutlet = dsgdlgtest::g_beam.outletOut;
+    struct Step {
+        const char* name;
+        std::function<void(DialogDriver&)> act;
+        const wchar_t* outlet;  // 167; nullptr: the position's figures are "-"
+        float airPower;         // 161
+    };
+    const std::wstring minOutlet = shown(20, 18.5f), boostOutlet = shown(20, 17.0f);
+    const Step steps[] = {
+        {"Min with a min airflow", [](DialogDriver& d) { selectTab(d, 324, 0); }, minOutlet.c_str(), 11.0f},
+        {"Boost", [](DialogDriver& d) { selectTab(d, 324, 2); }, boostOutlet.c_str(), 33.0f},
+        {"Min without a min airflow",
+         [](DialogDriver& d) {
+             selectTab(d, 324, 0);
+             d.set(177, L"0.0");
+             d.timer();
+         },
+         nullptr, 0.0f},
+    };
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act(d);
+            EXPECT_EQ(d.text(107), shown(20, normalOutlet)) << "the normal operation's outlet temperature";
+            EXPECT_EQ(d.text(164), shown(13, 0.1f / n)) << "the normal operation's mass flow";
+            if (step.outlet) {
+                EXPECT_EQ(d.text(167), step.outlet);
+                EXPECT_EQ(d.text(161), shown(22, step.airPower));
+                EXPECT_EQ(d.text(156), shown(22, n * step.airPower));
+                EXPECT_NE(d.status(), L"*OK*") << "the operating-range check of the position";
+                continue;
+            }
+            for (int id : {161, 156, 162, 157, 167, 158, 163})
+                EXPECT_EQ(d.text(id), L"-") << id;
+            EXPECT_EQ(d.status(), L"*OK*") << "no operating range of a position without air";
+        }
+        // The outlet temperature given: converted at the normal operation,
+        // to a tenth.
+        d.check(321);
+        EXPECT_NEAR(std::wcstod(d.text(107).c_str(), nullptr), normalOutlet, 0.1);
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_EQ(driver.scriptsRun(), 1);
+}
+
 // Dialog 207 against its removal rows, its enabling rules and its
 // commands: each row opened on the case that reaches it.
 TEST_F(DsgDlgNozzleDialog, RemovalRowsEnableRulesAndCommandsOfItsTables)
