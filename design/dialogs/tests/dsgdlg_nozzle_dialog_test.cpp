@@ -806,17 +806,24 @@ namespace {
 
 // The first flow-data load recorded since the calls were cleared, held to
 // the inputs the dialog's step gives it.
-void expectLoad(const char* step, int mode, int boost, float wuk, float minOpening, size_t index = 0)
+void expectLoad(const char* step, int mode, int boost, const char* accessory, float wuk, float minOpening,
+                size_t index = 0)
 {
     const std::vector<dsgdlgtest::NozzleCall> loads = dsgdlgtest::nozzleCalls("load");
     ASSERT_GT(loads.size(), index) << step << ": no flow data loaded";
     const dsgdlgtest::NozzleCall& load = loads[index];
     EXPECT_EQ(load.mode, mode) << step;
     EXPECT_EQ(load.boost, boost) << step << ": the boost state";
+    EXPECT_EQ(load.accessory, accessory) << step << ": the accessory";
     EXPECT_FLOAT_EQ(load.wuk, wuk) << step << ": the WUK adjustment";
     EXPECT_FLOAT_EQ(load.opening, 33.0f) << step << ": the design values' opening";
     EXPECT_FLOAT_EQ(load.minOpening, minOpening) << step << ": the min opening";
 }
+
+// The accessory of the row: the Design calculation loads its flow data, as
+// the row check does; the searches and the positions' points load the
+// beam's own.
+const char kAccessory[] = "MEZ-125";
 
 void moveTrackbar(const DialogDriver& d, int id, int position)
 {
@@ -829,8 +836,9 @@ void moveTrackbar(const DialogDriver& d, int id, int position)
 
 // Each step of the dialog that calculates, in one dialog, against the flow
 // data inputs it is given: Design loads at the WUK adjustment the "Aq
-// opening" sets, with the boost state the row check loads with (the values'
-// for a beam with the boost option, none for one without); the search at
+// opening" sets, with the accessory and the boost state the row check loads
+// with (the values' for a beam with the boost option, none for one
+// without); the search at
 // the highest WUK adjustment and then as Design does; the Min position at
 // the min WUK. What a search finds, Design accepts again with the same
 // airflows, and OK keeps that WUK adjustment as the row's AQ position.
@@ -848,6 +856,7 @@ TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfIts
         }
         dsgdlgtest::useNozzleBeamCode('B', beam.boostOption);
         values().aq_split = 33.0f;
+        std::strcpy(dsgdlg_state.supply.code, kAccessory);
         values().boost = 1;
         const int boost = beam.boost;
         dsgdlgtest::g_nozzle.minposLow = 0.0f;
@@ -866,7 +875,7 @@ TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfIts
                  d.timer();
              },
              [&](DialogDriver& d) {
-                 expectLoad("Design", 0, boost, design, 2.0f);
+                 expectLoad("Design", 0, boost, kAccessory, design, 2.0f);
                  EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dpstmin").at(0).input, 12.0f);
                  EXPECT_EQ(d.text(178), shown(10, 0.5f * 12.0f * 12.0f));
              }},
@@ -875,12 +884,12 @@ TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfIts
                  d.check(121);
              },
              [&](DialogDriver& d) {
-                 expectLoad("Design", 8, boost, design, 2.0f);
+                 expectLoad("Design", 8, boost, kAccessory, design, 2.0f);
                  EXPECT_EQ(d.text(101), shown(12, n * 12.0f));
              }},
             {"Aq opening moved to 8.0", [](DialogDriver& d) { moveTrackbar(d, 170, 80); },
              [&](DialogDriver& d) {
-                 expectLoad("Aq opening", 8, boost, 8.0f, 2.0f);
+                 expectLoad("Aq opening", 8, boost, kAccessory, 8.0f, 2.0f);
                  // 72 Pa = 0.5 x^2 5 / 8: the airflow follows the opening.
                  EXPECT_EQ(d.text(101), shown(12, n * std::sqrt(72.0f / (0.5f * 5.0f / 8.0f))));
                  EXPECT_EQ(d.status(), L"*OK*");
@@ -889,26 +898,26 @@ TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfIts
                  d.set(176, L"7.0");
                  d.timer();
              },
-             [&](DialogDriver&) { expectLoad("Aq opening", 8, boost, 7.0f, 2.0f); }},
+             [&](DialogDriver&) { expectLoad("Aq opening", 8, boost, kAccessory, 7.0f, 2.0f); }},
             {"Min opening typed 0.0", [](DialogDriver& d) {
                  d.set(177, L"0.0");
                  d.timer();
              },
              [&](DialogDriver& d) {
-                 expectLoad("Design", 8, boost, 7.0f, 0.0f);
+                 expectLoad("Design", 8, boost, kAccessory, 7.0f, 0.0f);
                  EXPECT_TRUE(dsgdlgtest::nozzleCalls("min_airflow").empty());
                  EXPECT_EQ(d.text(123), shown(12, 0.0f)) << "the min airflow the Min position is calculated with";
              }},
             {"Min position", [](DialogDriver& d) { selectTab(d, 324, 0); },
              [&](DialogDriver&) {
                  // After the Design calculation, the point of the position.
-                 expectLoad("Min position", 0, -1, dsgdlg_nozzle.wuk_min, 0.0f, 1);
+                 expectLoad("Min position", 0, -1, "", dsgdlg_nozzle.wuk_min, 0.0f, 1);
                  EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dptotmin").at(0).input, 0.0f);
              }},
             {"335 velocity level", [](DialogDriver& d) { d.select(335, 1); },
-             [&](DialogDriver&) { expectLoad("335", 8, boost, 7.0f, 0.0f); }},
+             [&](DialogDriver&) { expectLoad("335", 8, boost, kAccessory, 7.0f, 0.0f); }},
             {"503 room type", [](DialogDriver& d) { d.select(503, 2); },
-             [&](DialogDriver&) { expectLoad("503", 8, boost, 7.0f, 0.0f); }},
+             [&](DialogDriver&) { expectLoad("503", 8, boost, kAccessory, 7.0f, 0.0f); }},
             {"Run search", [](DialogDriver& d) {
                  selectTab(d, 323, 0);
                  d.set(123, L"10");
@@ -924,17 +933,18 @@ TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfIts
                  // nozzles at the highest one, both at the widest min opening;
                  // the airflows at last as Design loads them, before the point
                  // of the position shown.
-                 expectLoad("Largest min airflow", 8, -1, dsgdlg_nozzle.wuk_min, dsgdlg_nozzle.minpos_high, 0);
-                 expectLoad("Normal nozzle", 0, -1, dsgdlg_nozzle.boost_high, dsgdlg_nozzle.minpos_high, 1);
+                 expectLoad("Largest min airflow", 8, -1, "", dsgdlg_nozzle.wuk_min, dsgdlg_nozzle.minpos_high, 0);
+                 expectLoad("Normal nozzle", 0, -1, "", dsgdlg_nozzle.boost_high, dsgdlg_nozzle.minpos_high, 1);
                  const size_t loads = dsgdlgtest::nozzleCalls("load").size();
                  ASSERT_GE(loads, 2u);
-                 expectLoad("Airflows found", 8, boost, values().zunt_setting, values().second_position, loads - 2);
+                 expectLoad("Airflows found", 8, boost, kAccessory, values().zunt_setting, values().second_position,
+                            loads - 2);
                  searchedNormal = d.text(101);
                  searchedBoost = d.text(171);
              }},
             {"Design after the search", [](DialogDriver& d) { selectTab(d, 323, 1); },
              [&](DialogDriver& d) {
-                 expectLoad("Design", 8, boost, dsgdlg_nozzle.boost_high, values().second_position);
+                 expectLoad("Design", 8, boost, kAccessory, dsgdlg_nozzle.boost_high, values().second_position);
                  EXPECT_EQ(d.status(), L"*OK*");
                  EXPECT_EQ(d.text(101), searchedNormal);
                  EXPECT_EQ(d.text(171), searchedBoost);

@@ -26,13 +26,14 @@
 namespace dsgdlgtest {
 
 // One call through the seam: the routine, the product code (its nozzles and
-// length), the load's mode, boost state, WUK adjustment, opening and min
-// opening, and the airflow or pressure it was asked for.
+// length), the load's mode, boost state, accessory, WUK adjustment, opening
+// and min opening, and the airflow or pressure it was asked for.
 struct NozzleCall {
     std::string routine;
     std::string code;
     int mode = -1;
     int boost = 0;
+    std::string accessory;
     float wuk = 0.0f, opening = 0.0f, minOpening = 0.0f;
     float input = 0.0f;
 };
@@ -150,7 +151,7 @@ inline int nozzlePerMetre(float* low, float* high, float* boost)
     return 0;
 }
 
-inline int nozzleLoad(int16_t mode, int16_t boost, float wuk, float opening, float minOpening,
+inline int nozzleLoad(int16_t mode, int16_t boost, const char* accessory, float wuk, float opening, float minOpening,
                       const dsg_userlimitstype*)
 {
     NozzleCall call;
@@ -158,6 +159,7 @@ inline int nozzleLoad(int16_t mode, int16_t boost, float wuk, float opening, flo
     call.code = dsg_st.code;
     call.mode = mode;
     call.boost = boost;
+    call.accessory = accessory;
     call.wuk = wuk;
     call.opening = opening;
     call.minOpening = minOpening;
