@@ -154,8 +154,12 @@ void dsgdlg_beam_water_mode_switch(HWND dialog);
 // the mass flow becomes the input, else the mass flow, read within n times
 // the limits, into the outlet temperature rounded to 0.1 degC. The shown
 // value is 0 when the field cannot be read or the capacity fails other
-// than at a limit (-3, -4).
-void dsgdlg_beam_water_convert(HWND dialog, dsgdlg_statetype* state, int n, float lowest, float highest);
+// than at a limit (-3, -4). The capacity is calculated at the air
+// temperature the dialog's results take at the device: the near-ceiling
+// temperature (the room's and the case's offset) when near_ceiling is
+// nonzero, else the room temperature.
+void dsgdlg_beam_water_convert(HWND dialog, dsgdlg_statetype* state, int n, float lowest, float highest,
+                               int near_ceiling);
 // The outlet water temperature rounded to 0.1 degC: down when the mass
 // flow per device is nearer its maximum in heating or nearer its minimum in
 // cooling, up otherwise.

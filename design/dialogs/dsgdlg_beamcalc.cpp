@@ -1079,17 +1079,18 @@ void dsgdlg_beam_water_mode_switch(HWND dialog)
         lowest = heat ? s.userlimits.uw1 : s.userlimits.um1;
         highest = heat ? s.userlimits.uw2 : s.userlimits.um2;
     }
-    dsgdlg_beam_water_convert(dialog, &s, n, lowest, highest);
+    dsgdlg_beam_water_convert(dialog, &s, n, lowest, highest, 1);
 }
 
-void dsgdlg_beam_water_convert(HWND dialog, dsgdlg_statetype* state, int n, float lowest, float highest)
+void dsgdlg_beam_water_convert(HWND dialog, dsgdlg_statetype* state, int n, float lowest, float highest,
+                               int near_ceiling)
 {
     using namespace dsgdlg_beamcalc_detail;
     dsgdlg_statetype& s = *state;
     dsg_valuestype& v = s.values;
     const bool heat = dsgdlg_beam_heating();
     const float room = heat ? s.room.rtw : s.room.rts;
-    const float ceiling_temp = room + (heat ? s.room.rdw : s.room.rds);
+    const float ceiling_temp = near_ceiling ? room + (heat ? s.room.rdw : s.room.rds) : room;
     const float rh = heat ? s.room.rrw : s.room.rrs;
     dsg_valuestype trial = v;
     dsg_capacitytype cap{};

@@ -93,6 +93,16 @@ float calc_position_airflow(const dsg_valuestype& v)
     return v.qv1;
 }
 
+// The capacity rates the Min position only for a min airflow above 0.5 l/s;
+// below it the record holds no figures of that position (zeros that are no
+// results).
+constexpr float kCalcLeastRatedMinAirflow = 0.5f;
+
+bool calc_position_rated(const dsg_valuestype& v, int g)
+{
+    return g != 0 || v.qv_min > kCalcLeastRatedMinAirflow;
+}
+
 int calc_capacity_failed(HWND dlg, int16_t code)
 {
     return dsgdlg_capacity_failed(dlg, code, &calc_state());
@@ -103,19 +113,28 @@ void calc_show_powers(HWND dlg, const dsg_capacitytype& cap, int g, int n)
     dsgdlg_nozzletype& w = dsgdlg_nozzle;
     dsgdlg_statetype& s = calc_state();
     const dsg_valuestype& v = s.values;
+    calc_show(dlg, 164, 196, kCalcMassflowUnit, cap.massflow);
+    calc_show(dlg, 166, 193, 11, cap.dp / 1000.0f);
+    // The water inputs are the normal operation's: the other positions are
+    // rated with the mass flow it gives, so the water field shows the outlet
+    // temperature of the normal position whichever is shown.
+    if (v.massflow_given)
+        unit_set_edit(dlg, 107, 187, kCalcTempUnit, cap.t_water_out[1]);
+    else
+        unit_set_edit(dlg, 105, 188, kCalcMassflowUnit, n * cap.massflow);
+    if (!calc_position_rated(v, g)) {
+        for (int id : {161, 156, 162, 157, 167, 158, 163})
+            calc_dash(dlg, id);
+        gwstatic_set_color(dlg, 158, RGB(0, 0, 0));
+        return;
+    }
     const float air = cap.group[g].primary, water = cap.group[g].water;
     const float total = n * (air + water);
     calc_show(dlg, 161, 207, kCalcPowerUnit, air);
     calc_show(dlg, 156, 199, kCalcPowerUnit, n * air);
     calc_show(dlg, 162, 210, kCalcPowerUnit, water);
     calc_show(dlg, 157, 206, kCalcPowerUnit, n * water);
-    calc_show(dlg, 164, 196, kCalcMassflowUnit, cap.massflow);
     calc_show(dlg, 167, 194, kCalcTempUnit, cap.t_water_out[g]);
-    calc_show(dlg, 166, 193, 11, cap.dp / 1000.0f);
-    if (v.massflow_given)
-        unit_set_edit(dlg, 107, 187, kCalcTempUnit, cap.t_water_out[g]);
-    else
-        unit_set_edit(dlg, 105, 188, kCalcMassflowUnit, n * cap.massflow);
     const float required = dsg_st.opcase != 0 ? s.room.rph : s.room.rpc;
     if (dsg_st.accessory_code[0] != '\0') {
         calc_dash(dlg, 158);
@@ -146,7 +165,7 @@ int calc_results(HWND dlg, int n)
     calc_show_powers(dlg, cap, g, n);
     const int sound = dsgdlg_nozzle_pressure_sound(dlg);
     locwnd_set_data(GetDlgItem(dlg, DSGDLG_PREVIEW_ID), &s);
-    if (sound != 0)
+    if (sound != 0 || !calc_position_rated(copy, g))
         return 0;
     if (dsgdlg_beam_calls.row_limits(room, cap.t_air_out[g]) == -1) {
         wchar_t warning[GWSTATIC_TEXT_SIZE];

@@ -34,10 +34,10 @@ int nozzle_per_metre_core(float* normal_low, float* normal_high, float* boost_hi
     return 0;
 }
 
-int nozzle_load_core(int16_t mode, int16_t boost, float wuk, float opening, float min_opening,
+int nozzle_load_core(int16_t mode, int16_t boost, const char* accessory, float wuk, float opening, float min_opening,
                      const dsg_userlimitstype* limits)
 {
-    return air_flowdata_load(mode, -1, boost, "", &wuk, &opening, min_opening, limits) == 0 ? 0 : -1;
+    return air_flowdata_load(mode, -1, boost, accessory, &wuk, &opening, min_opening, limits) == 0 ? 0 : -1;
 }
 
 int nozzle_dpstmin_core(float airflow, float* dpst)

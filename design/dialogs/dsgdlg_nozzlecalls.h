@@ -17,9 +17,10 @@ typedef struct dsgdlg_nozzlecallstype {
     // -1 (the outputs then keep what they held).
     int (*per_metre)(float* normal_low, float* normal_high, float* boost_high);
     // Loads the product's flow data for the airflow mode (0 airflow, 8
-    // static pressure) with the boost state ("$C", -1 none) at the WUK
+    // static pressure) with the boost state ("$C", -1 none) and the
+    // accessory code (its flow data instead when not empty) at the WUK
     // adjustment, the opening and the min opening: 0 or -1.
-    int (*load)(int16_t mode, int16_t boost, float wuk, float opening, float min_opening,
+    int (*load)(int16_t mode, int16_t boost, const char* accessory, float wuk, float opening, float min_opening,
                 const dsg_userlimitstype* limits);
     // On the loaded flow data: the static pressure (Pa) for a normal
     // airflow per device (l/s), and its boost-chamber counterpart.

@@ -81,7 +81,7 @@ float dsgdlg_nozzle_largest_min_airflow(void)
     dsgdlg_nozzle_save_code(&saved);
     float normal = 0.0f, boost = 0.0f;
     const bool found = list.count > 0 && dsgdlg_nozzle_set_normal(list.codes[list.count - 1]) == 0 &&
-                       dsgdlg_nozzle_calls.load(8, DSGDLG_NOZZLE_NO_BOOST_STATE, dsgdlg_nozzle.wuk_min, v.aq_split, dsgdlg_nozzle.minpos_high,
+                       dsgdlg_nozzle_calls.load(8, DSGDLG_NOZZLE_NO_BOOST_STATE, "", dsgdlg_nozzle.wuk_min, v.aq_split, dsgdlg_nozzle.minpos_high,
                                                 &dsgdlg_nozzle.state->userlimits) == 0 &&
                        dsgdlg_nozzle_calls.divided(v.oppressure1, &normal, &boost) == 0;
     dsgdlg_nozzle_restore_code(&saved);

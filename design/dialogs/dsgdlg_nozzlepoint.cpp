@@ -59,7 +59,7 @@ int dsgdlg_nozzle_pressure_sound(HWND dialog)
     dsgdlg_nozzle_position_point(position, &wuk, &pressure_airflow, &sound_airflow);
     float dp = 0.0f, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
     const bool done =
-        dsgdlg_nozzle_calls.load(0, DSGDLG_NOZZLE_NO_BOOST_STATE, wuk, v.aq_split, v.second_position,
+        dsgdlg_nozzle_calls.load(0, DSGDLG_NOZZLE_NO_BOOST_STATE, "", wuk, v.aq_split, v.second_position,
                                  &dsgdlg_nozzle.state->userlimits) == 0 &&
         dsgdlg_nozzle_calls.dptotmin(pressure_airflow, &dp) == 0 &&
         dsgdlg_beam_calls.sound(sound_airflow, dp, &lpa, &nr, &nc) == 0;

@@ -11,6 +11,7 @@
 #include <cwchar>
 
 #include "beams/qpbe_zunt.h"
+#include "capacity/dsg_operating_points.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_nozzlecalls.h"
@@ -81,18 +82,20 @@ int16_t nozzle_effective_length()
 int nozzle_load(int16_t mode)
 {
     const dsg_valuestype& v = nozzle_values();
-    return dsgdlg_nozzle_calls.load(mode, DSGDLG_NOZZLE_NO_BOOST_STATE, v.zunt_setting, v.aq_split,
+    return dsgdlg_nozzle_calls.load(mode, DSGDLG_NOZZLE_NO_BOOST_STATE, "", v.zunt_setting, v.aq_split,
                                     v.second_position, &dsgdlg_nozzle.state->userlimits);
 }
 
 // The flow data of the Design calculation, which the search's last
 // recalculation shares: the boost state and the WUK adjustment the "Aq
-// opening" sets.
+// opening" sets. The boost state and the accessory are the ones the row
+// check and the engineer view load with, so that all of them read the same
+// flow-data record (no boost state for a beam that cannot boost).
 int nozzle_load_design(int16_t mode)
 {
     const dsg_valuestype& v = nozzle_values();
-    return dsgdlg_nozzle_calls.load(mode, v.boost, v.zunt_setting, v.aq_split, v.second_position,
-                                    &dsgdlg_nozzle.state->userlimits);
+    return dsgdlg_nozzle_calls.load(mode, dsg_flowdata_boost(&v), dsgdlg_nozzle.state->supply.code, v.zunt_setting,
+                                    v.aq_split, v.second_position, &dsgdlg_nozzle.state->userlimits);
 }
 
 // The product's parameter text with the min opening's tags.

@@ -261,7 +261,7 @@ TEST_F(OperatingPoints, SeriesBeamWithBoostIsSplitWithItsBoostState)
         EXPECT_TRUE(dsgtest::boostFinderLoaded(tag.c_str())) << "the split loads with the boost state";
         // The dialog's Design at the same static pressure and WUK position.
         float normal = 0.0f, boosted = 0.0f;
-        ASSERT_EQ(dsgdlg_nozzle_calls.load(8, values.boost, values.aq_split, values.aq_split,
+        ASSERT_EQ(dsgdlg_nozzle_calls.load(8, values.boost, dsg_st.accessory_code, values.aq_split, values.aq_split,
                                            values.second_position, &block_->userlimits),
                   0);
         ASSERT_EQ(dsgdlg_nozzle_calls.divided(values.other2, &normal, &boosted), 0);

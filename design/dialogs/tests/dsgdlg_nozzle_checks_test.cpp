@@ -24,18 +24,21 @@
 namespace {
 
 // The capacity behind the water switch: its code, and the mass flow per
-// device and outlet temperature it gives; the water input it was asked
-// with.
+// device and outlet temperature it gives; the water input and the room and
+// device air temperatures it was asked with.
 struct NozzleCapacity {
     int16_t code = 0;
     int askedMassflowGiven = -1;
     float askedOutlet = 0.0f, askedMassflow = 0.0f;
+    double askedRoom = 0.0, askedDevice = 0.0;
 };
 NozzleCapacity g_capacity;
 
-int16_t nozzleCapacity(int16_t, const dsg_valuestype* values, const dsg_layouttype*, double, double, double, double,
-                       double, double, dsg_capacitytype* result)
+int16_t nozzleCapacity(int16_t, const dsg_valuestype* values, const dsg_layouttype*, double room, double device,
+                       double, double, double, double, dsg_capacitytype* result)
 {
+    g_capacity.askedRoom = room;
+    g_capacity.askedDevice = device;
     g_capacity.askedMassflowGiven = values->massflow_given;
     g_capacity.askedOutlet = values->outlet;
     g_capacity.askedMassflow = values->massflow;
@@ -220,6 +223,10 @@ TEST_F(DsgDlgNozzleChecks, WaterSwitchConvertsWithTheCapacityAndCountsOnlyRealFa
     dsgdlg_nozzle.water_min = 0.02f;
     dsgdlg_nozzle.water_max = 0.1f;
     v().airflow_case = 1;
+    // A row whose air near the ceiling is warmer than the room: the results
+    // take the room temperature at the device, and so does the conversion.
+    state_.room.rts = 24.0f;
+    state_.room.rds = 1.5f;
     struct Case {
         int16_t code;
         bool shown;
@@ -237,6 +244,8 @@ TEST_F(DsgDlgNozzleChecks, WaterSwitchConvertsWithTheCapacityAndCountsOnlyRealFa
         dsgdlg_nozzle_water_mode_switch(dlg_);
         EXPECT_EQ(g_capacity.askedMassflowGiven, 0);
         EXPECT_FLOAT_EQ(g_capacity.askedOutlet, 17.5f);
+        EXPECT_DOUBLE_EQ(g_capacity.askedRoom, 24.0);
+        EXPECT_DOUBLE_EQ(g_capacity.askedDevice, 24.0) << "the room temperature at the device";
         EXPECT_NEAR(std::wcstod(text(105).c_str(), nullptr), c.shown ? 2 * 0.045 : 0.0, 1e-3);
 
         // To the outlet temperature: 0.05 kg/s per device lies nearer the

@@ -557,6 +557,86 @@ TEST_F(DsgDlgNozzleDialog, AFailedCapacityIsNotOkAndOkRefusesIt)
     dsgdlgtest::g_beam = dsgdlgtest::Beam{};
 }
 
+namespace {
+
+// The beam double's capacity with the positions a nozzle-chamber beam's
+// capacity rates besides the normal one: the Min position only for a min
+// airflow above 0.5 l/s, the Boost position always.
+int16_t positionsCapacity(int16_t opcase, const dsg_valuestype* v, const dsg_layouttype* layout, double room,
+                          double device, double rh, double length, double width, double height, dsg_capacitytype* r)
+{
+    const int16_t code = dsgdlgtest::beamCapacity(opcase, v, layout, room, device, rh, length, width, height, r);
+    if (v->qv_min > 0.5f) {
+        r->group[0] = {11.0f, 22.0f};
+        r->t_water_out[0] = 18.5f;
+        r->t_air_out[0] = 21.0f;
+    }
+    r->group[2] = {33.0f, 44.0f};
+    r->t_water_out[2] = 17.0f;
+    r->t_air_out[2] = 19.0f;
+    return code;
+}
+
+} // namespace
+
+// The positions' capacity figures in one dialog, with the mass flow given:
+// each position shows its own, the Min position of a row without a min
+// airflow none ("-", and no operating-range check on it). The water field
+// is the normal operation's, whose mass flow rates the other positions:
+// it shows the normal outlet temperature at every position, and the water
+// switch converts at it.
+TEST_F(DsgDlgNozzleDialog, EachPositionShowsItsOwnFiguresAndTheMinPositionNoneWithoutAMinAirflow)
+{
+    dsgdlg_beam_calls.capacity = positionsCapacity;
+    dsgdlgtest::g_beam.rowLimits = -1;
+    dsgdlgtest::g_nozzle.minposLow = 0.0f;
+    const float n = 2.0f, normalOutlet = dsgdlgtest::g_beam.outletOut;
+    struct Step {
+        const char* name;
+        std::function<void(DialogDriver&)> act;
+        const wchar_t* outlet;  // 167; nullptr: the position's figures are "-"
+        float airPower;         // 161
+    };
+    const std::wstring minOutlet = shown(20, 18.5f), boostOutlet = shown(20, 17.0f);
+    const Step steps[] = {
+        {"Min with a min airflow", [](DialogDriver& d) { selectTab(d, 324, 0); }, minOutlet.c_str(), 11.0f},
+        {"Boost", [](DialogDriver& d) { selectTab(d, 324, 2); }, boostOutlet.c_str(), 33.0f},
+        {"Min without a min airflow",
+         [](DialogDriver& d) {
+             selectTab(d, 324, 0);
+             d.set(177, L"0.0");
+             d.timer();
+         },
+         nullptr, 0.0f},
+    };
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act(d);
+            EXPECT_EQ(d.text(107), shown(20, normalOutlet)) << "the normal operation's outlet temperature";
+            EXPECT_EQ(d.text(164), shown(13, 0.1f / n)) << "the normal operation's mass flow";
+            if (step.outlet) {
+                EXPECT_EQ(d.text(167), step.outlet);
+                EXPECT_EQ(d.text(161), shown(22, step.airPower));
+                EXPECT_EQ(d.text(156), shown(22, n * step.airPower));
+                EXPECT_NE(d.status(), L"*OK*") << "the operating-range check of the position";
+                continue;
+            }
+            for (int id : {161, 156, 162, 157, 167, 158, 163})
+                EXPECT_EQ(d.text(id), L"-") << id;
+            EXPECT_EQ(d.status(), L"*OK*") << "no operating range of a position without air";
+        }
+        // The outlet temperature given: converted at the normal operation,
+        // to a tenth.
+        d.check(321);
+        EXPECT_NEAR(std::wcstod(d.text(107).c_str(), nullptr), normalOutlet, 0.1);
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_EQ(driver.scriptsRun(), 1);
+}
+
 // Dialog 207 against its removal rows, its enabling rules and its
 // commands: each row opened on the case that reaches it.
 TEST_F(DsgDlgNozzleDialog, RemovalRowsEnableRulesAndCommandsOfItsTables)
@@ -726,17 +806,24 @@ namespace {
 
 // The first flow-data load recorded since the calls were cleared, held to
 // the inputs the dialog's step gives it.
-void expectLoad(const char* step, int mode, int boost, float wuk, float minOpening, size_t index = 0)
+void expectLoad(const char* step, int mode, int boost, const char* accessory, float wuk, float minOpening,
+                size_t index = 0)
 {
     const std::vector<dsgdlgtest::NozzleCall> loads = dsgdlgtest::nozzleCalls("load");
     ASSERT_GT(loads.size(), index) << step << ": no flow data loaded";
     const dsgdlgtest::NozzleCall& load = loads[index];
     EXPECT_EQ(load.mode, mode) << step;
     EXPECT_EQ(load.boost, boost) << step << ": the boost state";
+    EXPECT_EQ(load.accessory, accessory) << step << ": the accessory";
     EXPECT_FLOAT_EQ(load.wuk, wuk) << step << ": the WUK adjustment";
     EXPECT_FLOAT_EQ(load.opening, 33.0f) << step << ": the design values' opening";
     EXPECT_FLOAT_EQ(load.minOpening, minOpening) << step << ": the min opening";
 }
+
+// The accessory of the row: the Design calculation loads its flow data, as
+// the row check does; the searches and the positions' points load the
+// beam's own.
+const char kAccessory[] = "MEZ-125";
 
 void moveTrackbar(const DialogDriver& d, int id, int position)
 {
@@ -749,116 +836,133 @@ void moveTrackbar(const DialogDriver& d, int id, int position)
 
 // Each step of the dialog that calculates, in one dialog, against the flow
 // data inputs it is given: Design loads at the WUK adjustment the "Aq
-// opening" sets, with the boost state; the search at the highest WUK
-// adjustment and then as Design does; the Min position at the min WUK.
-// What a search finds, Design accepts again with the same airflows, and OK
-// keeps that WUK adjustment as the row's AQ position.
+// opening" sets, with the accessory and the boost state the row check loads
+// with (the values' for a beam with the boost option, none for one
+// without); the search at
+// the highest WUK adjustment and then as Design does; the Min position at
+// the min WUK. What a search finds, Design accepts again with the same
+// airflows, and OK keeps that WUK adjustment as the row's AQ position.
 TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfItsStep)
 {
-    values().aq_split = 33.0f;
-    values().boost = 1;
-    dsgdlgtest::g_nozzle.minposLow = 0.0f;
-    // The normal nozzle's pressure follows the WUK adjustment: k x^2 5 / w.
-    dsgdlgtest::g_nozzle.wukScale = 5.0f;
-    const float n = 2.0f, design = values().zunt_setting;
-    ASSERT_FLOAT_EQ(design, 5.0f);
-    struct Step {
-        const char* name;
-        std::function<void(DialogDriver&)> act, expect;
-    };
-    std::wstring searchedNormal, searchedBoost;
-    const Step steps[] = {
-        {"Design: an airflow typed", [](DialogDriver& d) {
-             d.set(101, L"24");
-             d.timer();
-         },
-         [&](DialogDriver& d) {
-             expectLoad("Design", 0, 1, design, 2.0f);
-             EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dpstmin").at(0).input, 12.0f);
-             EXPECT_EQ(d.text(178), shown(10, 0.5f * 12.0f * 12.0f));
-         }},
-        {"Design: the static pressure given", [](DialogDriver& d) {
-             d.set(178, L"72");
-             d.check(121);
-         },
-         [&](DialogDriver& d) {
-             expectLoad("Design", 8, 1, design, 2.0f);
-             EXPECT_EQ(d.text(101), shown(12, n * 12.0f));
-         }},
-        {"Aq opening moved to 8.0", [](DialogDriver& d) { moveTrackbar(d, 170, 80); },
-         [&](DialogDriver& d) {
-             expectLoad("Aq opening", 8, 1, 8.0f, 2.0f);
-             // 72 Pa = 0.5 x^2 5 / 8: the airflow follows the opening.
-             EXPECT_EQ(d.text(101), shown(12, n * std::sqrt(72.0f / (0.5f * 5.0f / 8.0f))));
-             EXPECT_EQ(d.status(), L"*OK*");
-         }},
-        {"Aq opening typed 7.0", [](DialogDriver& d) {
-             d.set(176, L"7.0");
-             d.timer();
-         },
-         [&](DialogDriver&) { expectLoad("Aq opening", 8, 1, 7.0f, 2.0f); }},
-        {"Min opening typed 0.0", [](DialogDriver& d) {
-             d.set(177, L"0.0");
-             d.timer();
-         },
-         [&](DialogDriver& d) {
-             expectLoad("Design", 8, 1, 7.0f, 0.0f);
-             EXPECT_TRUE(dsgdlgtest::nozzleCalls("min_airflow").empty());
-             EXPECT_EQ(d.text(123), shown(12, 0.0f)) << "the min airflow the Min position is calculated with";
-         }},
-        {"Min position", [](DialogDriver& d) { selectTab(d, 324, 0); },
-         [&](DialogDriver&) {
-             // After the Design calculation, the point of the position.
-             expectLoad("Min position", 0, -1, dsgdlg_nozzle.wuk_min, 0.0f, 1);
-             EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dptotmin").at(0).input, 0.0f);
-         }},
-        {"335 velocity level", [](DialogDriver& d) { d.select(335, 1); },
-         [&](DialogDriver&) { expectLoad("335", 8, 1, 7.0f, 0.0f); }},
-        {"503 room type", [](DialogDriver& d) { d.select(503, 2); },
-         [&](DialogDriver&) { expectLoad("503", 8, 1, 7.0f, 0.0f); }},
-        {"Run search", [](DialogDriver& d) {
-             selectTab(d, 323, 0);
-             d.set(123, L"10");
-             d.set(101, L"40");
-             d.set(171, L"20");
-             d.set(178, L"120");
-             dsgdlgtest::g_nozzle.calls.clear();
-             d.click(203);
-         },
-         [&](DialogDriver& d) {
-             EXPECT_NE(d.color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR) << testing::PrintToString(d.status());
-             // The largest min airflow at the min WUK adjustment, the normal
-             // nozzles at the highest one, both at the widest min opening;
-             // the airflows at last as Design loads them, before the point
-             // of the position shown.
-             expectLoad("Largest min airflow", 8, -1, dsgdlg_nozzle.wuk_min, dsgdlg_nozzle.minpos_high, 0);
-             expectLoad("Normal nozzle", 0, -1, dsgdlg_nozzle.boost_high, dsgdlg_nozzle.minpos_high, 1);
-             const size_t loads = dsgdlgtest::nozzleCalls("load").size();
-             ASSERT_GE(loads, 2u);
-             expectLoad("Airflows found", 8, 1, values().zunt_setting, values().second_position, loads - 2);
-             searchedNormal = d.text(101);
-             searchedBoost = d.text(171);
-         }},
-        {"Design after the search", [](DialogDriver& d) { selectTab(d, 323, 1); },
-         [&](DialogDriver& d) {
-             expectLoad("Design", 8, 1, dsgdlg_nozzle.boost_high, values().second_position);
-             EXPECT_EQ(d.status(), L"*OK*");
-             EXPECT_EQ(d.text(101), searchedNormal);
-             EXPECT_EQ(d.text(171), searchedBoost);
-             d.ok();
-         }},
-    };
-    DialogDriver driver;
-    driver.then([&](DialogDriver& d) {
-        for (const Step& step : steps) {
-            SCOPED_TRACE(step.name);
-            dsgdlgtest::g_nozzle.calls.clear();
-            step.act(d);
-            step.expect(d);
+    const struct {
+        const char* boostOption;
+        int boost;
+    } beams[] = {{"Y", 1}, {"N", DSGDLG_NOZZLE_NO_BOOST_STATE}};
+    for (const auto& beam : beams) {
+        SCOPED_TRACE(std::string("BO=") + beam.boostOption);
+        if (&beam != beams) {
+            TearDown();
+            SetUp();
         }
-    });
-    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), 0);
-    EXPECT_EQ(driver.scriptsRun(), 1);
-    EXPECT_FLOAT_EQ(values().zunt_setting, dsgdlg_nozzle.boost_high);
-    EXPECT_FLOAT_EQ(values().aq_split, values().zunt_setting) << "the row's AQ position";
+        dsgdlgtest::useNozzleBeamCode('B', beam.boostOption);
+        values().aq_split = 33.0f;
+        std::strcpy(dsgdlg_state.supply.code, kAccessory);
+        values().boost = 1;
+        const int boost = beam.boost;
+        dsgdlgtest::g_nozzle.minposLow = 0.0f;
+        // The normal nozzle's pressure follows the WUK adjustment: k x^2 5 / w.
+        dsgdlgtest::g_nozzle.wukScale = 5.0f;
+        const float n = 2.0f, design = values().zunt_setting;
+        ASSERT_FLOAT_EQ(design, 5.0f);
+        struct Step {
+            const char* name;
+            std::function<void(DialogDriver&)> act, expect;
+        };
+        std::wstring searchedNormal, searchedBoost;
+        const Step steps[] = {
+            {"Design: an airflow typed", [](DialogDriver& d) {
+                 d.set(101, L"24");
+                 d.timer();
+             },
+             [&](DialogDriver& d) {
+                 expectLoad("Design", 0, boost, kAccessory, design, 2.0f);
+                 EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dpstmin").at(0).input, 12.0f);
+                 EXPECT_EQ(d.text(178), shown(10, 0.5f * 12.0f * 12.0f));
+             }},
+            {"Design: the static pressure given", [](DialogDriver& d) {
+                 d.set(178, L"72");
+                 d.check(121);
+             },
+             [&](DialogDriver& d) {
+                 expectLoad("Design", 8, boost, kAccessory, design, 2.0f);
+                 EXPECT_EQ(d.text(101), shown(12, n * 12.0f));
+             }},
+            {"Aq opening moved to 8.0", [](DialogDriver& d) { moveTrackbar(d, 170, 80); },
+             [&](DialogDriver& d) {
+                 expectLoad("Aq opening", 8, boost, kAccessory, 8.0f, 2.0f);
+                 // 72 Pa = 0.5 x^2 5 / 8: the airflow follows the opening.
+                 EXPECT_EQ(d.text(101), shown(12, n * std::sqrt(72.0f / (0.5f * 5.0f / 8.0f))));
+                 EXPECT_EQ(d.status(), L"*OK*");
+             }},
+            {"Aq opening typed 7.0", [](DialogDriver& d) {
+                 d.set(176, L"7.0");
+                 d.timer();
+             },
+             [&](DialogDriver&) { expectLoad("Aq opening", 8, boost, kAccessory, 7.0f, 2.0f); }},
+            {"Min opening typed 0.0", [](DialogDriver& d) {
+                 d.set(177, L"0.0");
+                 d.timer();
+             },
+             [&](DialogDriver& d) {
+                 expectLoad("Design", 8, boost, kAccessory, 7.0f, 0.0f);
+                 EXPECT_TRUE(dsgdlgtest::nozzleCalls("min_airflow").empty());
+                 EXPECT_EQ(d.text(123), shown(12, 0.0f)) << "the min airflow the Min position is calculated with";
+             }},
+            {"Min position", [](DialogDriver& d) { selectTab(d, 324, 0); },
+             [&](DialogDriver&) {
+                 // After the Design calculation, the point of the position.
+                 expectLoad("Min position", 0, -1, "", dsgdlg_nozzle.wuk_min, 0.0f, 1);
+                 EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dptotmin").at(0).input, 0.0f);
+             }},
+            {"335 velocity level", [](DialogDriver& d) { d.select(335, 1); },
+             [&](DialogDriver&) { expectLoad("335", 8, boost, kAccessory, 7.0f, 0.0f); }},
+            {"503 room type", [](DialogDriver& d) { d.select(503, 2); },
+             [&](DialogDriver&) { expectLoad("503", 8, boost, kAccessory, 7.0f, 0.0f); }},
+            {"Run search", [](DialogDriver& d) {
+                 selectTab(d, 323, 0);
+                 d.set(123, L"10");
+                 d.set(101, L"40");
+                 d.set(171, L"20");
+                 d.set(178, L"120");
+                 dsgdlgtest::g_nozzle.calls.clear();
+                 d.click(203);
+             },
+             [&](DialogDriver& d) {
+                 EXPECT_NE(d.color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR) << testing::PrintToString(d.status());
+                 // The largest min airflow at the min WUK adjustment, the normal
+                 // nozzles at the highest one, both at the widest min opening;
+                 // the airflows at last as Design loads them, before the point
+                 // of the position shown.
+                 expectLoad("Largest min airflow", 8, -1, "", dsgdlg_nozzle.wuk_min, dsgdlg_nozzle.minpos_high, 0);
+                 expectLoad("Normal nozzle", 0, -1, "", dsgdlg_nozzle.boost_high, dsgdlg_nozzle.minpos_high, 1);
+                 const size_t loads = dsgdlgtest::nozzleCalls("load").size();
+                 ASSERT_GE(loads, 2u);
+                 expectLoad("Airflows found", 8, boost, kAccessory, values().zunt_setting, values().second_position,
+                            loads - 2);
+                 searchedNormal = d.text(101);
+                 searchedBoost = d.text(171);
+             }},
+            {"Design after the search", [](DialogDriver& d) { selectTab(d, 323, 1); },
+             [&](DialogDriver& d) {
+                 expectLoad("Design", 8, boost, kAccessory, dsgdlg_nozzle.boost_high, values().second_position);
+                 EXPECT_EQ(d.status(), L"*OK*");
+                 EXPECT_EQ(d.text(101), searchedNormal);
+                 EXPECT_EQ(d.text(171), searchedBoost);
+                 d.ok();
+             }},
+        };
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                dsgdlgtest::g_nozzle.calls.clear();
+                step.act(d);
+                step.expect(d);
+            }
+        });
+        EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), 0);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+        EXPECT_FLOAT_EQ(values().zunt_setting, dsgdlg_nozzle.boost_high);
+        EXPECT_FLOAT_EQ(values().aq_split, values().zunt_setting) << "the row's AQ position";
+    }
 }

@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/dsgdlg_nozzlecalls.h"
+#include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "varbuf/qa_params.h"
 #include "varbuf/qa_propar.h"
@@ -24,13 +26,14 @@
 namespace dsgdlgtest {
 
 // One call through the seam: the routine, the product code (its nozzles and
-// length), the load's mode, boost state, WUK adjustment, opening and min
-// opening, and the airflow or pressure it was asked for.
+// length), the load's mode, boost state, accessory, WUK adjustment, opening
+// and min opening, and the airflow or pressure it was asked for.
 struct NozzleCall {
     std::string routine;
     std::string code;
     int mode = -1;
     int boost = 0;
+    std::string accessory;
     float wuk = 0.0f, opening = 0.0f, minOpening = 0.0f;
     float input = 0.0f;
 };
@@ -148,7 +151,7 @@ inline int nozzlePerMetre(float* low, float* high, float* boost)
     return 0;
 }
 
-inline int nozzleLoad(int16_t mode, int16_t boost, float wuk, float opening, float minOpening,
+inline int nozzleLoad(int16_t mode, int16_t boost, const char* accessory, float wuk, float opening, float minOpening,
                       const dsg_userlimitstype*)
 {
     NozzleCall call;
@@ -156,6 +159,7 @@ inline int nozzleLoad(int16_t mode, int16_t boost, float wuk, float opening, flo
     call.code = dsg_st.code;
     call.mode = mode;
     call.boost = boost;
+    call.accessory = accessory;
     call.wuk = wuk;
     call.opening = opening;
     call.minOpening = minOpening;
@@ -283,16 +287,20 @@ inline void useNozzleDouble()
 }
 
 // The design state's beam: ZPB of 2,400 mm with the given normal nozzle and
-// boost nozzle K, its parameters L, S, P, D in the state's pairs and text.
-inline void useNozzleBeamCode(char normal)
+// boost nozzle K, its parameters L, S, P, D (and BO, the boost option, when
+// given) in the state's pairs and text.
+inline void useNozzleBeamCode(char normal, const char* boostOption = nullptr)
 {
     const std::string s(1, normal);
     std::strcpy(dsg_st.code, ("ZPB-18-" + s + "-K-2400").c_str());
-    const char* const pairs[][2] = {{"L", "18"}, {"S", s.c_str()}, {"P", "K"}, {"D", "2400"}};
+    std::vector<std::pair<const char*, const char*>> pairs = {{"L", "18"}, {"S", s.c_str()}, {"P", "K"}, {"D", "2400"}};
+    if (boostOption)
+        pairs.emplace_back("BO", boostOption);
     for (const auto& p : pairs)
-        qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, p[0], p[1]);
+        qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, p.first, p.second);
     qa_varbuf_write_params_ex(dsg_st.pairs.pairs, nullptr, dsg_st.pairs.count, dsg_st.params, DSG_PARAMS_SIZE);
     dsg_st.beam_len = dsg_st.beam_len3 = 2400;
+    dsg_st.kind = DSG_KIND_BEAM;
 }
 
 } // namespace dsgdlgtest

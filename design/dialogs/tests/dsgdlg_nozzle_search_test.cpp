@@ -372,10 +372,12 @@ TEST_F(DsgDlgNozzleSearch, FailedSearchesPutCodeParametersAndTextBack)
 // A search whose pressure never settles says so in its box and goes on at
 // the pressure asked for, with the nozzles and the opening of its last pass
 // and without the boost step; the airflows follow from that pressure as the
-// Design calculation loads the flow data.
+// Design calculation loads the flow data (a beam with the boost option: with
+// the values' boost state).
 TEST_F(DsgDlgNozzleSearch, AnUnsettledSearchIsToldAndGoesOnWithTheLastPass)
 {
     g_nozzle.drifting = true;
+    dsgdlgtest::useNozzleBeamCode('A', "Y");
     // A boost nozzle whose chamber carries the boost airflow at 120 Pa.
     ASSERT_EQ(dsgdlg_nozzle_set_boost("M"), 0);
     v().second_position = 2.0f;

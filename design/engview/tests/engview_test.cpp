@@ -1484,7 +1484,7 @@ TEST_F(EngView, SeriesRowWithBoostIsCheckedAtItsBoostState)
         dsg_valuestype v{};
         ASSERT_EQ(engview_design_state(r.get(), 118, &v), 0);
         float normal = 0.0f, boosted = 0.0f;
-        const bool split = dsgdlg_nozzle_calls.load(8, v.boost, v.aq_split, v.aq_split, v.second_position,
+        const bool split = dsgdlg_nozzle_calls.load(8, v.boost, dsg_st.accessory_code, v.aq_split, v.aq_split, v.second_position,
                                                     &r->userlimits) == 0 &&
                            dsgdlg_nozzle_calls.divided(checked[boost].bd4, &normal, &boosted) == 0;
         engview_design_state_release();
