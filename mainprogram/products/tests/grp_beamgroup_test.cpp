@@ -307,9 +307,9 @@ TEST_F(BeamGroupTest, ModulesTheEditorAddedAreWrittenBackWithTheirNumbers)
 // is saved and read back.
 class BeamGroupTestSample : public BeamGroupTest {
 protected:
-    enum class Input { typed, chosen, accessory };
+    enum class Input { typed, chosen, clicked, accessory };
     // One input of the group dialog: a text typed into an edit, an item
-    // chosen in a combo box, or the button "Accessories..." of a beam and
+    // chosen in a combo box, a radio button clicked, or the button "Accessories..." of a beam and
     // the item chosen in its options dialog (in the combo box offering it).
     struct Step {
         Input input;
@@ -334,7 +334,8 @@ protected:
     static constexpr int kModule[3] = {0, 170, 210}, kLength[3] = {140, 171, 211}, kAirflow[3] = {142, 173, 213},
                          kWater[3] = {148, 179, 219};
     static constexpr int kChoices[3][4] = {{141, 147, 149, 150}, {172, 178, 180, 181}, {212, 218, 220, 221}};
-    static constexpr int kGroupInputs[5] = {114, 115, 122, 123, 124};
+    static constexpr int kGroupInputs[7] = {114, 115, 116, 117, 122, 123, 124};
+    static constexpr int kFirstMode = 110;  // the design mode's radio buttons
     static constexpr int kTotalAirflow = 115, kStatus = 168;
 
     void SetUp() override
@@ -367,6 +368,9 @@ protected:
     static Shown shown(HWND dialog)
     {
         Shown s;
+        for (int id = kFirstMode; id < kFirstMode + 3; ++id)
+            if (IsDlgButtonChecked(dialog, id) == BST_CHECKED)
+                s.fields.emplace_back(id, text(dialog, id));
         for (int id : kGroupInputs)
             s.fields.emplace_back(id, text(dialog, id));
         for (int b = 0; b < 3; ++b) {
@@ -415,6 +419,11 @@ protected:
                     SetDlgItemTextW(dialog, step.id, step.text);
                 } else if (step.input == Input::chosen) {
                     choose(dialog, step.id, step.text);
+                } else if (step.input == Input::clicked) {
+                    for (int id = kFirstMode; id < kFirstMode + 3; ++id)
+                        CheckDlgButton(dialog, id, id == step.id ? BST_CHECKED : BST_UNCHECKED);
+                    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(step.id, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, step.id)));
                 } else {
                     accessory = &step;
                     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(step.id, BN_CLICKED),
@@ -525,6 +534,9 @@ TEST_F(BeamGroupTestSample, EachAcceptedChangeIsWhatTheRowsHoldAndTheDialogShows
         {"the group's room, supply air and inlet water, BEAM 2's velocity controls",
          {{Input::typed, 114, L"25.0"}, {Input::typed, 122, L"17.0"}, {Input::typed, 123, L"15.0"},
           {Input::chosen, 180, L"MID"}, {Input::chosen, 181, L"MAX"}},
+         {"JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+        {"the static chamber pressure given", {{Input::clicked, 112}, {Input::typed, 117, L"80"}},
          {"JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
          {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
         {"INFIL 1 on before BEAM 1", {{Input::chosen, 130, L"On"}},
