@@ -111,11 +111,13 @@ int grp_beam_group_to_block(ombr_methoddatatype* block, int32_t posIndex, int32_
     int beams = 0;
     bool lastCoupling = false, changed = false, incomplete = false;
     for (int16_t number = 1; number <= OMBR_BEAM_ROWS && !incomplete; ++number) {
-        if (number == 2 && beams == 0) {
+        const int32_t r = d::find_member(rows, count, number, &kind);
+        // The group editor may put a coupling part before the first beam,
+        // so the first beam may be number 2, but not a later one.
+        if (number == 2 && beams == 0 && (r < 0 || kind != GRP_BEAM)) {
             incomplete = true;
             break;
         }
-        const int32_t r = d::find_member(rows, count, number, &kind);
         if (r < 0)
             continue;
         const bool coupling = kind == GRP_COUPLING;

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "app_settings.h"
 #include "grp_glue.h"
 #include "mlib_host.h"
+#include "ord_file.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_row.h"
@@ -96,7 +99,10 @@ TEST_F(BeamGroupTest, IncompleteGroupsAreRefusedAndChangedModulesReported)
     };
     const Case cases[] = {
         {{{"JEN/A-125-2400", beam(1)}, {"WIZ/Q-200", "BNB=2"}, {"WIZ/Q-200", "BNB=3"}}, -1, L"Beam module(s) is missing"},
-        {{{"WIZ/Q-200", "BNB=1"}, {"JEN/A-125-2400", beam(2)}}, -1, L"Beam module(s) is missing"},
+        // A coupling part before the first beam, as the group editor's
+        // INFIL 1 writes it, is a group; a first beam after number 2 is not.
+        {{{"WIZ/Q-200", "BNB=1"}, {"JEN/A-125-2400", beam(2)}}, 0, nullptr},
+        {{{"WIZ/Q-200", "BNB=1"}, {"JEN/A-125-2400", beam(3)}}, -1, L"Beam module(s) is missing"},
         // Beams that carry only their numbers, first or later in the group:
         // no module can be made of them, and the command says so.
         {{{"JEN/A-125-2400", "BNB=1"}, {"WIZ/Q-200", "BNB=2"}, {"JEN/A-125-1800", "BNB=3"}}, -1,
@@ -290,6 +296,273 @@ TEST_F(BeamGroupTest, ModulesTheEditorAddedAreWrittenBackWithTheirNumbers)
     auto again = std::make_unique<ombr_methoddatatype>();
     ASSERT_EQ(grp_beam_group_to_block(again.get(), 0, 0), 0);
     EXPECT_EQ(+again->nmodulerows, 3);
+}
+
+// The sample quotation's beam group (P3.1 to P3.3: JEN 2400, its coupling,
+// JEN 1800) edited in the design module's group dialog, as "Edit beam
+// group..." opens it, one change after another on the same quotation: each
+// accepted change is what the position's rows hold (their number, codes
+// with the beams' lengths and duct size, airflows and water flows), what
+// the dialog shows when it opens again, and both again after the quotation
+// is saved and read back.
+class BeamGroupTestSample : public BeamGroupTest {
+protected:
+    enum class Input { typed, chosen, clicked, accessory };
+    // One input of the group dialog: a text typed into an edit, an item
+    // chosen in a combo box, a radio button clicked, or the button "Accessories..." of a beam and
+    // the item chosen in its options dialog (in the combo box offering it).
+    struct Step {
+        Input input;
+        int id;
+        const wchar_t* text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<const char*> codes;  // the position's rows after OK
+        std::vector<const char*> options;  // and their code extensions (the beams' options)
+    };
+    // What the dialog shows of the group: per beam (1 to 3) whether it is
+    // on, its length, airflow and water flow; the group's inputs (room,
+    // total airflow, supply air, inlet water, heating pipe) and each beam's
+    // choices (nozzles, water connection, velocity controls) as shown.
+    struct Shown {
+        bool on[3] = {};
+        std::wstring length[3], airflow[3], water[3];
+        std::vector<std::pair<int, std::wstring>> fields;
+    };
+    static constexpr int kModule[3] = {0, 170, 210}, kLength[3] = {140, 171, 211}, kAirflow[3] = {142, 173, 213},
+                         kWater[3] = {148, 179, 219};
+    static constexpr int kChoices[3][4] = {{141, 147, 149, 150}, {172, 178, 180, 181}, {212, 218, 220, 221}};
+    static constexpr int kGroupInputs[7] = {114, 115, 116, 117, 122, 123, 124};
+    static constexpr int kFirstMode = 110;  // the design mode's radio buttons
+    static constexpr int kTotalAirflow = 115, kStatus = 168;
+
+    void SetUp() override
+    {
+        BeamGroupTest::SetUp();
+        const std::string data = pseltest::narrow(tavtest::binPath()) + "\\data\\";
+        tavtest::ModalUiHarness harness;
+        ASSERT_EQ(ord_read(wnd_, ord_document(), (data + "SAMPLE.TAV").c_str()), 0)
+            << (harness.seen().empty() ? "" : pseltest::narrow(harness.seen()[0].text));
+        ASSERT_TRUE(harness.seen().empty()) << pseltest::narrow(harness.seen()[0].text);
+        ASSERT_EQ(ord_pos_select(ord_document(), 2), 0);
+    }
+    static std::wstring text(HWND dialog, int id)
+    {
+        wchar_t buffer[200] = L"";
+        GetWindowTextW(GetDlgItem(dialog, id), buffer, 200);
+        return buffer;
+    }
+    static void recalculate(HWND dialog) { SendMessageW(dialog, WM_TIMER, 10, 0); }
+    static void choose(HWND dialog, int id, const wchar_t* item)
+    {
+        HWND combo = GetDlgItem(dialog, id);
+        LRESULT at = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+        if (at < 0)
+            at = SendMessageW(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+        ASSERT_GE(at, 0) << id << " offers " << pseltest::narrow(item);
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    }
+    static Shown shown(HWND dialog)
+    {
+        Shown s;
+        for (int id = kFirstMode; id < kFirstMode + 3; ++id)
+            if (IsDlgButtonChecked(dialog, id) == BST_CHECKED)
+                s.fields.emplace_back(id, text(dialog, id));
+        for (int id : kGroupInputs)
+            s.fields.emplace_back(id, text(dialog, id));
+        for (int b = 0; b < 3; ++b) {
+            s.on[b] = b == 0 || SendDlgItemMessageW(dialog, kModule[b], CB_GETCURSEL, 0, 0) == 1;
+            s.length[b] = text(dialog, kLength[b]);
+            s.airflow[b] = text(dialog, kAirflow[b]);
+            s.water[b] = text(dialog, kWater[b]);
+            for (int id : kChoices[b])
+                if (s.on[b])
+                    s.fields.emplace_back(id, text(dialog, id));
+        }
+        return s;
+    }
+    // "Edit beam group..." of the position's first row: the dialog's steps
+    // (in a step's accessories dialog, its combo box whose items hold the
+    // value), then what it shows; OK or Cancel. The editor's result.
+    int edit(const std::vector<Step>& steps, bool ok, Shown* seen)
+    {
+        std::vector<int> answers(8, tavtest::ModalUiHarness::kWatchOnly);
+        tavtest::ModalUiHarness harness(answers);
+        const Step* accessory = nullptr;
+        int dialogs = 0;
+        harness.setOnShow([&](HWND dialog) {
+            if (GetDlgItem(dialog, kTotalAirflow) == nullptr && GetDlgItem(dialog, 250) == nullptr) {
+                ADD_FAILURE() << "a message: " << pseltest::narrow(text(dialog, 0xFFFF));
+                SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            if (++dialogs > 1) {
+                // A beam's options: the parameter's combo box that offers the value.
+                for (int id = 201; id <= 210 && accessory; ++id) {
+                    HWND combo = GetDlgItem(dialog, id);
+                    if (SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(accessory->text)) >= 0) {
+                        choose(dialog, id, accessory->text);
+                        accessory = nullptr;
+                    }
+                }
+                EXPECT_EQ(accessory, nullptr) << "no parameter offers the value";
+                SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            recalculate(dialog);
+            for (const Step& step : steps) {
+                if (step.input == Input::typed) {
+                    SetDlgItemTextW(dialog, step.id, step.text);
+                } else if (step.input == Input::chosen) {
+                    choose(dialog, step.id, step.text);
+                } else if (step.input == Input::clicked) {
+                    for (int id = kFirstMode; id < kFirstMode + 3; ++id)
+                        CheckDlgButton(dialog, id, id == step.id ? BST_CHECKED : BST_UNCHECKED);
+                    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(step.id, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, step.id)));
+                } else {
+                    accessory = &step;
+                    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(step.id, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, step.id)));
+                }
+                recalculate(dialog);
+            }
+            EXPECT_EQ(text(dialog, kStatus), L"*OK*") << pseltest::narrow(text(dialog, kStatus));
+            *seen = shown(dialog);
+            SendMessageW(dialog, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+            if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+                ADD_FAILURE() << "OK refused: " << pseltest::narrow(text(dialog, kStatus));
+                SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        const int result = grp_beam_group_edit(wnd_, 0);
+        EXPECT_GE(dialogs, 1) << "the group dialog opens";
+        return result;
+    }
+    // A value of a row's design text, or empty.
+    static std::string item(const ord_rowtype& row, const char* key)
+    {
+        const std::string text = row.partext ? row.partext : "", tag = key + std::string("=");
+        for (size_t at = 0; (at = text.find(tag, at)) != std::string::npos; at += tag.size())
+            if (at == 0 || text[at - 1] == '|')
+                return text.substr(at + tag.size(), text.find('|', at) - at - tag.size());
+        return "";
+    }
+    // A shown number and a stored one agree to the shown decimals.
+    static ::testing::AssertionResult agree(const std::wstring& shown, const std::string& stored)
+    {
+        const double a = std::wcstod(shown.c_str(), nullptr), b = std::strtod(stored.c_str(), nullptr);
+        const size_t point = shown.find(L'.');
+        const double half = 0.5 * std::pow(10.0, point == std::wstring::npos ? 0.0 : -double(shown.size() - point - 1));
+        if (!stored.empty() && std::fabs(a - b) <= half + 1e-6)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "shown " << pseltest::narrow(shown) << ", stored " << stored;
+    }
+    // The position's rows hold the codes and what the dialog showed.
+    static void expectRows(const Case& c, const Shown& s)
+    {
+        ord_positiontype& pos = ord_document()->cur;
+        ASSERT_EQ(static_cast<size_t>(pos.rows.count), c.codes.size() + 3) << "the group and three other rows";
+        const ord_rowtype* rows = ord_pos_rows(&pos);
+        int beam = 0;
+        for (size_t r = 0; r < c.codes.size(); ++r) {
+            SCOPED_TRACE(testing::Message() << "row " << r + 1);
+            EXPECT_STREQ(rows[r].code[0], c.codes[r]);
+            EXPECT_STREQ(rows[r].code[1], c.options[r]);
+            EXPECT_EQ(grp_row_beam_number(&rows[r], nullptr), static_cast<int>(r + 1));
+            if (std::strncmp(rows[r].code[0], "WIZ", 3) == 0)
+                continue;
+            ASSERT_LT(beam, 3);
+            while (beam < 3 && !s.on[beam])
+                ++beam;
+            ASSERT_LT(beam, 3) << "more beams than the dialog shows";
+            const std::string code = rows[r].code[0];
+            EXPECT_EQ(code.substr(code.rfind('-') + 1), pseltest::narrow(s.length[beam])) << "the length";
+            EXPECT_EQ(item(rows[r], "BLB"), pseltest::narrow(s.length[beam]));
+            EXPECT_TRUE(agree(s.airflow[beam], item(rows[r], "BQ1"))) << "the airflow of beam " << beam + 1;
+            EXPECT_TRUE(agree(s.water[beam], item(rows[r], "BQ2"))) << "the water flow of beam " << beam + 1;
+            ++beam;
+        }
+        while (beam < 3 && !s.on[beam])
+            ++beam;
+        EXPECT_EQ(beam, 3) << "a beam the dialog shows has no row";
+    }
+    static void expectSame(const Shown& before, const Shown& after)
+    {
+        for (size_t i = 0; i < before.fields.size() && i < after.fields.size(); ++i)
+            EXPECT_EQ(pseltest::narrow(after.fields[i].second), pseltest::narrow(before.fields[i].second))
+                << "control " << before.fields[i].first;
+        EXPECT_EQ(after.fields.size(), before.fields.size());
+        for (int b = 0; b < 3; ++b) {
+            SCOPED_TRACE(testing::Message() << "BEAM " << b + 1);
+            EXPECT_EQ(after.on[b], before.on[b]);
+            if (!before.on[b])
+                continue;
+            EXPECT_EQ(after.length[b], before.length[b]);
+            EXPECT_EQ(after.airflow[b], before.airflow[b]);
+            EXPECT_EQ(after.water[b], before.water[b]);
+        }
+    }
+};
+
+TEST_F(BeamGroupTestSample, EachAcceptedChangeIsWhatTheRowsHoldAndTheDialogShowsAgainAfterSaving)
+{
+    const Case cases[] = {
+        {"BEAM 3 on at 1800 mm with the group's airflow and water",
+         {{Input::chosen, 210, L"On"}, {Input::chosen, 211, L"1800"}, {Input::typed, kTotalAirflow, L"70"},
+          {Input::typed, 219, L"0.150"}},
+         {"JEN/A-125-2400", "WIZ/Q-200", "JEN/A-125-1800", "WIZ/Q-200", "JEN/A-125-1800"},
+         {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+        {"BEAM 2 at 2400 mm, another airflow and BEAM 1's water",
+         {{Input::chosen, 171, L"2400"}, {Input::typed, kTotalAirflow, L"80"}, {Input::typed, 148, L"0.080"}},
+         {"JEN/A-125-2400", "WIZ/Q-200", "JEN/A-125-2400", "WIZ/Q-200", "JEN/A-125-1800"},
+         {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+        {"BEAM 3 with a damper in its options",
+         {{Input::accessory, 227, L"With damper"}},
+         {"JEN/A-125-2400", "WIZ/Q-200", "JEN/A-125-2400", "WIZ/Q-200", "JEN/A-125-1800"},
+         {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N", "", "FD=Y,TC=C,AQ=N"}},
+        {"BEAM 3 off again", {{Input::chosen, 210, L"Off"}, {Input::typed, kTotalAirflow, L"50"}},
+         {"JEN/A-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+        {"BEAM 1's nozzles B", {{Input::chosen, 141, L"B"}},
+         {"JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+        {"the group's room, supply air and inlet water, BEAM 2's velocity controls",
+         {{Input::typed, 114, L"25.0"}, {Input::typed, 122, L"17.0"}, {Input::typed, 123, L"15.0"},
+          {Input::chosen, 180, L"MID"}, {Input::chosen, 181, L"MAX"}},
+         {"JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+        {"the static chamber pressure given", {{Input::clicked, 112}, {Input::typed, 117, L"80"}},
+         {"JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+        {"INFIL 1 on before BEAM 1", {{Input::chosen, 130, L"On"}},
+         {"WIZ/Q-200", "JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"", "FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+    };
+    tavtest::TempDir dir;
+    const std::string file = pseltest::narrow(dir.file(L"GROUP.TAV"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shown accepted, again, reopened;
+        ASSERT_EQ(edit(c.steps, true, &accepted), 0);
+        ASSERT_NO_FATAL_FAILURE(expectRows(c, accepted));
+        ASSERT_EQ(edit({}, false, &again), 999);
+        expectSame(accepted, again);
+        ASSERT_EQ(ord_save(wnd_, ord_document(), file.c_str()), 0);
+        {
+            tavtest::ModalUiHarness harness;
+            ASSERT_EQ(ord_read(wnd_, ord_document(), file.c_str()), 0);
+            EXPECT_TRUE(harness.seen().empty()) << pseltest::narrow(harness.seen()[0].text);
+        }
+        ASSERT_EQ(ord_pos_select(ord_document(), 2), 0);
+        ASSERT_NO_FATAL_FAILURE(expectRows(c, accepted));
+        ASSERT_EQ(edit({}, false, &reopened), 999);
+        expectSame(accepted, reopened);
+    }
 }
 
 // The group editor of the design module (a stand-in answering

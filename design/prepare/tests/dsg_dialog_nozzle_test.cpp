@@ -1,0 +1,74 @@
+// The nozzle-chamber beam's dialog on the sample QIK: its position tabs
+// (Min, Normal, Boost) with the beam's boost on and off. A beam ordered
+// without boost (BO=N) never runs its boost position, so that tab shows no
+// figures and says the boost state, while Min and Normal are designed as
+// with boost on.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "dialogs/dsgdlg_fields.h"
+#include "dialogs/tests/dsgdlg_driver.h"
+#include "prepare/tests/dsg_dialog_fixture.h"
+
+namespace {
+
+using dsgdlgtest::DialogDriver;
+using dsgpreptest::narrowText;
+
+constexpr int kPositionTab = 324;
+
+class DsgDialogNozzle : public dsgpreptest::DesignDialogTest {
+protected:
+    static void showPosition(const DialogDriver& d, int position)
+    {
+        HWND tab = GetDlgItem(d.dlg(), kPositionTab);
+        TabCtrl_SetCurSel(tab, position);
+        NMHDR header{tab, static_cast<UINT_PTR>(kPositionTab), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(d.dlg(), WM_NOTIFY, static_cast<WPARAM>(kPositionTab), reinterpret_cast<LPARAM>(&header));
+    }
+    static bool isNumber(const std::wstring& text) { return text.find_first_of(L"0123456789") != std::wstring::npos; }
+};
+
+} // namespace
+
+TEST_F(DsgDialogNozzle, TheBoostPositionOfABeamWithoutBoostShowsNoFigures)
+{
+    // The airflow of the position 151, the total power 158, the sound 165,
+    // the total pressure drop 189 and the boost chamber's pressure 180.
+    const int figures[] = {151, 158, 165, 189, 180};
+    struct Case {
+        const char* what;
+        const char* params;
+        bool boost;
+    };
+    const Case cases[] = {{"boost on", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=Y", true},
+                          {"boost off", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto block = pageBlock(118, "QIK/A-2400", c.params);
+        withDialog(block.get(), [&](DialogDriver& d) {
+            d.check(120);
+            d.set(DSGDLG_AIRFLOW_ID, L"30");
+            updateResults(d);
+            const std::wstring normal = d.text(151);
+            EXPECT_TRUE(isNumber(normal)) << "the Normal position is designed: " << narrowText(normal);
+            showPosition(d, 2);
+            for (int id : figures)
+                EXPECT_EQ(isNumber(d.text(id)), c.boost) << id << ": " << narrowText(d.text(id));
+            const std::wstring status = d.status();
+            const bool told = status.find(L"Boost state:") != std::wstring::npos && status.find(L"OFF") != std::wstring::npos;
+            EXPECT_EQ(told, !c.boost) << narrowText(status);
+            d.click(203);
+            EXPECT_EQ(isNumber(d.text(165)), c.boost) << "Update results keeps the tab's figures";
+            showPosition(d, 1);
+            EXPECT_EQ(d.text(151), normal) << "the Normal position again";
+            EXPECT_EQ(d.status().find(L"Boost state"), std::wstring::npos) << narrowText(d.status());
+            accept(d);
+        });
+    }
+}
