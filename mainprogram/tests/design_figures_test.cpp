@@ -44,6 +44,9 @@
 #include "ord_file.h"
 #include "ord_list.h"
 #include "ord_row.h"
+#include "gwarray.h"
+#include "product/qpcp_record.h"
+#include "psel_catalog.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
 #include "psel_product.h"
@@ -385,6 +388,8 @@ struct Views {
     std::map<std::wstring, std::wstring> engineer;
     std::vector<std::wstring> beamlist;  // the beam's first line's cells
     std::vector<int> beamlistTypes;      // the column type of each cell
+    bool refused = false;                // the dialog kept itself open on OK
+    bool retried = false;                // the middle of the range it named typed
 };
 
 std::vector<std::wstring> splitTabs(const std::string& line)
@@ -631,7 +636,7 @@ protected:
     // The product's method of the number on its page: a click on the
     // product's methods side tab (its pop-up of methods closed as a user
     // who chooses none closes it), then the method.
-    int showMethod(int16_t number)
+    void showMethods()
     {
         for (int16_t tab = 0; tab < app_tab_state().nsidetabs; ++tab)
             if (psel_product().tabs[tab].kind == PSEL_TAB_METHODS) {
@@ -641,6 +646,10 @@ protected:
                 KillTimer(nullptr, timer);
                 break;
             }
+    }
+    int showMethod(int16_t number)
+    {
+        showMethods();
         const mlib_methodlisttype& methods = psel_product().methods;
         for (int i = 0; i < methods.count; ++i)
             if (methods.entries[i].number == number) {
@@ -654,13 +663,25 @@ protected:
     // The design dialog of the page: the script's field typed, "Update
     // results", the fields read, OK (type false: read as it opens,
     // cancelled).
-    void design(const Case* c, Views& v)
+    void design(const Case* c, Views& v, bool mayRefuse = false)
     {
         tavtest::ModalUiHarness harness;
         int dialogs = 0;
         harness.setOnShow([&](HWND dialog) {
             if (dialogs++ > 0)
                 return;
+            if (!GetDlgItem(dialog, kStatus)) {
+                // A message instead of the design dialog.
+                for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+                    wchar_t text[400] = L"";
+                    if (GetDlgCtrlID(item) == 0xFFFF && GetWindowTextW(item, text, 400) > 0)
+                        v.dialogStatus += text;
+                }
+                v.refused = true;
+                if (!mayRefuse)
+                    ADD_FAILURE() << "no design dialog: " << narrow(v.dialogStatus);
+                return;
+            }
             auto click = [&](int id) {
                 SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
@@ -670,19 +691,53 @@ protected:
                     SendDlgItemMessageW(dialog, c->choose, BM_SETCHECK, BST_CHECKED, 0);
                     click(c->choose);
                 }
-                if (c->field)
+                if (c->field && c->typed) {
                     SetDlgItemTextW(dialog, c->field, c->typed);
+                } else if (c->field) {
+                    // No text given: a quarter more than the field shows.
+                    wchar_t shown[64] = L"";
+                    GetDlgItemTextW(dialog, c->field, shown, 64);
+                    const double value = std::wcstod(shown, nullptr);
+                    if (value > 0.0)
+                        SetDlgItemTextW(dialog, c->field, std::to_wstring(std::lround(value * 1.25)).c_str());
+                }
                 click(kUpdateResults);
             }
-            for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
-                wchar_t text[400] = L"";
-                GetWindowTextW(item, text, 400);
-                v.dialog[GetDlgCtrlID(item)] = text;
-            }
-            v.dialogStatus = v.dialog[kStatus];
+            auto readFields = [&] {
+                for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+                    wchar_t text[400] = L"";
+                    GetWindowTextW(item, text, 400);
+                    v.dialog[GetDlgCtrlID(item)] = text;
+                }
+                v.dialogStatus = v.dialog[kStatus];
+            };
+            readFields();
             click(c ? IDOK : IDCANCEL);
+            // A typed value the dialog refuses with the range it takes:
+            // the middle of that range typed instead.
+            if (c && c->field && IsWindow(dialog) && IsWindowVisible(dialog)) {
+                wchar_t said[400] = L"";
+                GetDlgItemTextW(dialog, kStatus, said, 400);
+                const std::wstring status = said;
+                const size_t dots = status.find(L" ... ");
+                const size_t colon = status.rfind(L':', dots);
+                if (dots != std::wstring::npos && colon != std::wstring::npos) {
+                    const double low = std::wcstod(status.c_str() + colon + 1, nullptr);
+                    const double high = std::wcstod(status.c_str() + dots + 5, nullptr);
+                    SetDlgItemTextW(dialog, c->field, std::to_wstring(std::lround((low + high) / 2)).c_str());
+                    v.retried = true;
+                    click(kUpdateResults);
+                    readFields();
+                    click(IDOK);
+                }
+            }
             if (IsWindow(dialog) && IsWindowVisible(dialog)) {
-                ADD_FAILURE() << "OK refused: " << narrow(v.dialogStatus);
+                wchar_t said[400] = L"";
+                GetDlgItemTextW(dialog, kStatus, said, 400);
+                v.dialogStatus = said;
+                v.refused = true;
+                if (!mayRefuse)
+                    ADD_FAILURE() << "OK refused: " << narrow(v.dialogStatus);
                 click(IDCANCEL);
             }
         });
@@ -834,8 +889,9 @@ protected:
         else
             ADD_FAILURE() << "the beam list is too short:\n" << text;
     }
-    // Every view of row r of the current position.
-    void readViews(int32_t r, int16_t methodNumber, int engineer, bool beam, Views& v)
+    // Every view of row r of the current position (without document: all
+    // but the technical document's).
+    void readViews(int32_t r, int16_t methodNumber, int engineer, bool beam, Views& v, bool document = true)
     {
         ord_rowtype row;
         ord_row_init(&row);
@@ -850,7 +906,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(showRow(r));
         const int method = showMethod(methodNumber);
         v.page = pageTexts(method);
-        v.document = documentTexts(method);
+        if (document)
+            v.document = documentTexts(method);
         if (engineer >= 0)
             v.engineer = engineerCells(engineer, identity);
     }
@@ -979,4 +1036,306 @@ TEST_F(DesignFiguresTest, EveryDesignedSampleRowShowsTheSameFiguresInEveryView)
     EXPECT_EQ(designs, 5) << "the beam, the diffuser, the damper and the open office's two beams";
 }
 
+
+// The sweep over the whole catalogue, in one main window: every product of
+// the catalogue's list added as it first comes and once more with other
+// choices (the last value of its first drop-down that offers more than one,
+// its first plenum or control in another size, another option and its first
+// accessory), each row holding the code chosen; each design method of its
+// page run on the first row as the dialog opens and on the second with a
+// value typed, each updated to the project, its figures held to the row's
+// where the tables above give the family's; then the quotation saved and
+// opened again without a word, every row as it was.
+class WholeCatalogueTest : public DesignFiguresTest {
+protected:
+    // What a row was made of, to hold the reopened file to.
+    struct Made {
+        std::string what;
+        int32_t id = 0;
+        std::string code[4];
+        std::string sub;  // the linked plenum's or control's code, "" none
+        std::string partext;
+    };
+    static std::string productsOfTheCatalogue();
+    // Row r of the current position.
+    static const ord_rowtype& row(int32_t r) { return ord_pos_rows(&doc()->cur)[r]; }
+    static int32_t rows() { return doc()->cur.rows.count; }
+    // The code of the row linked to row r as its plenum or control.
+    static std::string subCode(const ord_rowtype& main)
+    {
+        for (int32_t r = 0; r < rows(); ++r)
+            if (main.nsub > 0 && row(r).id == main.sub[0])
+                return row(r).code[0];
+        return "";
+    }
+    // The row "Add to project" made of the panel's configuration: its
+    // index, -1 when none came. The row carries the configuration's code
+    // and accessories, and its plenum or control row the sub-product's.
+    int32_t add(const std::string& what)
+    {
+        const int32_t before = rows();
+        const auto chosen = std::make_unique<ord_rowtype>(), chosenSub = std::make_unique<ord_rowtype>();
+        psel_row_set_codes(chosen.get(), &psel_config_state().config);
+        psel_row_set_codes(chosenSub.get(), &psel_config_state().sub);
+        const std::string subId = psel_config_state().sub.product.productid;
+        tavtest::ModalUiHarness harness({IDOK});
+        SendMessageW(GetDlgItem(wnd_, PSEL_ADD_ID), BM_CLICK, 0, 0);
+        pumpUntil([] { return false; }, 10);
+        for (const tavtest::ModalSeen& box : harness.seen())
+            ADD_FAILURE() << what << ": Add to project asked \"" << narrow(box.caption) << ": " << narrow(box.text)
+                          << "\"";
+        if (rows() == before) {
+            ADD_FAILURE() << what << ": no row added";
+            return -1;
+        }
+        int32_t added = before;
+        for (int32_t r = before; r < rows(); ++r)
+            if (row(r).parent == 0)
+                added = r;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_STREQ(row(added).code[i], chosen->code[i]) << what << ": code part " << i;
+        if (!subId.empty()) {
+            const std::string sub = subCode(row(added));
+            EXPECT_EQ(sub.rfind(subId, 0), 0u) << what << ": the plenum or control row " << sub;
+            for (int32_t r = before; r < rows(); ++r)
+                if (row(added).nsub > 0 && row(r).id == row(added).sub[0])
+                    for (int i = 1; i < 4; ++i)
+                        EXPECT_STREQ(row(r).code[i], chosenSub->code[i]) << what << ": " << sub << " code part " << i;
+        }
+        return added;
+    }
+    // Other choices than the first: the last value of the first drop-down
+    // with more than one, the first plenum or control the panel offers and
+    // the first accessory its dialog offers. What was chosen, in words.
+    std::string otherChoices();
+    // Row r's method designed in its dialog, typed (or as it opens), then
+    // "Update to project...": the dialog's fields and status into v, and
+    // the method's index in the product's list (-1 when it was not shown).
+    int designRow(int32_t r, int16_t method, const Case* typed, Views& v);
+};
+
+// In a dialog of drop-downs first..first+count-1: the last value of the
+// first enabled one that offers more than one, and its change told; what
+// was chosen, in words ("" none).
+std::string chooseLastValue(HWND dialog, int first, int count, const char* what)
+{
+    for (int id = first; id < first + count; ++id) {
+        HWND combo = GetDlgItem(dialog, id);
+        if (!combo || !IsWindowVisible(combo) || !IsWindowEnabled(combo))
+            continue;
+        const LRESULT values = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        if (values < 2 || SendMessageW(combo, CB_GETCURSEL, 0, 0) == values - 1)
+            continue;
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(values - 1), 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        return std::string(" ") + what + " " + std::to_string(id - first + 1) + " value " + std::to_string(values);
+    }
+    return "";
+}
+
+// In the accessories dialog: another option and the first accessory not
+// chosen yet.
+std::string chooseOptions(HWND dialog)
+{
+    std::string chosen = chooseLastValue(dialog, 201, 10, "option");
+    HWND list = GetDlgItem(dialog, 250);
+    const LRESULT count = list ? SendMessageW(list, LB_GETCOUNT, 0, 0) : 0;
+    for (LRESULT i = 0; i < count; ++i)
+        if (!SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(i), 0)) {
+            SendMessageW(list, LB_SETSEL, TRUE, i);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(250, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            return chosen + " accessory " + std::to_string(i + 1);
+        }
+    return chosen;
+}
+
+std::string WholeCatalogueTest::otherChoices()
+{
+    std::string chosen;
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        chosen += chooseLastValue(wnd_, PSEL_PARAM_COMBO_ID, PSEL_PANEL_PARAMS, "drop-down");
+    }
+    // The first plenum or control offered, of another size, with other
+    // options of its own.
+    HWND subButton = GetDlgItem(wnd_, PSEL_SUBPRODUCT_ID);
+    if (subButton && IsWindowEnabled(subButton)) {
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        int dialogs = 0;
+        harness.setOnShow([&](HWND dialog) {
+            if (dialogs++ == 1) {
+                chosen += chooseOptions(dialog);
+                return;
+            }
+            if (dialogs > 1)
+                return;
+            HWND combo = GetDlgItem(dialog, 101);
+            SendMessageW(combo, CB_SETCURSEL, 1, 0);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(101, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            chosen += chooseLastValue(dialog, 201, 4, "its drop-down");
+            HWND options = GetDlgItem(dialog, 210);
+            if (options && IsWindowEnabled(options))
+                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(210, BN_CLICKED), reinterpret_cast<LPARAM>(options));
+        });
+        SendMessageW(subButton, BM_CLICK, 0, 0);
+        chosen += std::string(" sub-product ") + psel_config_state().sub.product.productid;
+    }
+    HWND accButton = GetDlgItem(wnd_, PSEL_ACCESSORIES_ID);
+    if (accButton && IsWindowEnabled(accButton)) {
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dialog) { chosen += chooseOptions(dialog); });
+        SendMessageW(accButton, BM_CLICK, 0, 0);
+    }
+    pumpUntil([] { return false; }, 10);
+    return chosen;
+}
+
+int WholeCatalogueTest::designRow(int32_t r, int16_t method, const Case* typed, Views& v)
+{
+    showRow(r);
+    if (HasFatalFailure())
+        return -1;
+    const int shown = showMethod(method);
+    if (shown < 0)
+        return -1;
+    // As it opens, an airflow device has no airflow yet: OK may be refused
+    // with the range it needs; a method without data for the configuration
+    // says so instead of opening its dialog.
+    design(typed, v, true);
+    if (v.refused)
+        return shown;
+    tavtest::ModalUiHarness harness({IDOK});
+    SendMessageW(GetDlgItem(wnd_, PSEL_UPDATE_ID), BM_CLICK, 0, 0);
+    pumpUntil([] { return false; }, 10);
+    return shown;
+}
+
+// The ids of the catalogue's products, joined by " ".
+std::string WholeCatalogueTest::productsOfTheCatalogue()
+{
+    std::string ids;
+    const gwarray& list = psel_catalog().products;
+    auto product = std::make_unique<qpcptype>();
+    for (int32_t i = 0; i < list.count; ++i)
+        if (gwarray_get(&list, i, product.get()) == 0)
+            ids += std::string(ids.empty() ? "" : " ") + product->productid;
+    return ids;
+}
+
+TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
+{
+    ord_new(doc());
+    std::istringstream ids(productsOfTheCatalogue());
+    std::vector<Made> made;
+    int products = 0;
+    for (std::string id; ids >> id;) {
+        ++products;
+        SCOPED_TRACE(id);
+        show(id.c_str());
+        if (HasFatalFailure())
+            return;
+        const int32_t first = add(id + " as it first comes");
+        show(id.c_str());
+        const std::string other = otherChoices();
+        const int32_t second = add(id + other);
+        std::printf("%s:%s\n", id.c_str(), other.c_str());
+        if (first < 0 || second < 0)
+            continue;
+        showMethods();
+        const mlib_methodlisttype methods = psel_product().methods;
+        for (int m = 0; m < methods.count; ++m) {
+            const int16_t method = methods.entries[m].number;
+            if (std::wcsncmp(methods.entries[m].title, L"Design", 6) != 0)
+                continue;
+            // The family's figures where the tables above name the product
+            // and method.
+            const Case* known = nullptr;
+            for (const Case& c : kWaterDesigns)
+                known = c.method == method && id == c.product ? &c : known;
+            for (const Case& c : kAirDesigns)
+                known = c.method == method && id == c.product ? &c : known;
+            const Case opened{"as the dialog opens", "", method, 0, 0, nullptr, -1, false, nullptr};
+            const Case typed{"typed", "", method, known ? known->choose : 0, known ? known->field : 101,
+                             known ? known->typed : nullptr, -1, false, nullptr};
+            const struct {
+                int32_t r;
+                const Case* c;
+            } runs[] = {{first, &opened}, {second, &typed}};
+            for (const auto& run : runs) {
+                const std::string what = id + " method " + std::to_string(method) + " " + run.c->what;
+                SCOPED_TRACE(what);
+                Views v;
+                const int shown = designRow(run.r, method, run.c, v);
+                if (HasFatalFailure())
+                    return;
+                if (v.refused) {
+                    // Refused, with the reason: the range a value needs, or
+                    // the method's message.
+                    EXPECT_TRUE(v.dialogStatus.find(L" ... ") != std::wstring::npos ||
+                                (!v.dialog.count(kStatus) && !v.dialogStatus.empty()))
+                        << "refused without saying why: \"" << narrow(v.dialogStatus) << "\"\n"
+                        << describe(v);
+                    EXPECT_FALSE(v.retried) << "the middle of its own range refused: \"" << narrow(v.dialogStatus)
+                                            << "\"";
+                    continue;
+                }
+                v.code = row(run.r).code[0];
+                v.row = designItems(row(run.r).partext);
+                v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
+                // The page as the product view shows it after the update;
+                // the other views are held family by family above.
+                v.page = pageTexts(shown);
+                EXPECT_FALSE(v.row.empty()) << "the row holds no design";
+                const int failures = failuresSoFar();
+                if (known) {
+                    expectFiguresAgree(v, *known->figures, false, false);
+                    expectPowersFollowFlows(v.row, *known->figures);
+                }
+                if (failuresSoFar() > failures)
+                    std::printf("%s, what each view showed:\n%s\n", what.c_str(), describe(v).c_str());
+            }
+        }
+        for (int32_t r : {first, second}) {
+            Made m;
+            m.what = id + (r == first ? " as it first comes" : other);
+            m.id = row(r).id;
+            for (int i = 0; i < 4; ++i)
+                m.code[i] = row(r).code[i];
+            m.sub = subCode(row(r));
+            m.partext = row(r).partext ? row(r).partext : "";
+            made.push_back(m);
+        }
+    }
+    EXPECT_GE(products, 30);
+
+    // Saved and opened again: no word, and every row as it was made.
+    const std::string path = narrow(temp_.file(L"sweep.tav"));
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_EQ(ord_save(wnd_, doc(), path.c_str()), 0);
+    }
+    ord_new(doc());
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_EQ(ord_read(wnd_, doc(), path.c_str()), 0);
+        for (const tavtest::ModalSeen& box : harness.seen())
+            ADD_FAILURE() << "the saved quotation reopens with \"" << narrow(box.caption) << ": " << narrow(box.text)
+                          << "\"";
+    }
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.what);
+        int32_t found = -1;
+        for (int32_t r = 0; r < rows(); ++r)
+            if (row(r).id == m.id)
+                found = r;
+        if (found < 0) {
+            ADD_FAILURE() << "the row is gone";
+            continue;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(row(found).code[i], m.code[i]) << "code part " << i;
+        EXPECT_EQ(subCode(row(found)), m.sub) << "the plenum or control";
+        EXPECT_EQ(row(found).partext ? row(found).partext : "", m.partext) << "the design";
+    }
+}
 } // namespace
