@@ -12,18 +12,18 @@
 
 namespace {
 
-// Reads the item's whole text (empty reads 0) as one number, a decimal one
-// taking a comma for the point: a text longer than a number may be is
-// refused, never read in part. True when it reads and lies
-// within minimum..maximum; otherwise the user is told the range in the
-// message when report is set.
+// Reads the item's whole text as one number, a decimal one taking a comma
+// for the point: a text longer than a number may be is refused, never read
+// in part, and so is an empty one, which holds no value to take. True when
+// it reads and lies within minimum..maximum; otherwise the user is told the
+// range in the message when report is set.
 bool readInRange(HWND dlg, int id, bool decimal, double minimum, double maximum, int report, const char* message,
                  double* value)
 {
     std::string text(static_cast<size_t>(std::max(0, GetWindowTextLengthA(GetDlgItem(dlg, id)))) + 1, '\0');
     gwdlg_get_text(dlg, id, &text[0], static_cast<int>(text.size()));
     *value = 0;
-    const bool read = gwstr_is_blank(text.c_str()) || gwstr_read_number(text.c_str(), decimal ? 1 : 0, value);
+    const bool read = gwstr_read_number(text.c_str(), decimal ? 1 : 0, value) != 0;
     if (read && *value >= minimum && *value <= maximum)
         return true;
     if (report)
@@ -61,7 +61,8 @@ int readAs(HWND dlg, int id, const char* name, T* out, double minimum, double ma
 
 void setNumberText(HWND dlg, int id, const char* text)
 {
-    gwdlg_set_text_limit(dlg, id, text, 16);
+    gwdlg_set_text(dlg, id, text);
+    gwdlg_limit_number(dlg, id);
 }
 
 } // namespace
@@ -80,6 +81,12 @@ void gwdlg_set_text_limit(HWND dlg, int id, const char* text, int n)
 {
     gwdlg_set_text(dlg, id, text);
     SendDlgItemMessageA(dlg, id, EM_LIMITTEXT, static_cast<WPARAM>(n), 0);
+}
+
+void gwdlg_limit_number(HWND dlg, int id)
+{
+    // 0 takes the control's largest limit.
+    SendDlgItemMessageW(dlg, id, EM_LIMITTEXT, 0, 0);
 }
 
 void gwdlg_set_text_limitw(HWND dlg, int id, const wchar_t* text, int n)
@@ -120,7 +127,7 @@ void gwdlg_set_short(HWND dlg, int id, int16_t value, int width)
 {
     char text[48];
     std::snprintf(text, sizeof text, "%*hd", width, value);
-    gwdlg_set_text_limit(dlg, id, text, 4);
+    setNumberText(dlg, id, text);
 }
 
 int gwdlg_get_short(HWND dlg, int id, int16_t* out, int16_t minimum, int16_t maximum, int report)

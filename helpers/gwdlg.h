@@ -19,15 +19,21 @@ void gwdlg_set_textw(HWND dlg, int id, const wchar_t* text);
 // Sets the text, then limits the edit control to n characters.
 void gwdlg_set_text_limit(HWND dlg, int id, const char* text, int n);
 void gwdlg_set_text_limitw(HWND dlg, int id, const wchar_t* text, int n);
+// Lets a number field take any text the user types or pastes, so that its
+// reader sees all of it and refuses what is no number in the field's range,
+// where a limit would have cut it to another number without a word.
+void gwdlg_limit_number(HWND dlg, int id);
 // Reads at most n-1 characters without trailing blanks into out (n bytes);
 // returns the length.
 int gwdlg_get_text(HWND dlg, int id, char* out, int n);
 // Wide form; size is in bytes.
 int gwdlg_get_textw(HWND dlg, int id, wchar_t* out, int size);
 
-// Numbers. The setters right-align the value in the field width. The getters
-// read the item as one number (empty reads 0; a number followed by other
-// characters reads nothing, see gwstr_read_number); a value within
+// Numbers. The setters right-align the value in the field width and leave
+// the field's text unlimited (gwdlg_limit_number). The getters read the
+// item's whole text as one number (an empty item, a number followed by
+// other characters and other spellings read nothing, see
+// gwstr_read_number); a value within
 // minimum..maximum is stored and 0 returned, else -1, and when report is not
 // 0 the user is shown the range, owned by the dialog, and the focus goes to
 // the item. Decimal input accepts a comma for the point. The _named getters

@@ -169,6 +169,50 @@ int gwstr_is_number(const char* text)
     return *p == 0 && digits > 0 ? 1 : 0;
 }
 
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Digits from p on; p is left after them.
+int digitRun(const char*& p, const char* last)
+{
+    int n = 0;
+    for (; p < last && isDigit(*p); ++p)
+        ++n;
+    return n;
+}
+
+// True when first..last is a number as a user writes it: a sign, digits
+// with one point (a comma for it in decimal reading) and, in decimal
+// reading, an exponent. strtod alone would also take "0x10", "inf" and
+// "nan" in their many spellings.
+bool writtenAsNumber(const char* first, const char* last, bool decimal)
+{
+    const char* p = first;
+    if (p < last && (*p == '+' || *p == '-'))
+        ++p;
+    int digits = digitRun(p, last);
+    if (decimal && p < last && (*p == '.' || *p == ',')) {
+        ++p;
+        digits += digitRun(p, last);
+    }
+    if (digits == 0)
+        return false;
+    if (decimal && p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < last && (*p == '+' || *p == '-'))
+            ++p;
+        if (digitRun(p, last) == 0)
+            return false;
+    }
+    return p == last;
+}
+
+} // namespace
+
 int gwstr_read_number(const char* text, int decimal, double* value)
 {
     if (!text)
@@ -181,20 +225,14 @@ int gwstr_read_number(const char* text, int decimal, double* value)
     const char* last = first + std::strlen(first);
     while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
         --last;
-    if (last - first > GWSTR_NUMBER_CHARS)
+    if (last - first > GWSTR_NUMBER_CHARS || !writtenAsNumber(first, last, decimal != 0))
         return 0;
-    std::string copy(text);
-    if (decimal)
-        std::replace(copy.begin(), copy.end(), ',', '.');
-    const char* begin = copy.c_str();
-    char* end = nullptr;
+    std::string copy(first, last);
+    std::replace(copy.begin(), copy.end(), ',', '.');
     errno = 0;
-    const double number = decimal ? std::strtod(begin, &end) : static_cast<double>(std::strtol(begin, &end, 10));
-    if (end == begin || errno == ERANGE || !std::isfinite(number))
-        return 0;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0')
+    const double number =
+        decimal ? std::strtod(copy.c_str(), nullptr) : static_cast<double>(std::strtol(copy.c_str(), nullptr, 10));
+    if (errno == ERANGE || !std::isfinite(number))
         return 0;
     if (value)
         *value = number;

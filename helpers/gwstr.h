@@ -29,12 +29,14 @@ int gwstr_is_blank(const char* text);
 // blanks; else 0 (signs, exponents and inner blanks are not numbers here).
 int gwstr_is_number(const char* text);
 // Reads a number typed by a user: 1 when the text holds one number with
-// nothing but blanks around it, its value in *value (when not null); else 0
-// and *value untouched. Decimal reading takes strtod's forms with a comma
-// for the point ("2,5"); otherwise a whole number in base 10. A number
-// followed by anything ("16.017.0", "7x", "1 2"), an empty text, a number
-// of more than GWSTR_NUMBER_CHARS characters (blanks around it not counted)
-// and an infinite or undefined value read nothing.
+// nothing but blanks (spaces, tabs) around it, its value in *value (when not
+// null); else 0 and *value untouched. Decimal reading takes a sign, digits
+// with one point or comma ("2,5") and an exponent ("2.5E+02"); otherwise a
+// whole number in base 10 with its sign. A number followed by anything
+// ("16.017.0", "7x", "1 2"), other spellings ("0x10", "inf"), control
+// characters, an empty text, a number of more than GWSTR_NUMBER_CHARS
+// characters (blanks around it not counted) and a value beyond the double's
+// range read nothing.
 enum { GWSTR_NUMBER_CHARS = 29 };
 int gwstr_read_number(const char* text, int decimal, double* value);
 // Upper-cases a-z and the Latin-1 letters ä, ö, å in place.

@@ -19,14 +19,10 @@
 
 namespace zorbrowser_web {
 
-// Each answer's head comes within this time of its request.
-constexpr unsigned kFirstByteMs = 10000;
 // The time a page and its pictures have to arrive, together.
 constexpr unsigned kPageFetchMs = 20000;
 // What a page and its pictures may bring, together.
 constexpr size_t kMaxPageTransferBytes = 64u << 20;
-// Redirects one transfer follows.
-constexpr int kMaxRedirects = 5;
 
 // What a page brought from the web, by address: each body, or that it did
 // not come. Kept while the page is shown; what did not come is not asked
@@ -66,7 +62,7 @@ private:
 class WebFileHandler : public wxFileSystemHandler {
 public:
     bool CanOpen(const wxString& location) override;
-    // Null for an answer other than 200 (after at most kMaxRedirects), one
+    // Null for an answer other than 200 (after at most five redirects), one
     // that does not arrive whole by its deadline, one cut short (a body
     // shorter than its stated length, or nothing at all where the answer
     // did not say so), one that was cancelled, and one larger than a page

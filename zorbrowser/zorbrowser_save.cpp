@@ -1,8 +1,10 @@
 // Page saving of the stand-in browser library: a session folder, fetches
-// over WinINet and the session's error lines.
+// over WinINet and the session's error lines. Each fetch runs on a thread of
+// its own, as the control's do, so that a server which never ends its answer
+// holds the caller no longer than the fetch's limits: a file that brings
+// nothing for half a minute, or is not whole in ten, is given up, and one
+// larger than a saved file may be is refused, not cut.
 #include "zorbrowser.h"
-
-#include <wininet.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,24 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "web_transfer.h"
+
 namespace zorbrowser_save_detail {
 
-struct InternetHandle {
-    HINTERNET h = nullptr;
-    explicit InternetHandle(HINTERNET handle) : h(handle) {}
-    ~InternetHandle()
-    {
-        if (h)
-            InternetCloseHandle(h);
-    }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-};
+// A saved file (a page, a model, an attachment) may be this large.
+constexpr size_t kMaxSavedBytes = 64u << 20;
+constexpr const char* kMaxSavedText = "64 MB";
+// A fetch that brings nothing for this long is given up...
+constexpr unsigned kStallMs = 30000;
+// ... and so is one that has not brought everything in this time.
+constexpr unsigned kSaveFileMs = 10 * 60 * 1000;
 
 struct Session {
     bool open = false;
     std::string folder;
-    std::unique_ptr<InternetHandle> inet;
+    std::wstring agent;
     std::vector<std::string> errors;
     std::vector<std::string> styles;  // addresses of linked style sheets, each once
 };
@@ -69,49 +69,79 @@ std::string target_file(const std::string& address, const char* file)
     return session().folder + "\\" + name;
 }
 
+std::wstring widen(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                      static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return wide;
+}
+
+// Waits for the transfer while it makes progress within its times; false,
+// the transfer given up, when it does not.
+bool wait_for(zorbrowser_web::Transfer& transfer)
+{
+    unsigned long long seen = 0, lastProgress = GetTickCount64();
+    while (WaitForSingleObject(transfer.done(), 250) == WAIT_TIMEOUT) {
+        const unsigned long long now = GetTickCount64();
+        if (transfer.received != seen) {
+            seen = transfer.received;
+            lastProgress = now;
+        }
+        const bool stalled = transfer.answered ? now - lastProgress >= kStallMs : now >= transfer.firstByteBy;
+        if (stalled || now >= transfer.deadline) {
+            transfer.stop();
+            return false;
+        }
+    }
+    return true;
+}
+
 // Fetches the address: true with the body on a 200 answer; otherwise an
 // error line is added.
 bool fetch(const std::string& address, std::string& body)
 {
+    namespace web = zorbrowser_web;
     Session& s = session();
-    const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
-                        INTERNET_FLAG_NO_COOKIES;
-    InternetHandle request(InternetOpenUrlA(s.inet->h, address.c_str(), nullptr, 0, flags, 0));
-    if (!request.h) {
+    const auto transfer = std::make_shared<web::Transfer>();
+    transfer->agent = s.agent;
+    transfer->url = widen(address);
+    const unsigned long long now = GetTickCount64();
+    transfer->deadline = now + kSaveFileMs;
+    transfer->firstByteBy = now + web::kFirstByteMs;
+    transfer->bound = transfer->imageBound = kMaxSavedBytes;
+    if (!web::Transfer::start(transfer)) {
         s.errors.push_back("Cannot open " + address);
         return false;
     }
-    DWORD status = 0, size = sizeof status;
-    if (address.compare(0, 4, "http") == 0 &&
-        HttpQueryInfoA(request.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
-        status != 200) {
-        s.errors.push_back("Cannot download " + address + " (HTTP " + std::to_string(status) + ")");
+    if (!wait_for(*transfer)) {
+        s.errors.push_back("Cannot download " + address + " (timed out)");
         return false;
     }
-    body.clear();
-    char buffer[16384];
-    DWORD got = 0;
-    for (;;) {
-        if (!InternetReadFile(request.h, buffer, sizeof buffer, &got)) {
-            s.errors.push_back("Cannot download " + address + " (read failed)");
-            return false;
-        }
-        if (got == 0)
-            break;
-        body.append(buffer, got);
-    }
-    // A connection that closes early ends the reading as the answer's end
-    // does: only its stated length tells a cut-short page from a whole one.
-    DWORD length = 0;
-    size = sizeof length;
-    if (address.compare(0, 4, "http") == 0 &&
-        HttpQueryInfoA(request.h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
-        body.size() != length) {
-        s.errors.push_back("Cannot download " + address + " (" + std::to_string(body.size()) + " of " +
-                           std::to_string(length) + " bytes)");
+    switch (transfer->failure) {
+    case web::Transfer::Failure::None:
+        body.swap(transfer->body);
+        return true;
+    case web::Transfer::Failure::NotOpened:
+        s.errors.push_back("Cannot open " + address);
         return false;
+    case web::Transfer::Failure::Status:
+        s.errors.push_back("Cannot download " + address + " (HTTP " + std::to_string(transfer->status) + ")");
+        return false;
+    case web::Transfer::Failure::TooLarge:
+        s.errors.push_back("Cannot download " + address + " (larger than " + kMaxSavedText + ")");
+        return false;
+    case web::Transfer::Failure::Cut:
+        s.errors.push_back("Cannot download " + address + " (" + std::to_string(transfer->received) + " of " +
+                           (transfer->statedBytes < 0 ? std::string("?") : std::to_string(transfer->statedBytes)) +
+                           " bytes)");
+        return false;
+    case web::Transfer::Failure::Stopped:
+        break;
     }
-    return true;
+    s.errors.push_back("Cannot download " + address + " (timed out)");
+    return false;
 }
 
 bool write_file(const std::string& file, const std::string& bytes)
@@ -224,12 +254,7 @@ int WebSave_init(const char* title, const char* folder, const char* /*extra*/)
         s.errors.push_back("Download folder not found: " + path);
         return -1;
     }
-    s.inet = std::make_unique<d::InternetHandle>(
-        InternetOpenA(title && *title ? title : "Zorbrowser", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!s.inet->h) {
-        s.errors.push_back("Cannot open the internet connection");
-        return -1;
-    }
+    s.agent = d::widen(title && *title ? title : "Zorbrowser");
     s.folder = path;
     while (!s.folder.empty() && (s.folder.back() == '\\' || s.folder.back() == '/'))
         s.folder.pop_back();

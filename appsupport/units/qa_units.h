@@ -14,7 +14,6 @@ enum {
     UNIT_PROPERTY_LAST = 32,
     UNIT_LABEL_SIZE = 22, // longest label and its terminating zero
     UNIT_NAME_SIZE = 100, // unit-system name read from the registry or ini file
-    UNIT_EDIT_LIMIT = 16, // characters an edit item written by unit_set_edit takes
     UNIT_NUMBER_TEXT_SIZE = 32, // buffer of the texts converted in place between inches and millimetres
 };
 
@@ -51,14 +50,15 @@ TAVAPI_CAPI float unit_trans(int property, float value, int toSi);
 TAVAPI_CAPI void unit_set_sz(char* out, int property, float siValue, int withLabel);
 // As unit_set_sz in wide text, at most count characters with the terminating zero.
 TAVAPI_CAPI void unit_set_wsz(wchar_t* out, int32_t count, int property, float siValue, int withLabel);
-// Writes the display value into an edit item limited to UNIT_EDIT_LIMIT
-// characters, and the label into labelItem when it is 1 or more.
+// Writes the display value into an edit item, whose text it leaves
+// unlimited so that unit_get_edit reads all of a paste, and the label into
+// labelItem when it is 1 or more.
 TAVAPI_CAPI void unit_set_edit(HWND dialog, int valueItem, int labelItem, int property, float siValue);
 // As unit_set_edit for a static item (no limit).
 TAVAPI_CAPI void unit_set_static(HWND dialog, int valueItem, int labelItem, int property, float siValue);
 // Writes the label only.
 TAVAPI_CAPI void unit_set_static_label(HWND dialog, int item, int property);
-// Reads a typed value ("," taken as ".") back into SI: 0 and *out set (the
+// Reads the item's whole typed value ("," taken as ".") back into SI: 0 and *out set (the
 // value as typed, not clamped) when it lies within siMin * 0.999 and
 // siMax * 1.001; else -1, silently (report 0 or less), with a beep and the
 // focus on the item (1), or with the range shown in a box and the focus on

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "env/qa_appenv.h"
 #include "gwdlg.h"
@@ -15,7 +16,6 @@
 namespace qa_units_items_detail {
 
 constexpr int kDisplaySize = 64;
-constexpr int kTypedSize = 100;
 
 // A small negative value that rounds to zero keeps no sign: "0", not "-0".
 const char* without_negative_zero(const char* number)
@@ -67,10 +67,10 @@ bool read_number(const char* text, float* value)
 int read_edit(HWND dialog, int item, const char* name, int property, float* out, float siMin, float siMax,
               int report)
 {
-    char text[kTypedSize] = "";
-    GetDlgItemTextA(dialog, item, text, kTypedSize);
+    std::string text(static_cast<size_t>(std::max(0, GetWindowTextLengthA(GetDlgItem(dialog, item)))) + 1, '\0');
+    GetDlgItemTextA(dialog, item, &text[0], static_cast<int>(text.size()));
     double typed = 0.0;
-    if (gwstr_read_number(text, 1, &typed)) {
+    if (gwstr_read_number(text.c_str(), 1, &typed)) {
         const float si = unit_trans(property, static_cast<float>(typed), 1);
         if (si >= siMin * 0.999f && si <= siMax * 1.001f) {
             if (out)
@@ -118,7 +118,7 @@ void unit_set_wsz(wchar_t* out, int32_t count, int property, float siValue, int 
 void unit_set_edit(HWND dialog, int valueItem, int labelItem, int property, float siValue)
 {
     qa_units_items_detail::write_item(dialog, valueItem, labelItem, property, siValue);
-    SendDlgItemMessageA(dialog, valueItem, EM_LIMITTEXT, UNIT_EDIT_LIMIT, 0);
+    gwdlg_limit_number(dialog, valueItem);
 }
 
 void unit_set_static(HWND dialog, int valueItem, int labelItem, int property, float siValue)

@@ -21,6 +21,7 @@ catalogue's code parameters and the technical data's flow ranges. The
 output depends on the tables only, so a rebuild gives the same bytes.
 """
 import html
+import math
 import os
 import re
 import shutil
@@ -194,6 +195,7 @@ class Sample:
     def flows(self, product, words):
         """Rows (name, connection, airflow, pressure drop) of the product's flow data."""
         rows = []
+        built = []
         for cls, ident, attrs in self.technical:
             if not re.match(re.escape(product) + r"($|[/\-*])", ident) or 1650 not in attrs:
                 continue
@@ -218,8 +220,15 @@ class Sample:
                     airflow += " " + words["per_module"] % float(method[1])
                 elif method and float(method[0]) == 2:
                     airflow += " " + words["per_metre"]
+            length = stored_length(cls, ident)
+            if length:
+                built.append((length, text(attrs.get(1501, ident)), size, [float(v) for v in duct[3:7]]))
             rows.append((technical_name(text(attrs.get(1501, ident)), words["language"]), size, airflow,
                          "%s - %s Pa" % (number(duct[5]), number(duct[6]))))
+        if len(built) >= 2:
+            rows = [(technical_name(name, words["language"]), size, "%s - %s l/s" % (number(q0), number(q1)),
+                     "%s - %s Pa" % (number(p0), number(p1)))
+                    for name, size, (q0, q1, p0, p1) in length_rows(sorted(built))]
         return rows[:8]
 
     def technical_tables(self, product, words):
@@ -237,6 +246,47 @@ class Sample:
                 if self.products.get(sub, {}).get(1128) in SUB_MODEL_TYPES:
                     subs.append(sub)
         return subs
+
+
+# Units made to any length ("QIW"): the data hold some lengths, the program
+# builds the others from 1000 to 3000 mm between the two stored lengths
+# around them (or beyond the first or last two), linear in length and
+# logarithmic in value, the minima rounded down and the maxima up to one
+# significant digit. The page states the range of every 500 mm, as the
+# program gives it.
+BUILT_LENGTHS = range(1000, 3001, 500)
+
+
+def stored_length(cls, ident):
+    """The length a record of a unit made to any length is stored for, else 0."""
+    fields = ident.split("-")
+    return int(fields[1]) if cls == "QIW" and len(fields) > 2 and fields[1].isdigit() else 0
+
+
+def one_digit(value, up):
+    step = 1.0 if value < 10 else 10.0 if value < 100 else 100.0
+    if up:
+        return math.ceil(value / step - 0.01) * step
+    return 1.0 if value < 1 else math.floor(value / step + 0.01) * step
+
+
+def length_rows(stored):
+    """(name, connection, [airflow min, max, pressure min, max]) of every
+    built length, from the stored (length, name, connection, values)."""
+    rows = []
+    for wanted in BUILT_LENGTHS:
+        same = [s for s in stored if s[0] == wanted]
+        if same:
+            rows.append(same[0][1:])
+            continue
+        after = next((i for i, s in enumerate(stored) if s[0] >= wanted), len(stored))
+        first = min(max(after - 1, 0), len(stored) - 2)
+        (a, name, size, va), (b, _, _, vb) = stored[first], stored[first + 1]
+        values = [10 ** (math.log10(x) + (math.log10(y) - math.log10(x)) * (wanted - a) / (b - a))
+                  for x, y in zip(va, vb)]
+        values = [one_digit(v, up=i % 2 == 1) for i, v in enumerate(values)]
+        rows.append((re.sub(r"\b%d\b" % a, str(wanted), name), size, values))
+    return rows
 
 
 def product_page(sample, offline, product, about, code):

@@ -117,8 +117,13 @@ const Case kCases[] = {
     {"QAS", Stored, "QEW", "QAS-*", "", 0, 0},
     {"QEJ", Stored, "QEJ", "QEJ-160", "", 0, 0},
     {"QEJ", Stored, "QEW", "QEJ-*", "", 0, 0},
+    // Stored for 1000 and 2000 mm; the lengths between and beyond are built
+    // from them, and the page gives every 500 mm as the design takes it.
     {"QIW", Stored, "QIW", "QIW-1000-300", "L=1000|W=300|GS=Y", 0, 0},
+    {"QIW", Stored, "QIW", "QIW-1500-300", "L=1500|W=300|GS=Y", 0, 0},
     {"QIW", Stored, "QIW", "QIW-2000-300", "L=2000|W=300|GS=Y", 0, 0},
+    {"QIW", Stored, "QIW", "QIW-2500-300", "L=2500|W=300|GS=Y", 0, 0},
+    {"QIW", Stored, "QIW", "QIW-3000-300", "L=3000|W=300|GS=Y", 0, 0},
     {"QUM", FaceVelocity, "QEW", "QUM-*", "", 0, 0},
     {"WAQ", Stored, "NEK", "WAQ-*", "", 0, 0},
     {"WAQ", Stored, "MUZ", "WAQ-*", "", 0, 0},
@@ -227,6 +232,32 @@ TEST(SamplePageRanges, EveryPageStatesTheRangesItsTechnicalDataGive)
         }
         EXPECT_EQ(checked, std::size(kCases)) << language << ": every case on its page";
     }
+}
+
+// The diagrams draw the flow data of a no-duct connection type (11, 22)
+// over the outlet velocity: its "airflows" are face velocities, data per m²
+// of free opening (sizes 1 x 1) or of no connection size. A damper or
+// grille in a duct of a given size has airflows in l/s and a duct type
+// (10, 20): given as no-duct, the quick selection's diagram of a 400 x 200
+// damper read "v m/s" under its airflows.
+TEST(SamplePageRanges, NoDuctFlowDataAreVelocities)
+{
+    Database db(L"TAVQTD.DDQ", L"TAVQTD.QTD");
+    ASSERT_TRUE(db.ok());
+    int checked = 0;
+    for (const auto& key : recordKeys(db)) {
+        if (key.first != "QEW")
+            continue;
+        const std::string duct = Record(db, key.first.c_str(), key.second.c_str()).bytes(1650);
+        if (duct.size() < 6)
+            continue;
+        const int type = i16At(duct, 0) % 100, size1 = i16At(duct, 2), size2 = i16At(duct, 4);
+        ++checked;
+        if (type == 11 || type == 22)
+            EXPECT_TRUE((size1 == 1 && size2 == 1) || size1 == 0)
+                << key.second << ": duct type " << i16At(duct, 0) << " with a duct of " << size1 << " x " << size2;
+    }
+    EXPECT_GE(checked, 5);
 }
 
 } // namespace

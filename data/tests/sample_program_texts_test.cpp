@@ -130,6 +130,54 @@ TEST(SampleProgramTexts, EveryTextWithWordsIsFinnishInFinnish)
                                       << joined(untranslated);
 }
 
+// Characters of a UTF-8 text.
+size_t characters(const std::string& text)
+{
+    size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+// Texts the modules take into fields of a fixed length: a longer text is
+// cut there ("Käyttäjän määrittäm" for a class name of 19 characters), in
+// either language.
+TEST(SampleProgramTexts, TextsReadIntoFixedFieldsFitTheirFields)
+{
+    struct Field {
+        long first, last, step;  // text numbers
+        size_t limit;            // characters the field holds
+        const char* what;
+    };
+    const Field fields[] = {
+        {23040, 23050, 2, 19, "room absorption class names"},
+        {2001, 2004, 1, 31, "message box button texts"},
+        {4118, 4118, 1, 79, "countdown of the timed message windows"},
+        {1071, 1071, 1, 127, "print item of the popup menus"},
+        {1106, 1106, 1, 100, "colour setup"},
+        {20820, 20820, 1, 100, "optimization message"},
+        {9040, 9102, 2, 40, "engineering view column titles"},
+        {9041, 9103, 2, 200, "engineering view column descriptions"},
+        {9512, 9522, 2, 40, "engineering view column titles"},
+        {9513, 9523, 2, 200, "engineering view column descriptions"},
+    };
+    Database db(L"TAVQLG.DDQ", L"TAVQLG.QLG");
+    ASSERT_TRUE(db.ok());
+    int checked = 0;
+    for (const Field& f : fields) {
+        for (long number = f.first; number <= f.last; number += f.step) {
+            for (short language : {kEnglish, kFinnish}) {
+                const std::string text = Record(db, "S", std::to_string(number)).text(language);
+                if (text.empty())
+                    continue;
+                EXPECT_LE(characters(text), f.limit) << f.what << ": " << number << " \"" << text << "\"";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 100);
+}
+
 // The table reaches into every module that reads texts: the main program,
 // the design module, the plug-ins, the CAD export and TavApi.
 TEST(SampleProgramTexts, TheTableCoversEveryModule)

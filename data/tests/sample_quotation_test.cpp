@@ -25,6 +25,7 @@
 
 #include "config/qpcexe_codes.h"
 #include "damper/qpca_damper.h"
+#include "absorption/qa_absorption.h"
 #include "designdata/qa_designdata.h"
 #include "finder/qpca_finder.h"
 #include "grp_glue.h"
@@ -174,6 +175,33 @@ TEST(SampleQuotation, DesignDataAreWellFormedItems)
         ++withData;
     }
     EXPECT_GE(withData, 3);
+}
+
+// A room that names one of the fixed absorption classes carries that class's
+// coefficients: the room dialog's absorption box shows both, and a class
+// that disagrees with its own coefficients reads as two different rooms.
+TEST(SampleQuotation, EveryRoomAbsorptionClassCarriesItsCoefficients)
+{
+    Database db(kDictionary, L"SAMPLE.TAV");
+    ASSERT_TRUE(db.ok());
+    int rooms = 0;
+    for (const auto& key : recordKeys(db)) {
+        if (key.first != "OR")
+            continue;
+        const std::string text = Record(db, "OR", key.second).text(1576);
+        if (text.find("RAC=") == std::string::npos)
+            continue;
+        dsg_roomdatatype room{};
+        ASSERT_EQ(qa_varbuf_read_room(&room, text.c_str()), 1) << key.second;
+        if (room.rac < 0 || room.rac > 4)
+            continue;
+        float table[8] = {};
+        qa_absorption_class_values(room.rac, table);
+        for (int band = 0; band < 8; ++band)
+            EXPECT_NEAR(room.ra[band], table[band], 0.005f) << key.second << " class " << room.rac << " band " << band;
+        ++rooms;
+    }
+    EXPECT_GE(rooms, 4);
 }
 
 // Every product row's code (1531 the base code, 1532 to 1534 its extension

@@ -85,7 +85,11 @@ void aqRange(int (*limitsAt)(const dsg_userlimitstype*, int16_t, float, float, f
              float* min, float* max, int interactive)
 {
     const int16_t flags = limits ? (dsg_st.opcase == COIL_COOLING ? limits->uss : limits->usw) : 0;
-    const float x = values ? values->outer_pos : 0.0f;
+    // A coil device's range is that of its nozzles at the opening it is
+    // calculated with; other products' at their outer adjustment.
+    float x = values ? values->outer_pos : 0.0f;
+    if (values && dsg_st.kind == DSG_KIND_DIFFUSER_COIL && fabsf(values->damper_pos - DSG_VALUES_UNSET) > 0.1f)
+        x = values->damper_pos;
     float lo1 = 0.0f, hi1 = 0.0f, lo2 = 0.0f, hi2 = 0.0f;
     // A split that failed at the first position is told once for the pair.
     const int first = limitsAt(limits, flags, pos1, x, &lo1, &hi1, interactive);

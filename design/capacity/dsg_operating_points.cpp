@@ -11,6 +11,7 @@
 #include "beams/qpbe_zunt.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_row_parts.h"
+#include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 
 namespace dsg_operating_points_detail {
@@ -42,8 +43,8 @@ int loadFlowData(const ombr_methoddatatype* block, const dsg_valuestype* v, int1
                  const float* position)
 {
     const float setting = v->damper_pos;
-    return air_flowdata_load(mode, mode2, -1, dsg_st.accessory_code, position, &setting, v->second_position,
-                             &block->userlimits);
+    return air_flowdata_load(mode, mode2, dsg_flowdata_boost(v), dsg_st.accessory_code, position, &setting,
+                             v->second_position, &block->userlimits);
 }
 
 // One chamber of a beam: qd and dp of the operating point per device.
@@ -174,6 +175,13 @@ int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const 
 
 } // namespace dsg_operating_points_detail
 
+int16_t dsg_flowdata_boost(const dsg_valuestype* values)
+{
+    if (!values || dsg_st.kind == DSG_KIND_AIRFLOW || qpbe_is_boost_available(dsg_st.params) <= 0)
+        return -1;
+    return values->boost;
+}
+
 int dsg_series_min_point(const ombr_methoddatatype* block, float aq, float opening, float dpst, float* qv, float* dp)
 {
     *qv = 0.0f;
@@ -200,7 +208,8 @@ int16_t dsg_first_chamber_point(dsg_valuestype* v, const dsg_userlimitstype* lim
     if (!v || !d::airflowGiven(v->mode1) || devices < 1 || !(v->qv1 >= 0.01f))
         return -1;
     float aq = d::aqPosition(v, 0), setting = v->damper_pos;
-    if (air_flowdata_load(v->mode1, -1, -1, dsg_st.accessory_code, &aq, &setting, v->second_position, limits) != 0)
+    if (air_flowdata_load(v->mode1, -1, dsg_flowdata_boost(v), dsg_st.accessory_code, &aq, &setting,
+                          v->second_position, limits) != 0)
         return -1;
     float qd = v->qv1 / devices, dp = 0.0f, dpst = v->other2, dpm = 0.0f;
     if (air_point_calc(&qd, &aq, &setting, &dp, &dpst, &dpm) != 0 || !(qd > 0.0f))

@@ -24,6 +24,11 @@ int16_t dsg_store_operating_points(ombr_methoddatatype* block, dsg_devicetype* r
 // theirs).
 int16_t dsg_first_chamber_point(dsg_valuestype* values, const dsg_userlimitstype* limits, int16_t devices);
 
+// The boost state the design values' flow data are loaded with, as the
+// design dialogs load them: the values' state for a beam whose product can
+// boost, -1 (no boost tag) for any other device.
+int16_t dsg_flowdata_boost(const dsg_valuestype* values);
+
 // The minimum operation of a series beam (the WUK damper at its operation
 // mode 0 position, the boost path shut) through the row's minimum-position
 // opening at the static pressure: the damper's airflow per device and its

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "beams/qpbe_code.h"
@@ -346,7 +347,9 @@ void set_texts(HWND dlg)
     if (us)
         qlg_setdlgitemname_wsz_def(dlg, 98, 20359, "NR/NC:");
     else
-        qlg_setdlgitemname_wsz_def(dlg, 98, 20358, "Sound pressure level:");
+        // One unit's level, re 10 m2 Sabine: the method page's "Unit sound
+        // pressure level", not its total level of the room.
+        qlg_setdlgitemname_wsz_def(dlg, 98, 20470, "Unit sound pressure level:");
     if (dsg_st.category == 40) {
         qlg_setdlgitemname_wsz_def(dlg, kPerforated, 20385, "&Perforated ceiling");
         qlg_setdlgitemname_wsz_def(dlg, kPerson, 20383, "&Person in room");
@@ -528,6 +531,22 @@ void init_combos(HWND dlg)
         st().rows = static_cast<uint16_t>(rows);
     }
     dsgdlg_induction_labels(dlg, &st());
+}
+
+// The search raises its variable from the lowest value the device takes
+// and stops at the first that meets the room's power; when the lowest
+// value already gives clearly more (a tenth), the room's power cannot be
+// reached and the status says so rather than *OK*.
+void warn_optimum_above(HWND dlg)
+{
+    dsgdlg_statetype& s = st();
+    const float required = heating() ? s.room.rph : s.room.rpc;
+    if (dsgdlg_beam.optimum_power <= 1.1f * required)
+        return;
+    wchar_t detail[200];
+    qlg_copy_wsz_def(detail, 20822, 200, "the lowest value gives more power than required");
+    const std::wstring text = std::wstring(s.optimum_text) + L", " + detail;
+    dsgdlg_status_warning(dlg, text.c_str(), &s);
 }
 
 void select_tab(HWND dlg, int page)
@@ -731,8 +750,11 @@ void command(HWND dlg, int id, int code, const dsgdlg_roompagetype* page)
         if (dsgdlg_beam_optimize(dlg, &variable) != 0)
             return;
         dsgdlg_beam_clear_results(dlg);
-        if (dsgdlg_beam_update_results(dlg, variable, 2) == 0)
+        dsgdlg_beam.optimum_power = 0.0f;
+        if (dsgdlg_beam_update_results(dlg, variable, 2) == 0) {
             recalc(dlg);
+            warn_optimum_above(dlg);
+        }
         return;
     }
     case kPerforated:
@@ -936,7 +958,10 @@ void dsgdlg_beam_enable_controls(HWND dialog)
     const int mode = v.mode1;
     const bool on = !b.airflow_off;
     gwdlg_enable(dialog, kNearCeiling, near_mode(s.room) == 2);
-    const bool no_demand = (!heating() && s.room.rpc < 0.1f) || (heating() && s.room.rph < 0.1f);
+    // An airflow device shows no power, so no search can meet the room's:
+    // it has nothing to optimise.
+    const bool no_demand = (!heating() && s.room.rpc < 0.1f) || (heating() && s.room.rph < 0.1f) ||
+                           dsg_st.kind == DSG_KIND_AIRFLOW;
     gwdlg_enable(dialog, DSGDLG_OPTIMIZE_ID,
                  !(no_demand || b.airflow_off || mode == DSGDLG_BEAM_MODE_CUSTOM ||
                    (v.category40 && v.massflow_given == 0)));

@@ -59,6 +59,7 @@ typedef struct dsgdlg_beamtype {
     float airflow2_min, airflow2_max; // l/s per device, second chamber
     int16_t ceiling_data;         // a passive beam whose product takes a perforated ceiling
     int16_t nozzle_check;         // the nozzle airflow is held to the nozzles' least (dialog 201)
+    float optimum_power;          // W, the power the last optimisation ended at; 0 none
 } dsgdlg_beamtype;
 
 extern dsgdlg_beamtype dsgdlg_beam;

@@ -926,6 +926,7 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
             dsgdlg_status_error(dialog, s.optimum_text, &s);
             return -1;
         }
+        b.optimum_power = capacity;
         per = copy.qv1 / n;
         switch (variable) {
         case 1:

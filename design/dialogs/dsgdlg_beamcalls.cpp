@@ -29,11 +29,14 @@ int point_core(const dsgdlg_flowkeytype* key, float* airflow, float* aqpos, floa
 {
     if (air_flowdata_load(key->mode, key->mode2, key->boost, key->code, aqpos, opening, key->extra, key->limits) != 0)
         return -1;
-    // Mode 2 gives the chamber static pressure: the point takes it as its
-    // measuring pressure, from which the airflow follows.
-    if (key->mode == 2)
-        return air_point_calc(airflow, aqpos, opening, dp, nullptr, pst) == 0 ? 0 : -1;
-    return air_point_calc(airflow, aqpos, opening, dp, pst, nullptr) == 0 ? 0 : -1;
+    // The chamber static pressure is the point's measuring pressure in every
+    // mode, the one the row stores and the views show: given in mode 2 (the
+    // airflow follows) and with the airflow of an AQ beam (its opening
+    // follows), computed from the airflow otherwise. The duct's static
+    // pressure ahead of the device is another quantity. An airflow device
+    // (a damper, a unit) has no chamber.
+    float* chamber = dsg_st.kind == DSG_KIND_AIRFLOW ? nullptr : pst;
+    return air_point_calc(airflow, aqpos, opening, dp, nullptr, chamber) == 0 ? 0 : -1;
 }
 
 int sound_core(float airflow, float dp, float* lpa, float* nr, float* nc)

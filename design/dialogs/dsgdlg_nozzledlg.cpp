@@ -98,7 +98,9 @@ void nz_set_texts(HWND dlg)
     if (us)
         qlg_setdlgitemname_wsz_def(dlg, 98, 20359, "NR/NC:");
     else
-        qlg_setdlgitemname_wsz_def(dlg, 98, 20358, "Sound pressure level:");
+        // One unit's level, re 10 m2 Sabine: the method page's "Unit sound
+        // pressure level", not its total level of the room.
+        qlg_setdlgitemname_wsz_def(dlg, 98, 20470, "Unit sound pressure level:");
     if (dsg_st.eto_beam) {
         qlg_setdlgitemname_wsz_def(dlg, 63, 23870, "ETO TOOLS");
         qlg_setdlgitemname_wsz_def(dlg, 241, 23874, "&Jet calc...");

@@ -202,7 +202,11 @@ void dsgdlg_induction_labels(HWND dialog, const dsgdlg_statetype* state)
         qlg_setdlgitemname_wsz_def(dialog, 115, 20394, "Adjustment:");
         return;
     }
-    const bool left_right = (state->pattern == 601 && state->rows < 2) || (state->pattern == 602 && state->columns <= 1);
+    // Named as the calculation places the adjustments: in pattern 601 the
+    // beams of a row stand side by side, so a second column puts a beam
+    // beside each (its sides become side and middle); in pattern 602 a
+    // second row does. The method page names them the same way.
+    const bool left_right = (state->pattern == 601 && state->columns < 2) || (state->pattern == 602 && state->rows <= 1);
     if (left_right) {
         qlg_setdlgitemname_wsz_def(dialog, 115, 20395, "Left");
         qlg_setdlgitemname_wsz_def(dialog, 116, 20396, "Right");

@@ -205,6 +205,9 @@ Outcome write(ombr_methoddatatype* row, const engview_commandtype* c, int16_t co
             const float adj = qpbe_zunt_pelmo_boost_to_wuk_adj(lo, hi, fd.value);
             dev->ba1 = adj;
             dev->ba5 = adj;
+            // The WUK opening's copy the pages show and the design keeps.
+            dev->bc4 = adj;
+            dev->bc8 = adj;
         } else if (is(n, "MIN")) {
             dev->bc9 = fd.value;
             dev->bca = fd.value;

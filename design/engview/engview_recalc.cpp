@@ -125,8 +125,8 @@ float firstPosition(const dsg_valuestype* v, bool has_aq)
 
 int loadFor(const dsg_valuestype* v, int16_t mode, float* aq, float* setting, const ombr_methoddatatype* row)
 {
-    return air_flowdata_load(mode, v->mode2 == 255 ? -1 : v->mode2, -1, dsg_st.accessory_code, aq, setting,
-                             v->second_position, &row->userlimits);
+    return air_flowdata_load(mode, v->mode2 == 255 ? -1 : v->mode2, dsg_flowdata_boost(v), dsg_st.accessory_code, aq,
+                             setting, v->second_position, &row->userlimits);
 }
 
 int point(int chamber, float* qd, float* aq, float* setting, float* dp, float* dpm)
@@ -424,10 +424,12 @@ namespace engview_recalc_detail {
 
 // The series beam's flow data with the AQ or WUK position; the normal point
 // also with the minimum-position opening ("$E") the row was designed with.
-int loadSeries(int16_t mode, float position, float opening = kUnset)
+// The design point's airflows are split with the boost state, as the
+// design dialog splits them; the pressure points load without it.
+int loadSeries(int16_t mode, float position, float opening = kUnset, int16_t boost = -1)
 {
     float pos = position, none = kUnset;
-    return air_flowdata_load(mode, -1, -1, "", &pos, &none, opening, nullptr);
+    return air_flowdata_load(mode, -1, boost, "", &pos, &none, opening, nullptr);
 }
 
 // LpA of a per-device airflow at a total pressure into the key's field.
@@ -466,7 +468,7 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     } else if (mode != 3 && mode != 8) {
         return -1;
     }
-    if (d::loadSeries(mode, aq, values->second_position) != 0 ||
+    if (d::loadSeries(mode, aq, values->second_position, dsg_flowdata_boost(values)) != 0 ||
         air_zunt_divided_airflows(&qd, &dp, &dpst, &qn, &qs) != 0 || qd * n < 0.01f)
         return refuse();
     // A pressure given divides the damper's airflow between the nozzles and

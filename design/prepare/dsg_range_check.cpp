@@ -74,12 +74,14 @@ int16_t dsg_range_check(const dsg_valuestype* values, const ombr_methoddatatype*
         first = second = d::accessoryRule(count);
     } else if (beam) {
         if (!custom) {
+            // At the AQ position and the opening (the damper setting) the
+            // design dialog holds the airflow to.
             float lo = 0.0f, hi = 0.0f;
-            beam_flow_limits_aq(&user, flags, values->aq_split, values->outer_pos, &lo, &hi, 0);
+            beam_flow_limits_aq(&user, flags, values->aq_split, values->damper_pos, &lo, &hi, 0);
             first = d::scaled(count, lo, hi);
             if (dsg_st.twochamber) {
                 lo = hi = 0.0f;
-                beam_flow_limits_min(&user, flags, values->aq_split, values->outer_pos, &lo, &hi, 0);
+                beam_flow_limits_min(&user, flags, values->aq_split, values->damper_pos, &lo, &hi, 0);
                 second = d::scaled(count, lo, hi);
             }
         }

@@ -126,9 +126,6 @@ void initDialog(HWND dlg)
     gwdlg_set_short(dlg, IDC_SIL_SIZE, r.size, 0);
     gwdlg_set_short(dlg, IDC_SIL_HEIGHT, r.height, 0);
     gwdlg_set_short(dlg, IDC_SIL_LENGTH, r.length, 0);
-    for (int id : {IDC_SIL_SIZE, IDC_SIL_HEIGHT, IDC_SIL_LENGTH, IDC_SIL_RANGE0, IDC_SIL_RANGE0 + 1,
-                   IDC_SIL_RANGE0 + 2, IDC_SIL_RANGE0 + 3})
-        SendDlgItemMessageW(dlg, id, EM_LIMITTEXT, 4, 0);
     for (int b = 0; b < QPCA_BANDS; ++b)
         gwdlg_set_float(dlg, IDC_SIL_BAND0 + b, r.attenuation[b], 0, 0);
     gwdlg_set_short(dlg, IDC_SIL_RANGE0, r.widths[0], 0);

@@ -87,7 +87,6 @@ TEST_F(GwDlg, ShortNumbers)
     }
     gwdlg_set_short(dlg, EDIT, 42, 4);
     EXPECT_EQ(text(), "  42");
-    EXPECT_EQ(SendDlgItemMessageW(dlg, EDIT, EM_GETLIMITTEXT, 0, 0), 4);
 }
 
 TEST_F(GwDlg, DecimalNumbers)
@@ -97,8 +96,8 @@ TEST_F(GwDlg, DecimalNumbers)
     EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, 0, 10, 0), 0);
     EXPECT_DOUBLE_EQ(d, 2.5);
     gwdlg_set_text(dlg, EDIT, "");
-    EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, 0, 10, 0), 0);
-    EXPECT_DOUBLE_EQ(d, 0.0);
+    EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, 0, 10, 0), -1) << "an empty field holds no value, 0 neither";
+    EXPECT_DOUBLE_EQ(d, 2.5);
     gwdlg_set_text(dlg, EDIT, "nan");
     EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, -1e300, 1e300, 0), -1);
     // Typed as the user met them: two numbers run together read nothing.
@@ -188,6 +187,72 @@ TEST_F(GwDlg, OverlongNumbersAreRefusedWithTheFieldsRange)
     ASSERT_EQ(harness.seen().size(), 2u);
     EXPECT_EQ(harness.seen()[0].text, L"Pieces: 1 ... 9999 !");
     EXPECT_EQ(harness.seen()[1].text.rfind(L"Airflow: 0.00 ... 1", 0), 0u) << "named, with its range";
+}
+
+// What a user types or pastes into a number field the program wrote,
+// through the edit control itself (its own limit included): the reader
+// takes the value or refuses the text with the field's name and range,
+// never a part of it or another spelling.
+TEST_F(GwDlg, TypedAndPastedNumbersAreTakenWholeOrRefusedWithNameAndRange)
+{
+    const std::string decimalRange = "Airflow: 0.00 ... 1000.00 !";
+    const std::string wholeRange = "Pieces: 1 ... 9999 !";
+    const struct Case {
+        std::string typed;
+        bool whole;
+        double value; // taken, or -1 when refused with the field's range
+    } cases[] = {
+        {"abc", false, -1},
+        {"1e30", false, -1},
+        {"1,5", false, 1.5}, // the decimal comma, as a Finnish user types it
+        {"1,5", true, -1},
+        {"-5", false, -1},
+        {"", false, -1},
+        {"", true, -1},
+        {"   ", false, -1},
+        {std::string(40, '7'), false, -1},
+        {"2.5000000000000000E+02", false, 250},
+        {std::string(26, '0') + "16", false, 16},
+        {"12345", true, -1},
+        {"1234", true, 1234},
+        {"0x10", false, -1},
+        {"0x10", true, -1},
+        {"\x01\x02\x7f", false, -1},
+        {"\x01\x02", true, -1},
+        {" 7 ", true, 7},
+    };
+    tavtest::ModalUiHarness harness;
+    size_t boxes = 0;
+    for (const Case& c : cases) {
+        const std::string name = (c.whole ? "whole " : "decimal ") + ('"' + c.typed + '"');
+        if (c.whole)
+            gwdlg_set_short(dlg, EDIT, 5, 0);
+        else
+            gwdlg_set_double(dlg, EDIT, 5.0, 0, 1);
+        // A paste over the selected text, as the control takes one.
+        SendDlgItemMessageA(dlg, EDIT, EM_SETSEL, 0, -1);
+        SendDlgItemMessageA(dlg, EDIT, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.typed.c_str()));
+        double value = -1;
+        int result = 0;
+        if (c.whole) {
+            int16_t s = -1;
+            result = gwdlg_get_short_named(dlg, EDIT, "Pieces:", &s, 1, 9999);
+            value = result == 0 ? s : -1;
+        } else {
+            result = gwdlg_get_double_named(dlg, EDIT, "Airflow:", &value, 0, 1000);
+            value = result == 0 ? value : -1;
+        }
+        EXPECT_EQ(result, c.value < 0 ? -1 : 0) << name;
+        EXPECT_DOUBLE_EQ(value, c.value) << name;
+        if (c.value >= 0) {
+            EXPECT_EQ(harness.seen().size(), boxes) << name << ": taken without a box";
+            continue;
+        }
+        ASSERT_EQ(harness.seen().size(), boxes + 1) << name;
+        const std::string& range = c.whole ? wholeRange : decimalRange;
+        EXPECT_EQ(harness.seen()[boxes].text, std::wstring(range.begin(), range.end())) << name;
+        ++boxes;
+    }
 }
 
 TEST_F(GwDlg, ListBoxes)

@@ -49,8 +49,12 @@ std::wstring language(int id, const char* text)
     return out;
 }
 
-std::wstring side_text(int value)
+// An induction adjustment's position; a front plate (families QON and ZEW)
+// stands Normal or Boost, as its design dialog names it.
+std::wstring side_text(int value, const char* code)
 {
+    if (_strnicmp(code, "QON", 3) == 0 || _strnicmp(code, "ZEW", 3) == 0)
+        return value > 50 ? language(7098, "Boost") : language(7097, "Normal");
     if (value > 75)
         return language(7084, "MAX");
     if (value > 25)
@@ -167,7 +171,8 @@ std::wstring cell_text(int type, const CellState& s, const beamlist_celloptions&
         return text;
     }
     case 3: {
-        const float total = s.any ? d.blb : beam.codelength;
+        // A design that took no length from the code keeps the unit's own.
+        const float total = s.any && d.blb > 0 ? d.blb : beam.codelength;
         const float effective = s.any ? d.blc : beam.codeactive;
         // A code that gives no active length parses to a default one, which
         // can exceed the beam itself: that is no length of this beam.
@@ -210,7 +215,7 @@ std::wstring cell_text(int type, const CellState& s, const beamlist_celloptions&
             return none;
         if (d.bil < 0)
             return L"-";
-        return side_text(d.bil) + (d.bir >= 0 ? L"/" + side_text(d.bir) : L"");
+        return side_text(d.bil, beam.code) + (d.bir >= 0 ? L"/" + side_text(d.bir, beam.code) : L"");
     case 10:
         if (s.passive || !s.valid)
             return none;

@@ -16,7 +16,7 @@ struct beamlist_beamtype {
     int16_t quantity;       // of the quotation row
     int16_t coilstate;      // 0 none, 1 changeover, 2 water, 3 electric heating
     int16_t hasaq;          // adjustable air quantity
-    int16_t codelength;     // total and effective length the code gives, mm
+    int16_t codelength;     // total and effective length the code gives (its length parameter where it gives none), mm
     int16_t codeactive;
     uint8_t casebeam;       // three design cases
     uint8_t changed;        // product data or count changed after the design

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "beams/qpbe_code.h"
@@ -16,6 +17,7 @@
 #include "psel_rowtypes.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_params.h"
+#include "varbuf/qa_propar.h"
 #include "varbuf/qa_varbuf.h"
 
 namespace beamlist_table_detail {
@@ -65,6 +67,12 @@ int read_beam(const ord_rowtype& row, beamlist_beamtype* beam)
         qpbe_parse_code(row.code[0], params, s, &diameter, &position, &damper, &beam->codelength,
                         &beam->codeactive);
     }
+    // A unit whose code the beam form gives no length (a nozzle-adjusted
+    // coil device) is as long as its length parameter says.
+    const dsg_devicetype& device = block->beamrows[current];
+    char length[QA_PROPAR_VALUE_MAX + 1] = "";
+    if (beam->codelength <= 0 && qa_get_propar(device.params, device.nparams, "L", length) == 0)
+        beam->codelength = static_cast<int16_t>(std::atoi(length));
     return 1;
 }
 

@@ -237,8 +237,10 @@ void init_controls(HWND dlg, statetype* s)
         }
         EnableWindow(GetDlgItem(dlg, ID_VALUE_FIRST + i), FALSE);
     }
+    // The accessories dialog holds the extended parameters as well as the
+    // accessories: either makes it worth opening.
     EnableWindow(GetDlgItem(dlg, ID_ACCESSORIES),
-                 s->productRead && (s->config.naccessory > 0 || s->config.naccvalues > 0));
+                 s->productRead && (s->config.nextended > 0 || s->config.naccessory > 0));
     EnableWindow(GetDlgItem(dlg, ID_POSITION), s->posChange != 0);
     gwdlg_set_short(dlg, ID_PIECES, s->work.quantity, 0);
     const bool ownedSub = s->work.parent > 0 && s->ownerRow >= 0 && s->work.autosubkind == 0;

@@ -342,8 +342,8 @@ Value beam_right(const engview_rowtype& row, int column, float tolerance)
         return d.bapflag ? number(method % 100 == 89 ? "%0.0f" : "%0.1f", d.bap) : Value();
     case 34: return cool && d.bc1 && !caseRow ? unit_value(12, d.bc2) : Value();
     case 35: return cool && d.bc1 && !caseRow ? number("%0.1f", d.bc4) : Value();
-    case 36: return (cool || heat) && d.bil >= 0 ? plain(engview_side_text(d.bil)) : Value();
-    case 37: return (cool || heat) && d.bir >= 0 ? plain(engview_side_text(d.bir)) : Value();
+    case 36: return (cool || heat) && d.bil >= 0 ? plain(engview_side_text(d.bil, row.code[0])) : Value();
+    case 37: return (cool || heat) && d.bir >= 0 ? plain(engview_side_text(d.bir, row.code[0])) : Value();
     case 38: return heat && caseRow ? unit_value(10, d.bd8) : Value();
     case 39: return heat ? blue_if(chamber(heatSplit, d.bd5, d.be5, d.bm2), marked) : Value();
     case 40: return heat && row.hasaq ? blue_if(number("%0.1f", d.ba5), marked) : Value();

@@ -3,6 +3,7 @@
 #include "engview_cells.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwctype>
 
 #include "language/qlg_texts.h"
@@ -38,10 +39,12 @@ bool engview_airflow_off(float required, float shown, float tolerancePercent)
     return std::fabs(s - r) * 100.0 > static_cast<double>(tolerancePercent) * std::fabs(s);
 }
 
-std::wstring engview_side_text(int position)
+std::wstring engview_side_text(int position, const char* code)
 {
     wchar_t text[40] = L"";
-    if (position > 75)
+    if (code && (_strnicmp(code, "QON", 3) == 0 || _strnicmp(code, "ZEW", 3) == 0))
+        qlg_copy_wsz_def(text, position > 50 ? 9364 : 9362, 40, position > 50 ? "Boost" : "Normal");
+    else if (position > 75)
         qlg_copy_wsz_def(text, 7084, 40, "MAX");
     else if (position > 25)
         qlg_copy_wsz_def(text, 7082, 40, "MID");

@@ -27,8 +27,10 @@ bool engview_two_value_form(int method, float boostAirflow);
 // exactly at the tolerance is never tipped over by binary fractions.
 bool engview_airflow_off(float required, float shown, float tolerancePercent);
 
-// "OFF" for 25 or less, "MID" for 26 to 75, "MAX" above 75 (language texts).
-std::wstring engview_side_text(int position);
+// "OFF" for 25 or less, "MID" for 26 to 75, "MAX" above 75 (language texts);
+// a front plate of the product code (QON, ZEW; code may be null) "Normal",
+// or "Boost" above 50.
+std::wstring engview_side_text(int position, const char* code);
 
 // Searches the error list ("KEY=message|KEY=message...", at most 10 items)
 // for an item whose key matches the column key in its first three

@@ -62,6 +62,21 @@ void copy_wide(void* out, int size, const std::wstring& text)
     w[size - 1] = L'\0';
 }
 
+// Each left column's share of the list's width: the list lays its columns
+// out by their widths in base units, with a margin a side.
+std::vector<double> left_shares(const engview_columnsettype& set)
+{
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    double total = 0;
+    for (int c = 0; c < set.leftcolumns; ++c)
+        total += set.column[c].width * bx + 2 * kTitleMargin;
+    std::vector<double> shares;
+    for (int c = 0; c < set.leftcolumns && total > 0; ++c)
+        shares.push_back((set.column[c].width * bx + 2 * kTitleMargin) / total);
+    return shares;
+}
+
 } // namespace engview_view_detail
 
 CEngView::CEngView() : columns_(std::make_unique<engview_columnsettype>())
@@ -265,9 +280,36 @@ void CEngView::make_room_for(int n)
     const int short_by = right_client_for(n) - client.right;
     if (short_by <= 0)
         return;
-    // The splitter goes left as a user's drag would take it, at most to the
-    // left list's least width; the right list then shows what it holds.
-    move_splitter(view_.left + std::max(kLeastLeftWidth, leftwidth_ - short_by));
+    // The splitter goes left as a user's drag would take it, but the left
+    // list keeps its titles readable ("Na..." tells nothing); the right list
+    // then shares what it holds among the columns.
+    const int least = std::min(leftwidth_, left_readable_width());
+    if (least < leftwidth_)
+        move_splitter(view_.left + std::max(least, leftwidth_ - short_by));
+}
+
+int CEngView::left_readable_width() const
+{
+    if (!lists_[0] || !headerfont_)
+        return 0;
+    const engview_columnsettype& set = *columns_;
+    const std::vector<double> shares = engview_view_detail::left_shares(set);
+    HDC dc = GetDC(lists_[0]);
+    HGDIOBJ old = SelectObject(dc, headerfont_.get());
+    int client = 0;
+    for (size_t c = 0; c < shares.size(); ++c) {
+        const wchar_t* title = set.column[c].shorttext;
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, title, static_cast<int>(wcslen(title)), &size);
+        const int need = static_cast<int>(size.cx) + 2 * engview_view_detail::kTitleMargin + 1;
+        client = std::max(client, static_cast<int>(std::ceil(need / shares[c])));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(lists_[0], dc);
+    RECT inside = {};
+    GetClientRect(lists_[0], &inside);
+    const int frame = (left_.right - left_.left) - inside.right;
+    return std::max(kLeastLeftWidth, client + frame + engview_view_detail::kSplitterGap);
 }
 
 void CEngView::measure_cells()
@@ -301,18 +343,12 @@ void CEngView::fit_left()
     if (!lists_[0] || userwidth_)
         return;
     const engview_columnsettype& set = *columns_;
-    int16_t bx = 0, by = 0;
-    app_base_units(&bx, &by);
-    double total = 0;
-    for (int c = 0; c < set.leftcolumns; ++c)
-        total += set.column[c].width * bx + 2 * engview_view_detail::kTitleMargin;
+    const std::vector<double> shares = engview_view_detail::left_shares(set);
     // The client width at which the list's share of each column holds its
     // widest cell (a pixel more for the rounding of the columns' edges).
     int client = 0;
-    for (int c = 0; c < set.leftcolumns && static_cast<size_t>(c) < cellneeds_[0].size(); ++c) {
-        const double share = (set.column[c].width * bx + 2 * engview_view_detail::kTitleMargin) / total;
-        client = std::max(client, static_cast<int>(std::ceil((cellneeds_[0][static_cast<size_t>(c)] + 1) / share)));
-    }
+    for (size_t c = 0; c < shares.size() && c < cellneeds_[0].size(); ++c)
+        client = std::max(client, static_cast<int>(std::ceil((cellneeds_[0][c] + 1) / shares[c])));
     RECT inside = {};
     GetClientRect(lists_[0], &inside);
     const int frame = (left_.right - left_.left) - inside.right;

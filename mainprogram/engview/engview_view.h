@@ -56,14 +56,19 @@ public:
     // exists): the left list goes back to its starting width fitted to its
     // cells (a width the user gave it is dropped), and where the right list
     // is then too narrow for n whole columns, the splitter is taken left for
-    // them as a user's drag would (the left list at least kLeastLeftWidth
-    // wide; the room taken again when the view is resized or opened). Where
+    // them as a user's drag would, but no further than the left list's
+    // titles show whole (left_readable_width; the room taken again when
+    // the view is resized or opened). Where
     // even that is too narrow, the n columns share the list's width, their
     // titles and cells shortened with "..." (a cell's whole text in its
     // tooltip).
     void set_visible_columns(int n);
     // The left list's least width the splitter may leave.
     static constexpr int kLeastLeftWidth = 101;
+    // The least left width at which the title of each left column shows
+    // whole, the columns in their widths' proportions; at least
+    // kLeastLeftWidth, 0 without the lists.
+    int left_readable_width() const;
 
     std::vector<engview_rowtype>& rows() { return rows_; }
     // The diagram items chosen for the performance document; the kind's

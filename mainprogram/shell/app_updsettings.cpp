@@ -34,7 +34,7 @@ INT_PTR CALLBACK settings_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         app_dlg_item_text(dlg, 162, 3026, "Reminder interval:");
         app_dlg_item_text(dlg, 1, 2001, "OK");
         app_dlg_item_text(dlg, 2, 2002, "Cancel");
-        SendDlgItemMessageW(dlg, 101, EM_LIMITTEXT, 4, 0);
+        gwdlg_limit_number(dlg, 101);
         SetDlgItemInt(dlg, 101, static_cast<UINT>(state->profile.daysBetween), FALSE);
         show_status(dlg, *state);
         EnableWindow(GetDlgItem(dlg, IDOK), FALSE);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -76,9 +77,9 @@ std::string narrow(const std::wstring& w)
 
 // Where a view shows a figure: the dialog's field, the method page's or
 // the engineer view's label (the engineer view's by its column's long
-// text), the beam list's column type; for one unit of the row ('E'), for
-// all its units ('T') or as the row holds it (0), times the factor to the
-// shown unit. Neither id nor label: the view does not show the figure.
+// text), the beam list's column type; for one unit of the row ('E', 'U'
+// where the view shows it only for a row of one unit), for all its units
+// ('T') or as the row holds it (0), times the factor to the shown unit. Neither id nor label: the view does not show the figure.
 struct Place {
     int id;
     const wchar_t* label;
@@ -126,7 +127,7 @@ const Figure kBeamPowers[] = {
     {"water temperature rise", "BT3-BT2", 'E', kNowhere, kNowhere, kNowhere, at(14)},
     {"water pressure drop", "BD3", 'E', at(166, 'E', 0.001), at(L"Water pressure drop:", 'E', 0.001),
      at(L"Chilled Water Pressure Drop", 'E', 0.001), kNowhere},
-    {"sound", "BL1", 'E', at(165), kNowhere, at(L"Noise Level/NR per beam"), at(22)},
+    {"sound", "BL1", 'E', at(165), at(L"Unit sound pressure level:", 'U'), at(L"Noise Level/NR per beam"), at(22)},
 };
 const Figure kBeamPressures[] = {
     {"total pressure drop", "BD2", 'E', at(178), at(L"Total pressure drop:"), at(L"Airside Press. Per beam"), at(6)},
@@ -151,21 +152,25 @@ std::vector<Figure> beamFigures(const char* airflow, bool nozzle)
     return figures;
 }
 const std::vector<Figure> kBeam = beamFigures("BQ1", false);
-// The coil device's dialog shows no chamber and total pressure drop, and its
-// technical data give its coil no water pressure drop.
+// The coil device's technical data give its coil no water pressure drop.
 std::vector<Figure> coilDeviceFigures()
 {
     std::vector<Figure> figures;
-    for (Figure f : beamFigures("BQ1", false)) {
-        if (std::strcmp(f.key, "BD3") == 0)
-            continue;
-        if (f.key[0] == 'B' && f.key[1] == 'D')
-            f.dialog = kNowhere;
-        figures.push_back(f);
-    }
+    for (const Figure& f : beamFigures("BQ1", false))
+        if (std::strcmp(f.key, "BD3") != 0)
+            figures.push_back(f);
     return figures;
 }
 const std::vector<Figure> kCoilDevice = coilDeviceFigures();
+// A beam with an AQ opening: its page gives the total airflow and the
+// nozzles' share ("Supply air flow" without a colon).
+std::vector<Figure> aqBeamFigures()
+{
+    std::vector<Figure> figures = beamFigures("BQ1", false);
+    figures.front().page = at(L"Supply air flow");
+    return figures;
+}
+const std::vector<Figure> kAqBeam = aqBeamFigures();
 const std::vector<Figure> kTwoChamberBeam = beamFigures("BQ1+BR1", false);
 const std::vector<Figure> kNozzleBeam = beamFigures("BQ1", true);
 // A passive beam has no primary air: its water figures.
@@ -245,6 +250,9 @@ struct Case {
     bool beamlist;
     const std::vector<Figure>* figures;
     const wchar_t* otherSide = nullptr;
+    // Further inputs, in order: an edit field typed, a combo box's item
+    // chosen by its text.
+    std::vector<std::pair<int, const wchar_t*>> more = {};
 };
 
 // Each family's first size, as a new row of its product gets it: the
@@ -256,6 +264,15 @@ const Case kWaterDesigns[] = {
     {"nozzle-chamber beam", "QIK", 118, 120, 101, L"30", ENGVIEW_BEAMS, true, &kNozzleBeam},
     {"passive beam", "NUW", 112, 0, 0, nullptr, ENGVIEW_BEAMS, true, &kPassiveBeam},
     {"coil device", "JOK", 189, 0, 101, L"90", ENGVIEW_BEAMS, true, &kCoilDevice},
+    // The chamber pressure of an AQ beam given with its airflow: the AQ
+    // opening follows.
+    {"beam with AQ", "JEN/B-125-2400|FD=N,TC=C,AQ=Y", 111, 0, 101, L"40", ENGVIEW_BEAMS, true, &kAqBeam},
+    {"beam with damper", "JEN/B-125-2400|FD=Y,TC=C,AQ=N", 111, 0, 101, L"40", ENGVIEW_BEAMS, true, &kBeam},
+    // Two beams side by side: their induction sides face a wall and the
+    // other beam.
+    {"beams side by side", "JEN", 111, 0, 0, nullptr, ENGVIEW_BEAMS, true, &kBeam, nullptr,
+     {{174, L"2"}, {401, L"MID"}, {402, L"MAX"}}},
+    {"front plate beam", "QON", 111, 0, 0, nullptr, ENGVIEW_BEAMS, true, &kBeam, nullptr, {{401, L"Boost"}}},
     {"radiant panel", "ZOK", 119, 322, 105, L"0.050", -1, false, &kPanel},
     {"panel with air", "MUQ", 119, 120, 101, L"40", -1, false, &kPanelWithAir},
 };
@@ -465,8 +482,18 @@ std::wstring textAt(const Views& v, int view, const Place& p)
         const auto found = v.dialog.find(p.id);
         return found == v.dialog.end() ? L"" : found->second;
     }
-    case 1:
-        return pageValue(v.page, p.label);
+    case 1: {
+        // A value drawn in pieces (a unit label with a subscript) is read
+        // whole: the pieces on the label's line after its value.
+        std::wstring text = pageValue(v.page, p.label);
+        const auto label = std::find_if(v.page.begin(), v.page.end(), [&](const PageText& t) { return t.text == p.label; });
+        if (text.size() == 1 && label != v.page.end()) {
+            const auto value = std::find_if(label, v.page.end(), [&](const PageText& t) { return t.text == text; });
+            for (auto t = value + 1; t != v.page.end() && t->y == value->y && t->text.size() == 1; ++t)
+                text += t->text;
+        }
+        return text;
+    }
     case 2: {
         const auto found = v.engineer.find(p.label);
         return found == v.engineer.end() ? L"" : found->second;
@@ -494,16 +521,22 @@ void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool
         const Place places[] = {f.dialog, f.page, engineer ? f.engineer : kNowhere, beamlist ? f.beamlist : kNowhere};
         for (int view = 0; view < 4; ++view) {
             const Place& p = places[view];
-            if (!p.id && !p.label)
+            if ((!p.id && !p.label) || (p.scope == 'U' && v.units > 1))
                 continue;
             const std::wstring text = textAt(v, view, p);
             SCOPED_TRACE(std::string(f.what) + " in " + kViewNames[view] + ": \"" + narrow(text) + "\"");
+            // "< x": below the lowest level the view tells apart.
+            if (text.rfind(L"< ", 0) == 0) {
+                const Shown least = shownNumber(text.substr(2));
+                EXPECT_TRUE(least.ok && value * p.factor <= least.value + storedHalf) << f.key << " = " << value;
+                continue;
+            }
             const Shown n = shownNumber(text);
             if (!n.ok) {
                 ADD_FAILURE() << "no number shown";
                 continue;
             }
-            const char scope = p.scope ? p.scope : f.scope;
+            const char scope = p.scope == 'U' ? 'E' : p.scope ? p.scope : f.scope;
             double expected = value, rounding = storedHalf;
             if (f.scope == 'T' && scope == 'E') {
                 expected /= v.units;
@@ -532,6 +565,23 @@ void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool
 int failuresSoFar()
 {
     return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// An input of a dialog as a user gives it: an edit field's text typed, or
+// the item of a combo box of that text chosen.
+void enter(HWND dialog, int id, const wchar_t* text)
+{
+    HWND item = GetDlgItem(dialog, id);
+    wchar_t kind[32] = L"";
+    GetClassNameW(item, kind, 32);
+    if (_wcsicmp(kind, L"ComboBox") != 0) {
+        SetDlgItemTextW(dialog, id, text);
+        return;
+    }
+    const LRESULT at = SendMessageW(item, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    ASSERT_GE(at, 0) << "no item \"" << narrow(text) << "\" in combo box " << id;
+    SendMessageW(item, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
 }
 
 void CALLBACK closeMenu(HWND, UINT, UINT_PTR, DWORD)
@@ -701,6 +751,8 @@ protected:
                     if (value > 0.0)
                         SetDlgItemTextW(dialog, c->field, std::to_wstring(std::lround(value * 1.25)).c_str());
                 }
+                for (const auto& input : c->more)
+                    enter(dialog, input.first, input.second);
                 click(kUpdateResults);
             }
             auto readFields = [&] {
@@ -916,6 +968,16 @@ protected:
     std::wstring shownFile_ = temp_.file(L"shown.txt");
 };
 
+// The dialog's sound is one unit's level and says so, as the method page
+// does; the page's total level is the room's.
+void expectSoundLabelledPerUnit(const Views& v)
+{
+    const auto level = v.dialog.find(165);
+    if (level == v.dialog.end() || level->second == L"-")
+        return;
+    EXPECT_EQ(narrow(v.dialog.at(98)), "Unit sound pressure level:");
+}
+
 // Every labelled value of the method page is the technical document's:
 // its label there is followed by the same text.
 void expectDocumentShowsThePage(const Views& v)
@@ -934,6 +996,65 @@ void expectDocumentShowsThePage(const Views& v)
     }
 }
 
+std::wstring lowered(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
+// The induction adjustments are named alike in the dialog and on the
+// method page: the same sides (left and right, or side and middle; none for
+// a single adjustment) at the same positions.
+void expectInductionNamedAlike(const Views& v)
+{
+    const auto dialog = [&](int id) {
+        const auto found = v.dialog.find(id);
+        return found == v.dialog.end() ? std::wstring() : lowered(found->second);
+    };
+    if (dialog(401).empty())
+        return;
+    std::wstring page = pageValue(v.page, L"Induct:");
+    if (page.empty())
+        page = pageValue(v.page, L"Position of the frontplate:");
+    const std::wstring expected = dialog(402).empty()
+                                      ? dialog(401)
+                                      : dialog(115) + L"=" + dialog(401) + L", " + dialog(116) + L"=" + dialog(402);
+    EXPECT_EQ(narrow(lowered(page)), narrow(expected)) << "the page's induction against the dialog's";
+    // The engineer view and the beam list give the positions alone.
+    const std::wstring positions = dialog(401) + (dialog(402).empty() ? L"" : L"/" + dialog(402));
+    if (!v.engineer.empty()) {
+        const auto side = [&](const wchar_t* label) {
+            const auto found = v.engineer.find(label);
+            return found == v.engineer.end() || found->second == L"-" ? std::wstring() : lowered(found->second);
+        };
+        const std::wstring right = side(L"QEZ Right");
+        EXPECT_EQ(narrow(side(L"QEZ left") + (right.empty() ? L"" : L"/" + right)), narrow(positions))
+            << "the engineer view's induction against the dialog's";
+    }
+    for (size_t i = 0; i < v.beamlist.size() && i < v.beamlistTypes.size(); ++i)
+        if (v.beamlistTypes[i] == 9)
+            EXPECT_EQ(narrow(lowered(v.beamlist[i])), narrow(positions)) << "the beam list's induction";
+}
+
+// The beam list's "Length Total/Effective": the unit's length, and an
+// effective length no longer than it.
+void expectBeamListLength(const Views& v)
+{
+    for (size_t i = 0; i < v.beamlist.size() && i < v.beamlistTypes.size(); ++i) {
+        if (v.beamlistTypes[i] != 3)
+            continue;
+        const std::wstring& text = v.beamlist[i];
+        SCOPED_TRACE("the beam list's length \"" + narrow(text) + "\"");
+        const size_t slash = text.find(L'/');
+        ASSERT_NE(slash, std::wstring::npos);
+        const double total = std::wcstod(text.c_str(), nullptr);
+        EXPECT_GT(total, 0.0);
+        if (slash + 1 < text.size())
+            EXPECT_LE(std::wcstod(text.c_str() + slash + 1, nullptr), total);
+    }
+}
+
 // A new row of the case's product designed through its page's dialog,
 // updated to the project, and every view's figures held to its design.
 void DesignFiguresTest::designAndCompare(const Case& c)
@@ -942,7 +1063,14 @@ void DesignFiguresTest::designAndCompare(const Case& c)
     ord_new(doc());
     ord_rowtype row;
     ord_row_init(&row);
-    ASSERT_EQ(psel_product_row_codes(c.product, &row), 0);
+    // A case may name a code of its own, "code|extension": the product's
+    // first configuration otherwise.
+    const std::string product = c.product, code = product.substr(0, product.find('|'));
+    ASSERT_EQ(psel_product_row_codes(code.c_str(), &row), 0);
+    if (code.find('-') != std::string::npos)
+        std::snprintf(row.code[0], sizeof row.code[0], "%s", code.c_str());
+    if (product.find('|') != std::string::npos)
+        std::snprintf(row.code[1], sizeof row.code[1], "%s", product.substr(product.find('|') + 1).c_str());
     row.kind = ORD_ROW_PRODUCT;
     row.quantity = 1;
     row.id = ord_new_row_id(doc());
@@ -969,6 +1097,10 @@ void DesignFiguresTest::designAndCompare(const Case& c)
     expectPowersFollowFlows(v.row, *c.figures);
     expectDamperDropOnItsTable(v.code, v.row);
     expectDocumentShowsThePage(v);
+    expectInductionNamedAlike(v);
+    expectBeamListLength(v);
+    if (c.beamlist)
+        expectSoundLabelledPerUnit(v);
     if (c.otherSide) {
         for (const PageText& t : v.page)
             EXPECT_NE(t.text.rfind(c.otherSide, 0), 0u) << "the page says \"" << narrow(t.text) << "\"";

@@ -1,6 +1,7 @@
 #include "dgr_values.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -276,10 +277,56 @@ void openDialog(HWND dialog, std::initializer_list<dgr_slidertype*> rows)
     gwdlg_set_focus(dialog, IDOK);
 }
 
-bool endsDialog(HWND dialog, int id)
+// The row's range in its shown unit as its minimum and maximum labels show
+// it.
+void shownRange(const dgr_slidertype* row, float* lo, float* hi)
+{
+    const double scale = std::pow(10.0, row->decimals);
+    const auto labelled = [scale](float shown) {
+        return static_cast<float>(std::floor(shown * scale + 0.5) / scale);
+    };
+    const float a = labelled(shownOf(row, row->minimum));
+    const float b = labelled(shownOf(row, row->maximum));
+    *lo = std::fmin(a, b);
+    *hi = std::fmax(a, b);
+}
+
+// True when the row's edit holds the number the row took, as the row shows
+// it: what OK writes is what the user sees. A text that is no number, or
+// that the row's range cut (the slider follows typing only to its ends),
+// is told with the row's name and range, and the edit takes the focus.
+bool editReads(HWND dialog, const dgr_slidertype* row)
+{
+    if (!row->active || GetDlgItem(dialog, row->edit) == nullptr)
+        return true;
+    const double scale = std::pow(10.0, row->decimals);
+    double typed = 0;
+    if (gwdlg_get_double(dialog, row->edit, &typed, -DBL_MAX, DBL_MAX, 0) == 0 &&
+        std::floor(typed * scale + 0.5) == std::floor(shownOf(row, row->value) * scale + 0.5))
+        return true;
+    float lo = 0, hi = 0;
+    shownRange(row, &lo, &hi);
+    char name[sizeof row->name / sizeof row->name[0] + 2] = "";
+    WideCharToMultiByte(CP_ACP, 0, row->name, -1, name, sizeof name - 2, nullptr, nullptr);
+    std::strcat(name, ":");
+    float within = 0;
+    if (row->unitproperty != 0)
+        return unit_get_edit_named(dialog, row->edit, name, row->unitproperty, &within, siOf(row, lo),
+                                   siOf(row, hi)) == 0;
+    return gwdlg_get_float_named(dialog, row->edit, name, &within, lo, hi) == 0;
+}
+
+// OK ends the dialog only when every row's edit reads; Cancel always.
+bool endsDialog(HWND dialog, int id, std::initializer_list<const dgr_slidertype*> rows)
 {
     if (id != IDOK && id != IDCANCEL)
         return false;
+    if (id == IDOK) {
+        for (const dgr_slidertype* row : rows) {
+            if (!editReads(dialog, row))
+                return true;
+        }
+    }
     EndDialog(dialog, id);
     return true;
 }
@@ -653,7 +700,9 @@ INT_PTR CALLBACK dgr_values_proc(HWND dialog, UINT message, WPARAM wparam, LPARA
         return FALSE;
     case WM_COMMAND: {
         const int id = LOWORD(wparam);
-        if (endsDialog(dialog, id))
+        if (endsDialog(dialog, id,
+                       {&dgr_values.airflow, &dgr_values.velocity, &dgr_values.pressure, &dgr_values.position,
+                        &dgr_values.adjustment}))
             return TRUE;
         if (HIWORD(wparam) != EN_CHANGE)
             return FALSE;
@@ -737,7 +786,7 @@ INT_PTR CALLBACK dgr_pressure_proc(HWND dialog, UINT message, WPARAM wparam, LPA
         return FALSE;
     case WM_COMMAND: {
         const int id = LOWORD(wparam);
-        if (endsDialog(dialog, id))
+        if (endsDialog(dialog, id, {&row}))
             return TRUE;
         float typed = 0;
         if (id != row.edit || HIWORD(wparam) != EN_CHANGE ||

@@ -358,7 +358,7 @@ public:
     {
         window_ = CreateWindowExA(0, "STATIC", "units", WS_OVERLAPPEDWINDOW, 0, 0, 300, 100, nullptr, nullptr,
                                   nullptr, nullptr);
-        edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, window_,
+        edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 100, 20, window_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kItem)), nullptr, nullptr);
     }
     ~EditWindow() { DestroyWindow(window_); }
@@ -438,7 +438,7 @@ TEST_F(QaUnitsTest, GetEditRefusesAPartialNumberNamingTheField)
     EXPECT_FLOAT_EQ(value, 16.0f);
 }
 
-TEST_F(QaUnitsTest, SetEditWritesValueLabelAndLimit)
+TEST_F(QaUnitsTest, SetEditWritesValueLabelAndTakesAWholePaste)
 {
     EditWindow dialog;
     HWND label = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 30, 100, 20, dialog.window(),
@@ -451,7 +451,12 @@ TEST_F(QaUnitsTest, SetEditWritesValueLabelAndLimit)
     EXPECT_STREQ(text, "360");
     GetWindowTextA(label, text, sizeof text);
     EXPECT_STREQ(text, "m\263/h");
-    EXPECT_EQ(SendMessageA(dialog.edit(), EM_GETLIMITTEXT, 0, 0), UNIT_EDIT_LIMIT);
+    // A paste reaches the reader whole, never cut to another number.
+    const char* pasted = "2.5000000000000000E+02";
+    SendMessageA(dialog.edit(), EM_SETSEL, 0, -1);
+    SendMessageA(dialog.edit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted));
+    GetWindowTextA(dialog.edit(), text, sizeof text);
+    EXPECT_STREQ(text, pasted);
 
     unit_set_static(dialog.window(), 101, 0, 20, 21.26f);
     GetWindowTextA(label, text, sizeof text);

@@ -5,8 +5,10 @@
 #include <math.h>
 
 #include <algorithm>
+#include <string>
 
 #include "air_water_oracle.h"
+#include "beams/beam_water_dp.h"
 #include "beams/tests/nozzle_test_rows.h"
 #include "capacity_sample_fixture.h"
 #include "views/layout_place.h"
@@ -454,4 +456,40 @@ TEST_F(JokCapacity, BadInputFailsWithoutNan)
     product("JOK-NONE", "", 1200);
     strcpy(dsg_st.tdclass, "NEJ");
     EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
+}
+
+// Every sample product with a water coil has the data of its water pressure
+// drop for each case its coil serves: a mass flow inside its range gives a
+// drop above zero and no message (a missing table reads 0.0 kPa).
+TEST_F(CapacitySample, EveryWaterCoilHasItsWaterPressureDrop)
+{
+    struct Case {
+        const char* cls;
+        int16_t kind;
+        const char* code;
+        const char* params;
+        double length;
+        int16_t opcase;
+    };
+    const Case cases[] = {
+        {"NEJ", DSG_KIND_BEAM, "JEN/A-125-2400", "S=A|D=125|L=2400", 2250, COIL_COOLING},
+        {"NEJ", DSG_KIND_BEAM, "JEN/A-125-2400", "S=A|D=125|L=2400", 2250, COIL_HEATING},
+        {"NEJ", DSG_KIND_BEAM, "QOK/A-125-2400", "S=A|D=125|L=2400", 2250, COIL_COOLING},
+        {"NEJ", DSG_KIND_BEAM, "QOK/A-125-2400", "S=A|D=125|L=2400", 2250, COIL_HEATING},
+        {"NEJ", DSG_KIND_BEAM, "J4W/A-2200", "S=A|L=2200|D=1000", 2000, COIL_COOLING},
+        {"NEJ", DSG_KIND_BEAM, "J4W/A-2200", "S=A|L=2200|D=1000", 2000, COIL_HEATING},
+        {"NEJ", DSG_KIND_BEAM, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 2400, COIL_COOLING},
+        {"MEZ", DSG_KIND_DIFFUSER_COIL, "JOK-1200", "L=1200|TC=C", 1200, COIL_COOLING},
+        {"MEZ", DSG_KIND_DIFFUSER_COIL, "JOK-1200", "L=1200|TC=C", 1200, COIL_HEATING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.opcase == COIL_HEATING ? " heating" : " cooling"));
+        clearCaches();
+        strcpy(dsg_st.tdclass, c.cls);
+        dsg_st.kind = c.kind;
+        dsg_st.opcase = c.opcase;
+        const double m = c.opcase == COIL_HEATING ? 0.03 : 0.147;
+        EXPECT_GT(beam_water_dp(dsg_st.dbh, c.code, c.params, m, c.length, 0), 100.0);
+        EXPECT_STREQ(beam_water_dp_message(), "");
+    }
 }

@@ -5,12 +5,16 @@
 // and the clearing of a failed calculation.
 #include <math.h>
 
+#include <string>
+
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
 #include "beams/qpbe_airflow.h"
 #include "capacity/dsg_design_values.h"
 #include "capacity/dsg_operating_points.h"
 #include "capacity_sample_fixture.h"
+#include "dialogs/dsgdlg_nozzlecalls.h"
+#include "tests/dsg_boost_finder.h"
 #include "modal_ui_harness.h"
 
 namespace {
@@ -228,5 +232,48 @@ TEST_F(OperatingPoints, SeriesBeamWithAShutMinimumOpeningHasNoMinimumOperation)
     values.second_position = 0.05f;
     store(0);
     EXPECT_GT(+row().bc2, 0.0f) << "the least opening that lets air through";
+    EXPECT_TRUE(harness.seen().empty());
+}
+
+// A beam that can boost (BO=Y) is split with its boost state, as the
+// design dialog's Design splits it: boost on and off give the row other
+// airflows, pressures and sound, and the same airflows as the dialog's
+// calculation on the same flow data. Without BO the state is not a tag.
+TEST_F(OperatingPoints, SeriesBeamWithBoostIsSplitWithItsBoostState)
+{
+    product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200|BO=Y", 2100);
+    dsg_st.zunt_series = 1;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    const dsgtest::BoostFinderInstalled finder;
+    block_->layout.nsupply = 1;
+    values.qv1 = 40.0f;
+    values.aq_split = 70.0f;
+    values.second_position = DSG_VALUES_UNSET;
+    values.other2 = 60.0f;
+    dsg_devicetype rows[2];
+    for (int16_t boost : {0, 1}) {
+        SCOPED_TRACE(boost);
+        values.boost = boost;
+        dsgtest::boostFinderLoads().clear();
+        store(8);
+        rows[boost] = row();
+        const std::string tag = "$C=" + std::to_string(boost);
+        EXPECT_TRUE(dsgtest::boostFinderLoaded(tag.c_str())) << "the split loads with the boost state";
+        // The dialog's Design at the same static pressure and WUK position.
+        float normal = 0.0f, boosted = 0.0f;
+        ASSERT_EQ(dsgdlg_nozzle_calls.load(8, values.boost, values.aq_split, values.aq_split,
+                                           values.second_position, &block_->userlimits),
+                  0);
+        ASSERT_EQ(dsgdlg_nozzle_calls.divided(values.other2, &normal, &boosted), 0);
+        EXPECT_NEAR(+rows[boost].br1, boosted, 0.01f);
+    }
+    EXPECT_GT(std::fabs(rows[1].br1 - rows[0].br1), 0.5f) << "the airflow follows the boost state";
+    EXPECT_GT(std::fabs(rows[1].bd1 - rows[0].bd1), 0.5f) << "the measuring pressure";
+    EXPECT_GT(std::fabs(rows[1].bl2 - rows[0].bl2), 0.1f) << "the sound";
+    product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200|BO=N", 2100);
+    dsgtest::boostFinderLoads().clear();
+    values.boost = 1;
+    store(8);
+    EXPECT_FALSE(dsgtest::boostFinderLoaded("$C=")) << "a beam that cannot boost loads no boost state";
     EXPECT_TRUE(harness.seen().empty());
 }

@@ -340,6 +340,19 @@ void scroll_to(HWND dlg, int32_t first)
 }
 
 // Toggles the include flag of the slot's product; the box shows the flag.
+// Results found for other criteria, products or attenuators would read as
+// meeting the new ones: they go, and the diagram with them, until the next
+// search.
+void forget_results(HWND dlg)
+{
+    if (qsel320_st.results.count == 0)
+        return;
+    gwarray_reset(&qsel320_st.results);
+    repaint_list();
+    set_progress(dlg, 0);
+    qsel320_show_diagram(dlg);
+}
+
 void toggle_include(HWND dlg, int slot)
 {
     std::vector<qsel320_producttype> p(1);
@@ -367,18 +380,23 @@ void command(HWND dlg, int id)
         break;
     case 100: case 101: case 102: case 103: case 104: case 105: case 106: case 107: case 108:
         qsel320_st.flags[id - 100] = static_cast<int16_t>(IsDlgButtonChecked(dlg, id) == BST_CHECKED);
+        forget_results(dlg);
         enable(dlg);
         break;
     case 109:
         qsel320_st.useratt = static_cast<int16_t>(IsDlgButtonChecked(dlg, id) == BST_CHECKED);
+        forget_results(dlg);
         enable(dlg);
         break;
     case 130:
         qsel320_st.productatt = static_cast<int16_t>(IsDlgButtonChecked(dlg, id) == BST_CHECKED);
+        forget_results(dlg);
         enable(dlg);
         break;
     case 150: case 151: case 152: case 153: case 154: case 155:
         toggle_include(dlg, id - 150);
+        forget_results(dlg);
+        enable(dlg);
         break;
     case 201:
         qsel320_search(dlg);
@@ -410,7 +428,12 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam)
         if (busy)
             return TRUE;
         busy = true;
-        command(dlg, LOWORD(wparam));
+        if (HIWORD(wparam) == EN_CHANGE && LOWORD(wparam) >= 110 && LOWORD(wparam) < 110 + QSEL320_CRITERIA) {
+            forget_results(dlg);
+            enable(dlg);
+        } else {
+            command(dlg, LOWORD(wparam));
+        }
         busy = false;
         return TRUE;
     case WM_HSCROLL:

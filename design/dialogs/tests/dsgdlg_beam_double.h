@@ -97,6 +97,7 @@ struct Beam {
     int16_t capacityResult = 0;
     int16_t checkResult = 0;
     float checkAirflowPerDevice = 37.3f;
+    float checkCapacity = 0.0f;   // W, the power the search reports
     float lowest = 10.0f, highest = 60.0f;
     int hasAq = 0;
     int coil = 1;
@@ -186,8 +187,9 @@ inline int16_t beamCapacity(int16_t, const dsg_valuestype* v, const dsg_layoutty
     return g_beam.capacityResult;
 }
 inline int16_t beamCheck(const dsg_roomdatatype*, const dsg_layouttype* layout, const dsg_userlimitstype*,
-                  dsg_valuestype* v, float*, int16_t)
+                  dsg_valuestype* v, float* capacity, int16_t)
 {
+    *capacity = g_beam.checkCapacity;
     v->qv1 = g_beam.checkAirflowPerDevice * layout_count_devices(const_cast<dsg_layouttype*>(layout));
     v->supply1 = 15.0f;
     return g_beam.checkResult;

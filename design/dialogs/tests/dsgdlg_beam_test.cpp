@@ -1702,3 +1702,51 @@ TEST_F(DsgDlgBeam, TypedBlowAngleIsRangeCheckedAndKept)
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(copied(state().values.blow), -7.5f);
 }
+
+// The room page's sizes and the total airflow, typed and pasted into as a
+// user does, in one opened dialog: "Update results" and OK refuse what is
+// no number in the field's range with its name and range, never *OK* over
+// results of "-"; the design keeps the last room taken.
+TEST_F(DsgDlgBeam, NumberFieldsRefuseWhatIsNoNumberInTheirRange)
+{
+    const std::wstring width = L"Width: 1.0 ... 100.1 m";
+    const std::wstring length = L"Length: 1.0 ... 100.1 m";
+    const struct {
+        int field;
+        std::wstring typed;
+        const std::wstring& status;
+    } cases[] = {
+        {506, L"abc", width},
+        {506, L"1e30", width},
+        {506, L"-5", width},
+        {506, L"", width},
+        {506, std::wstring(40, L'7'), width},
+        {506, L"0x10", width},
+        {506, L"\x01\x02", width},
+        {505, L"1,5e30", length},
+        {505, L"2.5000000000000000E+02", length},
+    };
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        for (const auto& c : cases) {
+            const std::wstring what = std::to_wstring(c.field) + L" \"" + c.typed + L"\"";
+            // A paste over the field's text, through the control's own limit.
+            SendDlgItemMessageW(d.dlg(), c.field, EM_SETSEL, 0, -1);
+            SendDlgItemMessageW(d.dlg(), c.field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.typed.c_str()));
+            d.click(203);
+            EXPECT_EQ(d.status(), c.status) << what.c_str();
+            d.ok();
+            EXPECT_TRUE(d.open()) << what.c_str();
+            EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), c.field)) << what.c_str();
+            d.set(c.field, L"9.0");
+        }
+        // The decimal comma, as a Finnish user types it.
+        d.set(506, L"7,5");
+        d.click(203);
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_NE(d.text(151), L"-");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().room.rwi), 7.5f);
+}

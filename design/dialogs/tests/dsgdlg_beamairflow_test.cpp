@@ -84,6 +84,19 @@ TEST_F(DsgDlgBeamAirflow, UpdateResultsShowsTheTypedRoomForABeam)
     expectUpdateShowsTheTypedRoom();
 }
 
+// Runs the dialog with its script, the Optimize dialog it opens answered
+// with the airflow; the dialog's result.
+int openOptimizingTheAirflow(DialogDriver& driver)
+{
+    driver.then([](DialogDriver& d) {
+        d.check(162);
+        d.ok();
+    });
+    const int result = dsgdlg_beam_dlg_open(&dsgdlg_state, nullptr);
+    EXPECT_EQ(driver.scriptsRun(), 2);
+    return result;
+}
+
 // A failed optimisation keeps the results of the valid design before it
 // shown and says why in the status.
 TEST_F(DsgDlgBeamAirflow, FailedOptimisationKeepsTheResultsShown)
@@ -107,13 +120,62 @@ TEST_F(DsgDlgBeamAirflow, FailedOptimisationKeepsTheResultsShown)
         EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"100");
         d.ok();
     });
-    driver.then([](DialogDriver& d) {
-        d.check(162);
+    EXPECT_EQ(openOptimizingTheAirflow(driver), 0);
+    EXPECT_EQ(copied(dsgdlg_state.values.qv1), 100.0f);
+}
+
+// A damper or a supply unit shows no power, so "Optimize...", whose search
+// raises a value until the power meets the room's, has nothing to do for
+// it and is greyed; a beam offers it.
+void expectOptimizeOffered(bool offered)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.enabled(DSGDLG_OPTIMIZE_ID), offered);
+        d.click(kUpdate);
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.enabled(DSGDLG_OPTIMIZE_ID), offered) << "after Update results";
         d.ok();
     });
     EXPECT_EQ(dsgdlg_beam_dlg_open(&dsgdlg_state, nullptr), 0);
-    EXPECT_EQ(driver.scriptsRun(), 2);
-    EXPECT_EQ(copied(dsgdlg_state.values.qv1), 100.0f);
+}
+
+TEST_F(DsgDlgBeamAirflow, ADamperHasNothingToOptimize)
+{
+    useDamper();
+    expectOptimizeOffered(false);
+}
+
+TEST_F(DsgDlgBeamAirflow, ABeamOffersOptimize)
+{
+    expectOptimizeOffered(true);
+}
+
+// The search stops at the first value that meets the room's power; when
+// already the lowest value gives clearly more (2029 W for 1000 W), the
+// room's power cannot be reached: the status says so instead of *OK*, the
+// found value is kept. A search that ends near the power (1050 W) is *OK*.
+TEST_F(DsgDlgBeamAirflow, AnOptimumFarAboveTheRequiredPowerIsTold)
+{
+    const struct {
+        float capacity;
+        const wchar_t* status;
+    } cases[] = {{2029.0f, L"Optimal value not found, the lowest value gives more power than required"},
+                 {1050.0f, L"*OK*"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        g_beam.checkCapacity = c.capacity;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.click(kUpdate);
+            ASSERT_EQ(d.status(), L"*OK*");
+            d.click(DSGDLG_OPTIMIZE_ID);
+            EXPECT_EQ(d.status(), c.status);
+            d.ok();
+        });
+        EXPECT_EQ(openOptimizingTheAirflow(driver), 0);
+        EXPECT_NE(copied(dsgdlg_state.values.qv1), 100.0f) << "the found airflow is kept";
+    }
 }
 
 } // namespace

@@ -116,17 +116,25 @@ protected:
 
 } // namespace
 
+// The airflow and the chamber static pressure given (30 l/s a beam at
+// 50 Pa, more than its nozzles carry there): the AQ opening that passes the
+// rest is found and shown on the slider.
 TEST_F(DsgDlgBeamSample, JenWithAqInDialog201)
 {
     std::strcpy(dsg_st.code, "JEN/A-125-2400");
     std::strcpy(dsg_st.params, "S=A|D=125|L=2400|AQ=Y");
     state().values.aq_split = 50.0f;
+    state().values.chamber1 = 50.0f;
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
         d.timer();
         EXPECT_EQ(d.status(), L"*OK*");
         EXPECT_TRUE(d.exists(170)) << "the AQ slider";
-        EXPECT_EQ(d.text(176), L"50.0");
+        const double position = std::wcstod(d.text(176).c_str(), nullptr);
+        EXPECT_GT(position, 0.0);
+        EXPECT_NE(d.text(176), L"50.0") << "the opening the airflow and pressure need";
+        EXPECT_EQ(SendDlgItemMessageW(d.dlg(), 170, TBM_GETPOS, 0, 0), std::lround(10.0 * position));
+        EXPECT_EQ(d.text(177), L"50");
         EXPECT_TRUE(d.enabled(101));
         for (int id : {151, 158, 160, 161, 162, 165, 178})
             EXPECT_TRUE(isNumber(d.text(id))) << id << " " << std::string(d.text(id).begin(), d.text(id).end());
@@ -318,7 +326,7 @@ TEST_F(DsgDlgBeamSample, PassiveBeamKeepsItsSupplyDeviceThroughOk)
 TEST_F(DsgDlgBeamSample, CoilDeviceTakesTheAirflowRangeOfItsNozzles)
 {
     coilDeviceJok();
-    state().values.outer_pos = 10.0f;
+    state().values.damper_pos = 10.0f;
     state().values.qv1 = 4 * 80.0f;
     const double factor = 0.8 * 10.0 + 1.0;
     float lowest = 0.0f, highest = 0.0f;
@@ -343,7 +351,8 @@ TEST_F(DsgDlgBeamSample, CoilDeviceTakesTheAirflowRangeOfItsNozzles)
 TEST_F(DsgDlgBeamSample, NozzleOpeningIsShownCheckedUsedAndStored)
 {
     coilDeviceJok();
-    auto block = coolingBlock(4 * 80.0f);
+    // 60 l/s a device lies inside the nozzles' range at the openings 5 and 8.
+    auto block = coolingBlock(4 * 60.0f);
     dsg_devicetype& row = block->beamrows[0];
     row.mjaflag = 3;
     row.mja = 10.0f;
@@ -433,4 +442,95 @@ TEST_F(DsgDlgBeamSample, BlowAngleOfTurnableSlotsIsKeptThroughOkAndReopening)
         d.cancel();
     });
     EXPECT_EQ(open(), -1);
+}
+
+// The chamber static pressure the airflow mode shows at q0 is that of the
+// nozzles, (q0 / K)^2 with the nozzles' airflow factor K, and the
+// chamber-pressure mode gives back the airflow of the same curve:
+// q0 x sqrt(p / p0) for a pressure p. JOK at nozzle setting 6 has
+// K = 0.8 x 6 + 1 = 5.8 l/s per square root of a pascal; the beam JEN/A
+// K = sqrt(1 / 0.444) x 2.25 m of active length.
+TEST_F(DsgDlgBeamSample, ChamberPressureAndAirflowFollowOneCurveInBothModes)
+{
+    struct Case {
+        bool coilDevice;
+        const char* code;
+        const char* params;
+        double perDevice, k;
+    };
+    const Case cases[] = {
+        {false, "JEN/A-125-2400", "S=A|D=125|L=2400", 30.0, std::sqrt(1.0 / 0.444) * 2.25},
+        {true, "JOK-1200", "L=1200|TC=C", 60.0, 0.8 * 6.0 + 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        dsg_tdcache_clear();
+        air_flowdata_invalidate();
+        if (c.coilDevice) {
+            coilDeviceJok();
+        } else {
+            std::strcpy(dsg_st.code, c.code);
+            std::strcpy(dsg_st.params, c.params);
+        }
+        const int n = layout_count_devices(&state().layout);
+        ASSERT_GT(n, 0);
+        auto block = coolingBlock(static_cast<float>(n * c.perDevice));
+        dsg_devicetype& row = block->beamrows[0];
+        if (c.coilDevice) {
+            row.bapflag = 3;
+            row.bap = 6.0f;
+        }
+        ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+        double p0 = 0.0, q150 = 0.0;
+        std::wstring statusAtQ0, statusAt150;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.timer();
+            statusAtQ0 = d.status();
+            p0 = std::wcstod(d.text(177).c_str(), nullptr);
+            d.click(122);
+            d.set(177, L"150");
+            d.timer();
+            statusAt150 = d.status();
+            q150 = std::wcstod(d.text(101).c_str(), nullptr);
+            d.cancel();
+        });
+        open();
+        EXPECT_EQ(statusAtQ0, L"*OK*");
+        EXPECT_EQ(statusAt150, L"*OK*");
+        EXPECT_NEAR(p0, (c.perDevice / c.k) * (c.perDevice / c.k), 1.0);
+        ASSERT_GT(p0, 0.0);
+        EXPECT_NEAR(q150, n * c.perDevice * std::sqrt(150.0 / p0), n * 0.5);
+        EXPECT_NEAR(q150, n * c.k * std::sqrt(150.0), n * 0.5);
+    }
+}
+
+// The airflow range of the coil device is that of its nozzles at the
+// opening it is calculated with: at setting 1 (K = 1.8) 60 l/s a device lies
+// above its 30 ... 200 Pa and is refused with the range; at setting 10 it is
+// inside.
+TEST_F(DsgDlgBeamSample, CoilDeviceAirflowIsRefusedOutsideTheRangeOfItsOpening)
+{
+    coilDeviceJok();
+    const int n = layout_count_devices(&state().layout);
+    auto block = coolingBlock(n * 60.0f);
+    dsg_devicetype& row = block->beamrows[0];
+    row.bapflag = 3;
+    row.bap = 1.0f;
+    ASSERT_EQ(dsg_design_values_build(&state().values, block.get(), 0), 0);
+    std::wstring atOne, atTen;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        atOne = d.status();
+        d.set(109, L"10");
+        d.timer();
+        atTen = d.status();
+        d.cancel();
+    });
+    open();
+    const double k = 0.8 * 1.0 + 1.0;
+    EXPECT_EQ(atOne, L"#Airflow range for devices: " + std::to_wstring(int(std::floor(n * k * std::sqrt(30.0)))) +
+                         L" ... " + std::to_wstring(int(std::ceil(n * k * std::sqrt(200.0)))) + L" l/s");
+    EXPECT_EQ(atTen, L"*OK*");
 }

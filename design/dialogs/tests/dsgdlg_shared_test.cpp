@@ -164,6 +164,9 @@ TEST_F(DsgDlgShared, CapacityWarningAboveTheMaximumPerMetre)
     EXPECT_EQ(text(DSGDLG_STATUS_ID), L"*OK*");
 }
 
+// The two adjustments are named as the jets are computed and the method
+// page names them: side and middle once a beam stands beside another (a
+// second column in pattern 601, a second row in 602), else left and right.
 TEST_F(DsgDlgShared, InductionLabelsFollowPatternAndRows)
 {
     HWND parent = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -178,15 +181,15 @@ TEST_F(DsgDlgShared, InductionLabelsFollowPatternAndRows)
     const struct {
         int16_t pattern, columns, rows;
         const wchar_t *first, *second;
-    } cases[] = {{601, 3, 1, L"Left", L"Right"},  {601, 3, 2, L"Side", L"Middle"}, {602, 1, 3, L"Left", L"Right"},
-                 {602, 2, 1, L"Side", L"Middle"}, {1, 1, 1, L"Side", L"Middle"}};
+    } cases[] = {{601, 1, 3, L"Left", L"Right"},  {601, 2, 1, L"Side", L"Middle"}, {601, 3, 2, L"Side", L"Middle"},
+                 {602, 3, 1, L"Left", L"Right"},  {602, 1, 2, L"Side", L"Middle"}, {1, 1, 1, L"Side", L"Middle"}};
     for (const auto& c : cases) {
         state_.pattern = c.pattern;
         state_.columns = c.columns;
         state_.rows = c.rows;
         dsgdlg_induction_labels(parent, &state_);
-        EXPECT_EQ(label(115), c.first) << c.pattern << " " << c.rows;
-        EXPECT_EQ(label(116), c.second) << c.pattern << " " << c.rows;
+        EXPECT_EQ(label(115), c.first) << c.pattern << " " << c.columns << "x" << c.rows;
+        EXPECT_EQ(label(116), c.second) << c.pattern << " " << c.columns << "x" << c.rows;
     }
     state_.values.qez_sides = 1;
     SetDlgItemTextW(parent, 116, L"kept");

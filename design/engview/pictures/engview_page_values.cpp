@@ -7,6 +7,7 @@
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
 #include "air/air_sound.h"
+#include "beams/qpbe_code.h"
 #include "engview/pictures/engview_text.h"
 #include "engview/pictures/engview_values.h"
 #include "entry/dsg_method.h"
@@ -48,7 +49,7 @@ struct AirInputs {
     PointInputs point;
 };
 
-// Beams of the NEJ class and class-4 devices are taken at their AQ position
+// Beams of the NEJ class and class-4 devices are taken at their position
 // and damper setting with the chamber pressures their row stored for the
 // case: an AQ beam's opening search finds its opening again at them, so the
 // page shows the operating point the design stored. Other devices load
@@ -73,7 +74,10 @@ AirInputs airInputs(const ombr_methoddatatype* block, const dsg_valuestype* valu
         in.setting = values->inner_pos;
         return in;
     }
-    in.position = in.point.position = values->aq_split;
+    // The position is the one the design solved the row at: the AQ
+    // position of a beam with an AQ opening, else its outer position (its
+    // damper's), as the design dialog and the row's operating point take it.
+    in.position = in.point.position = qpbe_has_aq(dsg_st.params) == 1 ? values->aq_split : values->outer_pos;
     in.setting = in.point.setting = values->damper_pos;
     if (block->modulerow >= 0 && block->modulerow < OMBR_BEAM_ROWS) {
         const dsg_devicetype& row = block->beamrows[block->modulerow];

@@ -338,8 +338,11 @@ std::string sideText(const ombr_methoddatatype* block, const dsg_valuestype* val
     engview_adjust_name(values->qez2, nb, sizeof nb);
     if (values->qez_sides < 1)
         return "-";
+    // One adjustment for the whole device (a front plate, a coil device's
+    // induction) has no sides: its position alone, as the design dialog
+    // shows it.
     if (values->qez_sides == 1)
-        return a + "=" + na;
+        return na;
     return a + "=" + na + ", " + b + "=" + nb;
 }
 

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "air_water_oracle.h"
+#include "beams/qpbe_zunt.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
 #include "capacity/dsg_design_values.h"
 #include "database/duv_database.h"
 #include "database/velda_access.h"
 #include "db/qtd_database.h"
+#include "dialogs/dsgdlg_nozzlecalls.h"
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "designdata/qa_designdata.h"
 #include "dsg_fake_services.h"
@@ -34,11 +36,14 @@
 #include "engview/engview_rows.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
+#include "prepare/dsg_complete.h"
 #include "env/qa_appenv.h"
 #include "listwnd/qlw.h"
 #include "modal_ui_harness.h"
 #include "readers/dsg_recset.h"
 #include "tav_test_support.h"
+#include "room/qa_default_room.h"
+#include "tests/dsg_boost_finder.h"
 #include "tools/tools_ids.h"
 
 namespace {
@@ -1449,6 +1454,48 @@ TEST_F(EngView, CheckKeepsAFreshlyDesignedSeriesRow)
     }
 }
 
+// A series beam that can boost (BO=Y) is checked at its boost state, as the
+// design dialog splits it: boost on and off give the row other airflows,
+// pressures and sound, and the boost path's airflow is the one the
+// dialog's calculation splits at the row's static pressure.
+TEST_F(EngView, SeriesRowWithBoostIsCheckedAtItsBoostState)
+{
+    const dsgtest::BoostFinderInstalled finder;
+    auto row = designedRow(118, kQikCode, "S=A|L=2400|P=A|D=1200|LD=L2N|BO=Y");
+    ASSERT_EQ(+row->beamrows[0].bas, 8);
+    const float n = static_cast<float>(row->layout.nsupply);
+    dsg_devicetype checked[2];
+    for (int16_t boost : {0, 1}) {
+        SCOPED_TRACE(boost);
+        auto r = std::make_unique<ombr_methoddatatype>(*row);
+        r->beamrows[0].bub = boost;
+        dsgtest::boostFinderLoads().clear();
+        Call call;
+        call.add(*r);
+        ASSERT_EQ(call.run("CHECK"), 0);
+        EXPECT_STREQ(narrowOf(call.row(0)->result).c_str(), "");
+        const std::string tag = "$C=" + std::to_string(boost);
+        EXPECT_TRUE(dsgtest::boostFinderLoaded(tag.c_str())) << "the split loads with the boost state";
+        checked[boost] = call.row(0)->beamrows[0];
+        // The dialog's Design on the checked row: its static pressure and
+        // WUK position.
+        *r = *call.row(0);
+        engview_fd = {};
+        dsg_valuestype v{};
+        ASSERT_EQ(engview_design_state(r.get(), 118, &v), 0);
+        float normal = 0.0f, boosted = 0.0f;
+        const bool split = dsgdlg_nozzle_calls.load(8, v.boost, v.aq_split, v.aq_split, v.second_position,
+                                                    &r->userlimits) == 0 &&
+                           dsgdlg_nozzle_calls.divided(checked[boost].bd4, &normal, &boosted) == 0;
+        engview_design_state_release();
+        ASSERT_TRUE(split);
+        EXPECT_NEAR(+checked[boost].br1, n * boosted, 0.01f * n);
+    }
+    EXPECT_GT(std::fabs(checked[1].br1 - checked[0].br1), 0.5f) << "the boost path's airflow";
+    EXPECT_GT(std::fabs(checked[1].bd1 - checked[0].bd1), 0.5f) << "the measuring pressure";
+    EXPECT_GT(std::fabs(checked[1].bl2 - checked[0].bl2), 0.1f) << "the sound";
+}
+
 // A static pressure typed for a series row (mode 8): the airflow follows the
 // beam's square law, so twice the pressure gives sqrt(2) times the airflow.
 TEST_F(EngView, SeriesRowStaticPressureEditFollowsTheSquareLaw)
@@ -1502,6 +1549,22 @@ TEST_F(EngView, SeriesRowBoostAndMinimumPositions)
     }
 }
 
+namespace {
+
+// The boost setting the BOOST edit dialog shows for the row, left with
+// "Cancel"; NaN when no dialog came up.
+float shownBoost(const ombr_methoddatatype& row)
+{
+    g_edit = {};
+    g_edit.editAnswer = 1;
+    Call shown;
+    shown.add(row);
+    EXPECT_EQ(shown.run("BOOST"), 1);
+    return g_edit.editCalls == 1 ? g_edit.shownValue : NAN;
+}
+
+} // namespace
+
 // The boost opening's dialog opens on the opening the row was given (the
 // row stores it as the damper's setting), and OK on it keeps the setting.
 TEST_F(EngView, TheBoostOpeningDialogOpensOnTheRowsOpeningAndOkKeepsIt)
@@ -1514,13 +1577,7 @@ TEST_F(EngView, TheBoostOpeningDialogOpensOnTheRowsOpeningAndOkKeepsIt)
     *row = *typed.row(0);
     ASSERT_STREQ(narrowOf(row->result).c_str(), "");
 
-    g_edit = {};
-    g_edit.editAnswer = 1;
-    Call shown;
-    shown.add(*row);
-    EXPECT_EQ(shown.run("BOOST"), 1);
-    ASSERT_EQ(g_edit.editCalls, 1);
-    EXPECT_NEAR(g_edit.shownValue, 60.0f, 0.001f);
+    EXPECT_NEAR(shownBoost(*row), 60.0f, 0.001f);
 
     g_edit = {};
     g_edit.keepShown = true;
@@ -1530,6 +1587,37 @@ TEST_F(EngView, TheBoostOpeningDialogOpensOnTheRowsOpeningAndOkKeepsIt)
     EXPECT_NEAR(kept.row(0)->beamrows[0].ba1, row->beamrows[0].ba1, 0.001f);
     EXPECT_NEAR(kept.row(0)->beamrows[0].ba5, row->beamrows[0].ba5, 0.001f);
     EXPECT_STREQ(narrowOf(kept.row(0)->result).c_str(), "");
+}
+
+// The WUK adjustment a boost setting typed in the engineer view gives is
+// the one the design dialog opens on (its design values), and the one the
+// dialog keeps on OK is the one the engineer view shows again.
+TEST_F(EngView, TheBoostSettingTypedIsTheDesignDialogsWukAndBack)
+{
+    auto row = designedRow(118, kQikCode, kQikParams);
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_GE(engview_limit(row.get(), ENGVIEW_LIMIT_BOOST, 0, 0, &lo, &hi), 0);
+    g_edit.editValue = 60.0f;
+    Call typed;
+    typed.add(*row);
+    ASSERT_EQ(typed.run("BOOST"), 0);
+    *row = *typed.row(0);
+    ASSERT_STREQ(narrowOf(row->result).c_str(), "");
+    const float wuk = qpbe_zunt_pelmo_boost_to_wuk_adj(lo, hi, 60.0f);
+    ASSERT_NEAR(+row->beamrows[0].ba1, wuk, 0.001f);
+    engview_fd = {};
+    dsg_valuestype v{};
+    ASSERT_EQ(engview_design_state(row.get(), 118, &v), 0);
+    engview_design_state_release();
+    EXPECT_NEAR(v.zunt_setting, wuk, 0.001f) << "the dialog opens on the WUK typed";
+
+    // The dialog's OK on another WUK adjustment: its write-back.
+    dsg_valuestype kept{};
+    ASSERT_EQ(engview_design_state(row.get(), 118, &kept), 0);
+    kept.zunt_setting = kept.aq_split = qpbe_zunt_pelmo_boost_to_wuk_adj(lo, hi, 30.0f);
+    ASSERT_EQ(dsg_design_values_store(row.get(), &kept, 0), 0);
+    engview_design_state_release();
+    EXPECT_NEAR(shownBoost(*row), 30.0f, 0.001f);
 }
 
 // The percent fields' edit dialog, as the command prepares it, shows the
@@ -1751,6 +1839,35 @@ TEST_F(EngView, NozzleAdjustedDeviceBelowItsLeastNozzleAirflow)
     }
 }
 
+// The coil device JOK takes its airflow range from its nozzle opening (the
+// damper, BAP), whose factor is 0.8 B + 1 l/s per square root of a pascal
+// between 30 and 200 Pa, as the design dialog reads it: the design's range
+// check holds the row to the range at that opening, not at its outer
+// position (here 10, where the range would be 49 to 128 l/s).
+TEST_F(EngView, RangeCheckTakesTheCoilDevicesRangeAtItsNozzleOpening)
+{
+    auto row = designedRow(189, "JOK-1200", "L=1200|TC=C");
+    row->beamrows[0].mjaflag = 3;
+    row->beamrows[0].mja = 10.0f;
+    row->beamrows[0].bapflag = 3;
+    row->beamrows[0].bap = 5.0f;
+    engview_fd = {};
+    dsg_valuestype v{};
+    ASSERT_EQ(engview_design_state(row.get(), 189, &v), 0);
+    ASSERT_FLOAT_EQ(v.damper_pos, 5.0f);
+    const float n = static_cast<float>(row->layout.nsupply);
+    // At opening 5: 5 x sqrt(30) = 27.4 ... 5 x sqrt(200) = 70.7 l/s.
+    const struct {
+        float perDevice;
+        int16_t result;
+    } cases[] = {{30.0f, 0}, {70.0f, 0}, {26.0f, -1}, {100.0f, -1}};
+    for (const auto& c : cases) {
+        v.qv1 = c.perDevice * n;
+        EXPECT_EQ(dsg_range_check(&v, row.get(), 0), c.result) << c.perDevice;
+    }
+    engview_design_state_release();
+}
+
 // One CHECK over the three kinds of sample row (a JEN beam in cooling, a JEN
 // beam in changeover, a MUQ panel with air) and a row without installation:
 // each row gets the messages of its own case, the bare row a line with the
@@ -1898,6 +2015,8 @@ TEST_F(EngView, TotalPressureOfADamperDeviceFindsItsDamperPosition)
     ASSERT_FLOAT_EQ(hi, 10.0f);
     row->beamrows[0].bapflag = 1;
     row->beamrows[0].bap = 5.0f;
+    // An airflow inside the nozzles' range at the positions 5 and 8.
+    row->beamrows[0].bq1 = 60.0f;
     Call forward;
     forward.add(*row);
     ASSERT_EQ(forward.run("CHECK"), 0);
@@ -2069,4 +2188,70 @@ TEST_F(EngView, TotalPressureOfAnAqBeamFindsItsAqPosition)
     // stops within about one percent of its 5 to 100 range.
     EXPECT_NEAR(+d.ba1, other, 1.0f);
     EXPECT_NEAR(+d.bq1, +row->beamrows[0].bq1, 0.001f * row->beamrows[0].bq1);
+}
+
+// A design the dialog accepts is one its own Design and the engineer view
+// accept again: the nozzle-chamber beam QIK (dialog 207) and the front
+// plate beam QON (dialog 201), designed by their method page, updated and
+// taken in the dialog; the engineer view's CHECK leaves the row without a
+// message and with the dialog's airflow, and the dialog opened on the
+// checked row calculates it without a refusal.
+TEST_F(EngView, WhatTheDialogAcceptsTheEngineerViewAndTheDialogAcceptAgain)
+{
+    const struct {
+        int16_t method;
+        const char* code;
+        const char* params;
+    } cases[] = {{118, kQikCode, kQikParams}, {111, "QON/A-125-2400", "S=A|D=125|L=2400|TC=C"}};
+    // The nozzle dialog reads its nozzle lists from the catalogue.
+    const std::wstring folder = tavtest::binPath() + L"\\data\\";
+    const std::string data(folder.begin(), folder.end());
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        // The method page's design in the program's own room.
+        auto row = dsgtest::sampleBlock(c.method, c.code, c.params);
+        qa_builtin_room(&row->room);
+        row->room.status = 1;
+        for (HDC& dc : row->dc)
+            dc = dc_.dc();
+        row->picwidth = 150;
+        row->picheight = 170;
+        ASSERT_EQ(ombr_entry(row.get()), 0) << "the method page";
+        auto inDialog = [&](bool take) {
+            std::wstring status;
+            dsgdlgtest::DialogDriver driver;
+            driver.then([&](dsgdlgtest::DialogDriver& d) {
+                d.click(203);
+                status = d.status();
+                if (take)
+                    d.ok();
+                if (d.open())
+                    d.cancel();
+            });
+            for (HDC& dc : row->dc)
+                dc = dc_.dc();
+            row->interactive = 1;
+            const int16_t answer = ombr_entry(row.get());
+            row->interactive = 0;
+            for (HDC& dc : row->dc)
+                dc = nullptr;
+            EXPECT_EQ(driver.scriptsRun(), 1) << "the design dialog opens";
+            EXPECT_EQ(status.rfind(L"*OK*", 0), 0u) << narrowOf(status);
+            return answer;
+        };
+        const int16_t taken = inDialog(true);
+        EXPECT_TRUE(taken == 0 || taken == 1) << taken;
+        const dsg_devicetype accepted = row->beamrows[0];
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("CHECK"), 0);
+        EXPECT_STREQ(narrowOf(call.row(0)->result).c_str(), "");
+        for (const std::string& l : call.lines())
+            ADD_FAILURE() << l;
+        EXPECT_NEAR(+call.row(0)->beamrows[0].bq1, +accepted.bq1, 0.001f * accepted.bq1 + 0.01f);
+        *row = *call.row(0);
+        inDialog(false);
+    }
+    duv_close();
 }

@@ -226,6 +226,39 @@ TEST_F(SilencerDialogs, NumericChecksNameTheRefusedFieldAndItsRange)
     }
 }
 
+// The whole-number length, typed and pasted into as a user does, in one
+// opened dialog: OK refuses what is no whole number in its range with the
+// field's name and range; a paste longer than four digits is read whole.
+TEST_F(SilencerDialogs, WholeNumberLengthRefusesWhatIsNoWholeNumberInItsRange)
+{
+    const std::wstring refused[] = {L"abc", L"1e30", L"1,5", L"-5", L"", std::wstring(40, L'7'), L"12345",
+                                    L"0x10", L"\x01\x02"};
+    qpsi_silencertype s = makeSilencer(L"N1", 500, 300);
+    dsgdlgtest::DialogDriver d;
+    std::vector<bool> stayed;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        for (const std::wstring& typed : refused) {
+            SendDlgItemMessageW(dd.dlg(), IDC_SIL_LENGTH, EM_SETSEL, 0, -1);
+            SendDlgItemMessageW(dd.dlg(), IDC_SIL_LENGTH, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
+            dd.ok();
+            stayed.push_back(dd.open() && dd.focus() == GetDlgItem(dd.dlg(), IDC_SIL_LENGTH));
+        }
+        SendDlgItemMessageW(dd.dlg(), IDC_SIL_LENGTH, EM_SETSEL, 0, -1);
+        SendDlgItemMessageW(dd.dlg(), IDC_SIL_LENGTH, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"2500"));
+        dd.ok();
+    });
+    EXPECT_EQ(silencer_dlg(nullptr, &s, -1, nullptr), 0);
+    const size_t n = sizeof refused / sizeof refused[0];
+    ASSERT_EQ(stayed.size(), n);
+    ASSERT_EQ(d.seen().size(), n + 1) << "one message a refusal, then the dialog";
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_TRUE(stayed[i]) << '"' << std::string(refused[i].begin(), refused[i].end()) << '"';
+        EXPECT_EQ(d.seen()[i].text, L"Length: 1 ... 9999 !")
+            << '"' << std::string(refused[i].begin(), refused[i].end()) << '"';
+    }
+    EXPECT_EQ(s.length, 2500);
+}
+
 TEST_F(SilencerDialogs, DamperListOffersTheCatalogueDampersAndPreselectsIgnoringCase)
 {
     // Damper products (class "C", 1128 = 5) of the sample catalogue, in key order.

@@ -113,6 +113,30 @@ TEST(WebSaveTest, AnAnswerCutShortOrWithoutAStatusIsAFailedDownload)
     EXPECT_EQ(tavtest::readFileBytes(dir.file(L"whole.html")), "<html>whole</html>");
 }
 
+// A body that never ends, or one stated larger than a saved file may be, is
+// refused at the saved file's limit, and the session goes on at once with
+// the next file: nothing waits for what the server still sends.
+TEST(WebSaveTest, ABodyThatNeverEndsOrIsTooLargeIsRefusedAndTheSessionGoesOn)
+{
+    tavtest::HttpStandin web;
+    ASSERT_TRUE(web.running());
+    web.addEndless("/endless.glb", 1 << 20, 0);
+    web.addRaw("/huge.pdf", "HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\nConnection: close\r\n\r\n%PDF");
+    web.addFile("/whole.pdf", "%PDF-1.4", "application/pdf");
+    tavtest::TempDir dir;
+    ASSERT_EQ(WebSave_init("Arvela TAV Design", pseltest::narrow(dir.path()).c_str(), ""), 0);
+    EXPECT_EQ(WebSave_download_file(web.url("/endless.glb").c_str(), ""), -1);
+    EXPECT_EQ(WebSave_download_file(web.url("/huge.pdf").c_str(), ""), -1);
+    EXPECT_EQ(WebSave_download_file(web.url("/whole.pdf").c_str(), ""), 0);
+    EXPECT_EQ(sessionErrors(), (std::vector<std::string>{
+                                   "Cannot download " + web.url("/endless.glb") + " (larger than 64 MB)",
+                                   "Cannot download " + web.url("/huge.pdf") + " (larger than 64 MB)"}));
+    WebSave_release();
+    for (const wchar_t* name : {L"endless.glb", L"huge.pdf"})
+        EXPECT_EQ(GetFileAttributesW(dir.file(name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    EXPECT_EQ(tavtest::readFileBytes(dir.file(L"whole.pdf")), "%PDF-1.4");
+}
+
 // A character-set database of its own: record "0" with the web page
 // language code, products in set "D", tab records "P".
 class DocsDownloadTest : public ::testing::Test {

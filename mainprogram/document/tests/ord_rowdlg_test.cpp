@@ -544,3 +544,36 @@ TEST(OrdParamValueDialog, ARefusalNamesTheFieldAndTheRangeTheDialogShows)
 }
 
 } // namespace
+
+namespace {
+
+// "Accessories..." opens the dialog of a product's extended parameters and
+// accessories, so it is offered when the product has either: MIW's filter
+// and supply options and QIW's grille set are extended parameters only,
+// MOZ has both; QEJ has neither.
+TEST_F(OrdRowDialogTest, AccessoriesAreOfferedForExtendedParametersOrAccessories)
+{
+    const struct {
+        const char* code;
+        bool offered;
+    } cases[] = {
+        {"MOZ/A-160(R4)", true},
+        {"MIW/N-1000-500-400-500", true},
+        {"QIW-1500-300", true},
+        {"QEJ-160", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ord_row_release(&row_);
+        ord_row_init(&row_);
+        productRow(c.code, "MST=0");
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        bool offered = !c.offered;
+        harness.setOnShow([&](HWND dlg) { offered = IsWindowEnabled(GetDlgItem(dlg, 301)) != FALSE; });
+        int32_t pos = 0;
+        EXPECT_EQ(ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 1, nullptr, 0), -1);
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
+} // namespace

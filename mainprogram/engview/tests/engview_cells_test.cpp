@@ -56,7 +56,15 @@ TEST(EngviewCells, SidePositionTexts)
         {0, L"OFF"}, {25, L"OFF"}, {26, L"MID"}, {75, L"MID"}, {76, L"MAX"}, {100, L"MAX"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(engview_side_text(c.first), c.second) << c.first;
+        EXPECT_EQ(engview_side_text(c.first, "JEN/A-125-2400"), c.second) << c.first;
+    // A front plate stands Normal or Boost, as its design dialog names it.
+    const struct {
+        int position;
+        const char* code;
+        const wchar_t* text;
+    } plates[] = {{0, "QON/A-125-1800", L"Normal"}, {50, "zew-1800", L"Normal"}, {100, "QON/A-125-1800", L"Boost"}};
+    for (const auto& c : plates)
+        EXPECT_EQ(engview_side_text(c.position, c.code), c.text) << c.code << " " << c.position;
 }
 
 TEST(EngviewCells, ErrorItemsMatchTheKeyInItsFirstThreeCharacters)

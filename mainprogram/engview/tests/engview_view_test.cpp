@@ -366,11 +366,39 @@ std::string rightColumnsShown(HWND list, int columns)
     return report;
 }
 
+// The left list's columns whose titles do not show whole in the header's
+// bold icon-title font, as "title (room/need)"; empty when all do.
+std::string leftTitlesCut(HWND list, const engview_columnsettype& set)
+{
+    LOGFONTW logfont = {};
+    SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof logfont, &logfont, 0);
+    logfont.lfWeight = FW_BOLD;
+    HFONT font = CreateFontIndirectW(&logfont);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::string cut;
+    for (int c = 0; c < set.leftcolumns; ++c) {
+        int32_t left = 0, right = 0;
+        if (qlw_get_column_edges(list, c, &left, &right) != 0)
+            continue;
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, set.column[c].shorttext, static_cast<int>(wcslen(set.column[c].shorttext)), &size);
+        if (right - left < size.cx)
+            cut += std::string(set.column[c].shorttext, set.column[c].shorttext + wcslen(set.column[c].shorttext)) +
+                   " (" + std::to_string(right - left) + "/" + std::to_string(size.cx) + ") ";
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    DeleteObject(font);
+    return cut;
+}
+
 // The count given in the view settings is the count the right list shows,
 // also when the view opens again: where its columns do not fit whole, the
-// splitter goes left for them as a user's drag would, as far as the left
-// list's least width; where even that is too narrow, the columns share the
-// list's width, each within it, wherever the list is scrolled to.
+// splitter goes left for them as a user's drag would, but no further than
+// the left list's titles read whole (not "Na...", "Co..." in a list of 101
+// pixels); where that is too narrow, the columns share the list's width,
+// each within it, wherever the list is scrolled to.
 TEST_F(EngviewViewTest, TheVisibleColumnCountGivenIsShown)
 {
     HWND parent = makeParent();
@@ -393,7 +421,7 @@ TEST_F(EngviewViewTest, TheVisibleColumnCountGivenIsShown)
     struct Case {
         int count;
         // The left list: kept at its starting width, narrowed, or taken
-        // to its least width.
+        // to the least width at which its titles read whole.
         enum { kept, narrowed, least } left;
     } cases[] = {{6, Case::narrowed}, {2, Case::kept}, {8, Case::least}, {12, Case::least}, {most, Case::least}};
     for (const Case& c : cases) {
@@ -409,12 +437,13 @@ TEST_F(EngviewViewTest, TheVisibleColumnCountGivenIsShown)
             break;
         case Case::narrowed:
             EXPECT_LT(v.left_width(), startWidth) << "the room taken from the left list";
-            EXPECT_GT(v.left_width(), CEngView::kLeastLeftWidth) << "no more than needed";
+            EXPECT_GE(v.left_width(), v.left_readable_width()) << "no more than its titles let";
             break;
         case Case::least:
-            EXPECT_EQ(v.left_width(), CEngView::kLeastLeftWidth) << "as far as the splitter goes";
+            EXPECT_EQ(v.left_width(), v.left_readable_width()) << "as far as the titles let";
             break;
         }
+        EXPECT_EQ(leftTitlesCut(v.list(false), v.columns()), "");
         v.redraw();
         EXPECT_EQ(v.shown_columns(), c.count) << "kept at a redraw";
         v.close();
@@ -424,7 +453,8 @@ TEST_F(EngviewViewTest, TheVisibleColumnCountGivenIsShown)
     }
     v.layout({0, 0, 800, 600});
     EXPECT_EQ(v.shown_columns(), most) << "kept when the view is resized";
-    EXPECT_EQ(v.left_width(), CEngView::kLeastLeftWidth);
+    EXPECT_EQ(v.left_width(), v.left_readable_width());
+    EXPECT_EQ(leftTitlesCut(v.list(false), v.columns()), "") << "resized";
     const std::string all = std::to_string(most);
     EXPECT_EQ(rightColumnsShown(v.list(true), most), all + " / " + all) << "resized";
     ASSERT_TRUE(v.move_splitter(ENGVIEW_LEFT_WIDTH));

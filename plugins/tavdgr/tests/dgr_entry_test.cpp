@@ -258,7 +258,7 @@ TEST_F(DiagramEntry, AMeasuringDamperTakesItsLpaLinesAndKTableFromItsRecord)
     PictureDc picture;
     auto block = newBlock(23, "QAL-160", picture.dc);
     ASSERT_EQ(ombr_entry(block.get()), 0);
-    EXPECT_EQ(dgr_state.curvetype, DPDATA_REFERENCE_SIZED);
+    EXPECT_EQ(dgr_state.curvetype, DPDATA_REFERENCE) << "one reference curve, in its own duct";
     EXPECT_EQ(dgr_state.fromrecord, 1);
     EXPECT_EQ(dgr_state.lpamin, 20.0f);
     EXPECT_EQ(dgr_state.lpamax, 50.0f);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "damper/qpca_damper.h"
 #include "dgr_entry.h"
@@ -107,6 +108,8 @@ TEST_F(ValuesDialog, TypedAirflowRecomputesThePressureAndOkWritesTheOperatingPoi
         // Text that is no number leaves the row as it is.
         type(dlg, q.edit, L"abc");
         refusedName = itemText(dlg, q.namelabel);
+        // OK writes what the edit shows: the number again.
+        type(dlg, q.edit, (std::to_wstring(static_cast<int>(typedAirflow)) + L",5").c_str());
     });
     auto call = callInteractive(2, "MIK-200");
     EXPECT_EQ(call.result, 0);
@@ -130,6 +133,58 @@ TEST_F(ValuesDialog, TypedAirflowRecomputesThePressureAndOkWritesTheOperatingPoi
     EXPECT_EQ(+call.block->operatingpoint.damperflag, 1);
     EXPECT_FLOAT_EQ(call.block->operatingpoint.damper, position);
     EXPECT_EQ(+call.block->operatingpoint.pressureflaga, 1);
+}
+
+// NAQ's airflow box, typed and pasted into as a user does, in one opened
+// dialog: OK takes only what the edit shows as the row's value; anything
+// else is refused with the row's name and range and the dialog stays open.
+TEST_F(ValuesDialog, OkRefusesAnAirflowTheEditDoesNotHoldWithItsNameAndRange)
+{
+    const struct {
+        std::wstring typed;
+        bool pasted; // through the control's own paste path, its limit included
+    } refused[] = {
+        {L"abc", false},  {L"1e30", false}, {L"1,5", false},           {L"-5", false},
+        {L"", false},     {L"0x10", false}, {L"\x01\x02\x03", false}, {std::wstring(40, L'7'), true},
+        {L"1e30", true},
+    };
+    const size_t n = sizeof refused / sizeof refused[0];
+    // Each refusal's box, then the dialog itself: OK.
+    tavtest::ModalUiHarness harness(std::vector<int>(n + 1, IDOK));
+    HWND values = nullptr;
+    std::vector<bool> stayedOpen;
+    std::vector<std::wstring> focus;
+    harness.setOnShow([&](HWND dlg) {
+        if (values != nullptr || GetDlgItem(dlg, dgr_values.airflow.edit) == nullptr)
+            return;
+        values = dlg;
+        const int edit = dgr_values.airflow.edit;
+        for (const auto& c : refused) {
+            if (c.pasted) {
+                SendDlgItemMessageW(dlg, edit, EM_SETSEL, 0, -1);
+                SendDlgItemMessageW(dlg, edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.typed.c_str()));
+            } else {
+                type(dlg, edit, c.typed.c_str());
+            }
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
+            stayedOpen.push_back(IsWindowVisible(dlg) != FALSE);
+        }
+        // A pasted number longer than the edit's old limit is read whole.
+        SendDlgItemMessageW(dlg, edit, EM_SETSEL, 0, -1);
+        SendDlgItemMessageW(dlg, edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"2.5000000000000000E+02"));
+    });
+    auto call = callInteractive(40, "NAQ-160-600");
+    EXPECT_EQ(call.result, 0);
+    ASSERT_EQ(stayedOpen.size(), n);
+    ASSERT_EQ(harness.seen().size(), n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        const std::wstring what = L'"' + refused[i].typed + L'"';
+        EXPECT_TRUE(stayedOpen[i]) << what.c_str();
+        EXPECT_EQ(harness.seen()[i].text, L"qv: 20 ... 300 l/s") << what.c_str();
+        EXPECT_EQ(harness.seen()[i].owner, values) << what.c_str();
+    }
+    EXPECT_EQ(call.block->operatingpoint.airflowflag, 1);
+    EXPECT_FLOAT_EQ(call.block->operatingpoint.airflow, 250.0f);
 }
 
 TEST_F(ValuesDialog, TypedPressureMovesThePositionToWhereTheProductGivesIt)

@@ -774,6 +774,55 @@ TEST_F(Qsel320Dialog, EnableRulesFollowTheCriteria)
     EXPECT_EQ(driver.scriptsRun(), 1);
 }
 
+// Results found under other criteria, attenuators or products go as soon as
+// any of these changes, one change a row: none stays in the list to read as
+// meeting the new ones, the diagram says no result is current and Select is
+// off until the next search finds them again.
+TEST_F(Qsel320Dialog, AChangedSearchLeavesNoOldResults)
+{
+    ASSERT_TRUE(open(q320_catalogue(4)));
+    using Driver = dsgdlgtest::DialogDriver;
+    const auto toggle = [](Driver& d, int box) {
+        SendDlgItemMessageW(d.dlg(), box, BM_SETCHECK, d.checked(box) ? BST_UNCHECKED : BST_CHECKED, 0);
+        d.click(box);
+    };
+    const struct {
+        const char* name;
+        std::function<void(Driver&)> change, back;
+    } rows[] = {
+        {"pressure criterion ticked", [&](Driver& d) { toggle(d, 102); }, [&](Driver& d) { toggle(d, 102); }},
+        {"Vmax typed", [](Driver& d) { d.set(111, L"45"); }, [](Driver& d) { d.set(111, L"40"); }},
+        {"Vmin typed", [](Driver& d) { d.set(110, L"25"); }, [](Driver& d) { d.set(110, L"20"); }},
+        {"user attenuators", [&](Driver& d) { toggle(d, 109); }, [&](Driver& d) { toggle(d, 109); }},
+        {"product attenuators", [&](Driver& d) { toggle(d, 130); }, [&](Driver& d) { toggle(d, 130); }},
+        {"a product ticked", [](Driver& d) { d.click(152); }, [](Driver& d) { d.click(152); }},
+        {"a product unticked", [](Driver& d) { d.click(151); }, [](Driver& d) { d.click(151); }},
+    };
+    dsgdlgtest::DialogDriver driver;
+    driver.then([&rows](Driver& d) {
+        const HWND window = GetDlgItem(d.dlg(), 202);
+        search(d);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.name);
+            ASSERT_GT(qsel320_st.results.count, 0) << "found before the change";
+            ASSERT_TRUE(d.enabled(IDOK));
+            r.change(d);
+            EXPECT_EQ(qsel320_st.results.count, 0);
+            wchar_t cell[QLW_CELLTEXTW_SIZE] = L"";
+            qsel320_cell_text(0, 0, cell);
+            EXPECT_STREQ(cell, L"-") << "the list's first row shows none";
+            EXPECT_EQ(std::wstring(locwnd_get_data(window)->preview_error), L"Result row not selected!");
+            EXPECT_FALSE(d.enabled(IDOK));
+            r.back(d);
+            d.click(201);
+        }
+        EXPECT_GT(qsel320_st.results.count, 0) << "a search finds them again";
+        d.cancel();
+    });
+    EXPECT_EQ(qsel320_run(&block), 999);
+    EXPECT_EQ(driver.scriptsRun(), 1);
+}
+
 // The commands of dialog 320, one a row, on eight products: a slot's box
 // ticks its own product (the one shown in it after scrolling), "<" and ">"
 // scroll by one within the list and move the trackbar, the attenuator boxes

@@ -194,7 +194,7 @@ TEST_F(Qsel320Sample, SearchesSampleProductsOnTheirFlowData)
     EXPECT_EQ(g_q320s.found, 1);
     ASSERT_EQ(walk(0, 50.0f, 100.0f), 1);
     const qpca_flowdatatype& fd = g_q320s.last;
-    EXPECT_EQ(+fd.conntype, 22) << "a damper";
+    EXPECT_EQ(+fd.conntype, 20) << "a damper in its duct";
     std::vector<qsel320_resulttype> r(1);
     gwarray_get(&qsel320_st.results, 0, r.data());
     EXPECT_STREQ(r[0].code, "KAW-400-200");

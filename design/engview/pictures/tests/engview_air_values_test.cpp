@@ -124,9 +124,10 @@ TEST_F(EngviewAirValues, AqBeamTakesItsAqPositionAndTheChamberPressureOfTheCase)
     }
 }
 
-// A class-4 coil device is taken at its damper setting ($B) and its AQ
-// position, which it has none of; as a device of another class the same
-// record would be taken at its outer position ($A) and its inner one.
+// A class-4 coil device, which has no AQ opening, is taken as its design
+// dialog and its row's operating point take it: at its outer position ($A)
+// and its damper setting ($B); as a device of another class the same
+// record would be taken at its outer position and its inner one.
 TEST_F(EngviewAirValues, CoilDeviceTakesItsSettingAndOtherClassesTheirOuterPosition)
 {
     prepare(189, "JOK-1200", "L=1200");
@@ -134,7 +135,7 @@ TEST_F(EngviewAirValues, CoilDeviceTakesItsSettingAndOtherClassesTheirOuterPosit
     ASSERT_EQ(values_.outer_pos, 10.0f);
     ASSERT_EQ(values_.aq_split, static_cast<float>(DSG_VALUES_UNSET));
     ASSERT_EQ(valuesOfPage(), 0);
-    EXPECT_EQ(loadedParams(), "L=1200|$B=10");
+    EXPECT_EQ(loadedParams(), "L=1200|$A=10.0|$B=10");
     EXPECT_GT(engview_values.pressure1, 0.0f);
     dsg_st.kind = DSG_KIND_DIFFUSER;
     valuesOfPage();

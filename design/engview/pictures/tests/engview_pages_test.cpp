@@ -687,7 +687,9 @@ TEST_F(EngviewPages, Category40InductionRowByFrontPlateCount)
         int16_t plates;
         const wchar_t* expected;
     };
-    const Case cases[] = {{0, L"-"}, {-1, L"-"}, {1, L"side=#max"}, {2, L"side=#max, middle=#off"}};
+    // A single adjustment has no sides: its position alone, as the design
+    // dialog shows it under "Adjustment:".
+    const Case cases[] = {{0, L"-"}, {-1, L"-"}, {1, L"#max"}, {2, L"side=#max, middle=#off"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plates);
         values_.qez_sides = c.plates;
@@ -854,7 +856,8 @@ TEST_F(EngviewPages, SideNamesByLayoutPattern)
     values_.qez_sides = 1;
     engviewtest::EmfRecorder emf;
     drawBeamPage(emf);
-    EXPECT_TRUE(has(emf, L"side=#max"));
+    EXPECT_TRUE(has(emf, L"#max"));
+    EXPECT_FALSE(has(emf, L"side="));
     EXPECT_FALSE(has(emf, L"middle="));
 }
 

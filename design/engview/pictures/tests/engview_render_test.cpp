@@ -296,7 +296,7 @@ TEST_F(EngviewRender, InductionRowOfFrontPlateFamilies)
         const wchar_t* value;
     };
     const Case cases[] = {{"QON-2400", 2, L"Position of the frontplate:", L"left=#Boost, right=#Normal"},
-                          {"ZEW-1200", 1, L"Position of the frontplate:", L"left=#Boost"},
+                          {"ZEW-1200", 1, L"Position of the frontplate:", L"#Boost"},
                           {"QON-2400", 0, L"Induct:", L"-"},
                           {"JEN/A-125-2400", 2, L"Induct:", L"left=#mid, right=#off"}};
     // One column of devices laid out by pattern 601: the sides are left and right.
