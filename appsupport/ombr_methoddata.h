@@ -207,7 +207,8 @@ typedef struct dsg_displacementdatatype {
     float dtw;          // winter temperature
     float dto;
     float dzp;
-    uint8_t reserved[80];
+    uint8_t dsw;        // summer and winter airflows locked together (DSW)
+    uint8_t reserved[79];
 } dsg_displacementdatatype;
 
 // Airflows, pressures and sound of the supply (O) and exhaust (E) side. QM

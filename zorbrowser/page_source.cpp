@@ -335,6 +335,17 @@ std::wstring withPictureProportions(const std::wstring& html, const PictureSizeO
     return out;
 }
 
+std::wstring fromAnsi(const std::string& text)
+{
+    if (text.empty())
+        return std::wstring();
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return wide;
+}
+
 std::wstring decodePage(const std::string& bytes, const std::string& mimeType)
 {
     std::wstring text;

@@ -32,6 +32,9 @@ bool loadsItself(const std::wstring& scheme);
 // Pictures sized in percent, by both or by neither are left as they are.
 std::wstring withPictureProportions(const std::wstring& html, const PictureSizeOf& sizeOf);
 
+// A text of the program's narrow (ANSI) interface, as wide characters.
+std::wstring fromAnsi(const std::string& text);
+
 // The text of a page's bytes: in the charset its MIME type or a <meta> tag
 // near its top names (UTF-8, ISO 8859-1 and -15, Windows-1252), else UTF-8
 // when the bytes are valid UTF-8, else Windows-1252.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "page_source.h"
 #include "page_view.h"
 #include "wx_runtime.h"
 
@@ -151,16 +152,6 @@ int copy_out(const std::string& text, char* out, int size)
     return static_cast<int>(text.size());
 }
 
-std::wstring from_ansi(const std::string& text)
-{
-    if (text.empty())
-        return std::wstring();
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
-    return wide;
-}
-
 // Puts the text on the clipboard as Unicode text; false when it cannot.
 bool set_clipboard_text(HWND owner, const std::wstring& text)
 {
@@ -204,7 +195,7 @@ int WebBCtrl_openUrl(HWND control, const char* address)
     d::control_of(control)->address = text;
     return d::guarded([&] {
         if (zorbrowser_view::PageView* view = d::view_of(control))
-            view->open(d::from_ansi(text));
+            view->open(zorbrowser_source::fromAnsi(text));
         return 0;
     });
 }

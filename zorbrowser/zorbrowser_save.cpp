@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "page_source.h"
 #include "web_transfer.h"
 
 namespace zorbrowser_save_detail {
@@ -69,15 +70,6 @@ std::string target_file(const std::string& address, const char* file)
     return session().folder + "\\" + name;
 }
 
-std::wstring widen(const std::string& text)
-{
-    std::wstring wide(text.size(), L'\0');
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                                      static_cast<int>(wide.size()));
-    wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return wide;
-}
-
 // Waits for the transfer while it makes progress within its times; false,
 // the transfer given up, when it does not.
 bool wait_for(zorbrowser_web::Transfer& transfer)
@@ -106,7 +98,7 @@ bool fetch(const std::string& address, std::string& body)
     Session& s = session();
     const auto transfer = std::make_shared<web::Transfer>();
     transfer->agent = s.agent;
-    transfer->url = widen(address);
+    transfer->url = zorbrowser_source::fromAnsi(address);
     const unsigned long long now = GetTickCount64();
     transfer->deadline = now + kSaveFileMs;
     transfer->firstByteBy = now + web::kFirstByteMs;
@@ -254,7 +246,7 @@ int WebSave_init(const char* title, const char* folder, const char* /*extra*/)
         s.errors.push_back("Download folder not found: " + path);
         return -1;
     }
-    s.agent = d::widen(title && *title ? title : "Zorbrowser");
+    s.agent = zorbrowser_source::fromAnsi(title && *title ? title : "Zorbrowser");
     s.folder = path;
     while (!s.folder.empty() && (s.folder.back() == '\\' || s.folder.back() == '/'))
         s.folder.pop_back();

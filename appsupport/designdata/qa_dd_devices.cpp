@@ -211,6 +211,9 @@ int qa_dd_write_displacement(const dsg_displacementdatatype* displacement, bool 
         out.number(K::DQW, displacement->dqw, 2);
         out.number(K::DTW, displacement->dtw, 2);
     }
+    // Only a lock set is written: texts without one read as they always did.
+    if ((cooling || heating) && displacement->dsw != 0)
+        out.number(K::DSW, static_cast<int16_t>(displacement->dsw));
     return out.finish();
 }
 
@@ -232,6 +235,7 @@ int qa_dd_read_displacement(dsg_displacementdatatype* displacement, const char* 
     displacement->dqw = in.floatValue(K::DQW, &found[0]);
     displacement->dtw = in.floatValue(K::DTW, &found[1]);
     displacement->winterflag = allFound({found[0], found[1]}) ? 3 : 0;
+    displacement->dsw = in.byteValue(K::DSW);
     return displacement->summerflag > 0 || displacement->winterflag > 0 ? 1 : 0;
 }
 

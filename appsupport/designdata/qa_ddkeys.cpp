@@ -33,7 +33,7 @@ const char* const qa_ddkey_fixed[QA_DDKEY_FIXED] = {
     K::PAW, K::PAX, K::PD6, K::PE6, K::PT6, K::PT7, K::PQ6, K::PCW, K::PE7, K::PP5,
     K::MAP, K::MPP, K::MAS, K::MQS, K::MTS, K::MD1, K::MP1, K::MAW, K::MQW, K::MTW, K::MD5, K::MP5,
     K::MSD, K::MSF, K::MSB,
-    K::DQS, K::DTS, K::DTO, K::DZP, K::DQW, K::DTW,
+    K::DQS, K::DTS, K::DTO, K::DZP, K::DQW, K::DTW, K::DSW,
     K::PDR, K::PDA, K::PCL, K::PPJ, K::PPR, K::PDN, K::PTN, K::PMI, K::PMO, K::PMB, K::PDM,
 };
 

@@ -71,7 +71,8 @@ constexpr char MAP[] = "MAP", MPP[] = "MPP", MAS[] = "MAS", MQS[] = "MQS", MTS[]
                MP1[] = "MP1", MAW[] = "MAW", MQW[] = "MQW", MTW[] = "MTW", MD5[] = "MD5", MP5[] = "MP5",
                MSD[] = "MSD", MSF[] = "MSF", MSB[] = "MSB";
 // Displacement device.
-constexpr char DQS[] = "DQS", DTS[] = "DTS", DTO[] = "DTO", DZP[] = "DZP", DQW[] = "DQW", DTW[] = "DTW";
+constexpr char DQS[] = "DQS", DTS[] = "DTS", DTO[] = "DTO", DZP[] = "DZP", DQW[] = "DQW", DTW[] = "DTW",
+               DSW[] = "DSW";
 // Drawing data.
 constexpr char PDR[] = "PDR", PDA[] = "PDA", PCL[] = "PCL", PPJ[] = "PPJ", PPR[] = "PPR", PDN[] = "PDN",
                PTN[] = "PTN", PMI[] = "PMI", PMO[] = "PMO", PMB[] = "PMB", PDM[] = "PDM";
@@ -96,7 +97,7 @@ constexpr char ACCESSORY[] = "AC";
 } // namespace qa_ddkey
 
 enum {
-    QA_DDKEY_FIXED = 247,
+    QA_DDKEY_FIXED = 248,
     QA_DDKEY_FORMS = 34,  // the 33 indexed forms and the second surface length
     QA_DDKEY_SIZE = 8,    // room for any key: prefix, index up to 49, zero
 };

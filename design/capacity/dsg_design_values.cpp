@@ -325,6 +325,7 @@ void buildOther(dsg_valuestype* v, ombr_methoddatatype* block, int16_t case_flag
         v->other1 = d.dto;
         v->other2 = d.dzp;
     }
+    v->device_byte = d.dsw;
 }
 
 bool rowInRange(const ombr_methoddatatype* block)
@@ -783,6 +784,7 @@ int16_t dsg_design_values_store(ombr_methoddatatype* block, const dsg_valuestype
         // airflow given makes it a design.
         dsg_displacementdatatype& d = block->displacement;
         const bool given = dsg_st.kind == DSG_KIND_AIRFLOW && v->qv1 > 0.0f;
+        d.dsw = v->device_byte;
         if (case_flag) {
             d.dqw = v->qv1;
             d.dtw = v->supply1;

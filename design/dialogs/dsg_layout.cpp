@@ -408,6 +408,11 @@ int layout_install_height_invalid(const dsg_layouttype* layout, int16_t category
         if (!(layout_searchcode_flags() & 0x02) &&
             dsg_layout_detail::category_in(category, {10, 30, 31, 40, 90, 101, 102}))
             return 1;
+        // A height the user cannot set (its field stays disabled) is the
+        // room's: a height kept from another room is not this room's.
+        if (category != 41 && layout_category_group(category) != 10 && !(layout_searchcode_flags() & 0x12) &&
+            std::fabs(layout->iih - layout_install_height_max(layout, category, length, width, height)) > 0.0001f)
+            return 1;
     }
     return layout->iih < layout_install_height_min(category, height) - 0.0001f ? 1 : 0;
 }

@@ -12,7 +12,6 @@
 #include "gwdlg.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
-#include "room/qa_default_room.h"
 #include "units/qa_units.h"
 
 namespace dsgdlg_room_detail {
@@ -166,7 +165,7 @@ void command(HWND dlg, int id, int)
         break;
     }
     case kRestoreDefault:
-        qa_get_default_room(&second.room);
+        dsgdlg_default_room_values(&second.room);
         dsgdlg_room_fill(dlg);
         break;
     case kAbsorption:

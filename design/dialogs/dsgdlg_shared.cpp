@@ -176,9 +176,19 @@ void dsgdlg_supply_temp_range(const dsgdlg_statetype* state, int flags, float* l
     *highest = dsg_st.opcase == 0 ? limits.ut6 : limits.uv6;
 }
 
+void dsgdlg_default_room_values(dsg_roomdatatype* room)
+{
+    char code[sizeof room->rcd], name[sizeof room->rnm];
+    std::memcpy(code, room->rcd, sizeof code);
+    std::memcpy(name, room->rnm, sizeof name);
+    qa_get_default_room(room);
+    std::memcpy(room->rcd, code, sizeof code);
+    std::memcpy(room->rnm, name, sizeof name);
+}
+
 int dsgdlg_restore_default_room(HWND dialog, dsgdlg_statetype* state, const dsgdlg_roompagetype* page)
 {
-    qa_get_default_room(&state->room);
+    dsgdlg_default_room_values(&state->room);
     dsgdlg_clear_offsets(state);
     page->fill(dialog);
     return page->update_results(dialog, 2);

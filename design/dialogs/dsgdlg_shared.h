@@ -53,8 +53,12 @@ typedef struct dsgdlg_roompagetype {
     int (*update_results)(HWND dialog, int level);
 } dsgdlg_roompagetype;
 
-// The stored default room into the state, offsets cleared, the page filled
-// and the results updated (level 2): their result.
+// The stored default room's values into the room; its code and name stay,
+// since they say which room it is, not how it is made.
+void dsgdlg_default_room_values(dsg_roomdatatype* room);
+// The stored default room's values into the state's room (its code and name
+// stay), offsets cleared, the page filled and the results updated (level
+// 2): their result.
 int dsgdlg_restore_default_room(HWND dialog, dsgdlg_statetype* state, const dsgdlg_roompagetype* page);
 // Reads the page (level 1) and stores the room as the default: a refused
 // control beeps and gets the focus; a store that succeeds says "* Ok * ".

@@ -20,6 +20,7 @@
 #include "ord_file.h"
 #include "ord_file_check.h"
 #include "ord_file_fields.h"
+#include "ord_file_ranges.h"
 #include "ord_prices.h"
 #include "ord_row.h"
 
@@ -93,6 +94,33 @@ void note_refused(std::vector<std::string>* notes, int refused, const std::strin
 {
     if (refused > 0)
         notes->push_back(note_text(26036, "Numbers that are not valid (not finite) were left out:") + where);
+}
+
+// A piece count or a design value outside what the program itself gives is
+// not shown as if it were one: the row keeps 1 piece, the design value the
+// default room's or 0, and the log names the row and the field.
+void hold_to_ranges(ord_rowtype* row, const std::string& ref, std::vector<std::string>* notes)
+{
+    if (!ord_pieces_in_range(row->quantity)) {
+        char head[200];
+        std::snprintf(head, sizeof head, "%s", note_text(26046, "Piece count out of range (1 ... {max}), taken as 1:").c_str());
+        app_str_replace(head, sizeof head, "{max}", std::to_string(ORD_MAX_PIECES).c_str());
+        notes->push_back(head + ref + "\n" + note_text(2648, "Pieces:") + " " + std::to_string(row->quantity));
+        row->quantity = 1;
+    }
+    if (!row->partext)
+        return;
+    std::string text = row->partext;
+    const std::vector<std::string> refused = ord_design_values_refused(&text);
+    if (refused.empty())
+        return;
+    std::string note = note_text(26047, "Room dimensions or airflows that were negative or not numbers, replaced by "
+                                        "the default room's value or 0:") +
+                       ref;
+    for (const std::string& item : refused)
+        note += "\n" + item;
+    notes->push_back(note);
+    ord_row_set_partext(row, text.c_str());
 }
 
 // Positions up to index n exist; positions made here have their default
@@ -331,6 +359,7 @@ void read_rows(qb_file_handle db, ord_documenttype* doc, std::vector<char>* name
                 notes->push_back(
                     note_text(26038, "Row of a position the file does not hold, kept in a new position:") + ref);
             note_refused(notes, refused, ref);
+            hold_to_ranges(&row, ref, notes);
             gwarray* rows = &ord_pos_at(doc, p)->rows;
             if (static_cast<size_t>(p) < expected.size() && expected[static_cast<size_t>(p)] > 0) {
                 gwarray_reserve(rows, rows->count + expected[static_cast<size_t>(p)]);

@@ -250,10 +250,11 @@ void paste_rows(HWND owner, int32_t copies)
 
 void undo_paste(HWND owner)
 {
-    if (ordlist_undo_count() == 0)
+    const int32_t rows = ordlist_undo_rows(ord_document());
+    if (rows == 0)
         return;
     char count[32];
-    std::snprintf(count, sizeof count, "(N = %d)", ordlist_undo_count());
+    std::snprintf(count, sizeof count, "(N = %d)", static_cast<int>(rows));
     const std::string question = text(1212, "Delete rows created by last paste?") + "\r\n" + count;
     if (gwmsg_okcancel(owner, question.c_str()) != IDOK)
         return;

@@ -86,6 +86,18 @@ int32_t ordlist_undo_count()
     return static_cast<int32_t>(ord_list_ops_detail::undo().size());
 }
 
+int32_t ordlist_undo_rows(const ord_documenttype* doc)
+{
+    auto& u = ord_list_ops_detail::undo();
+    u.erase(std::remove_if(u.begin(), u.end(),
+                           [doc](int32_t id) {
+                               int32_t pos = -1, row = -1;
+                               return ord_find_row(doc, id, &pos, &row) != 0;
+                           }),
+            u.end());
+    return static_cast<int32_t>(u.size());
+}
+
 int32_t ordlist_undo_id(int32_t index)
 {
     auto& u = ord_list_ops_detail::undo();
@@ -366,7 +378,7 @@ ordlist_menustatetype ordlist_menu_state(ord_documenttype* doc, int32_t n, bool 
     m.insert = n == 1;
     m.copy = some;
     m.paste = m.pastemulti = ordlist_buffer_count() > 0 && n == 1;
-    m.undo = ordlist_undo_count() > 0;
+    m.undo = ordlist_undo_rows(doc) > 0;
     m.movepos = some && doc->positions.count >= 2;
     m.del = some;
     m.edit = m.show = n == 1 && !e;

@@ -18,6 +18,9 @@ int32_t ordlist_buffer_count();
 const ord_rowtype* ordlist_buffer_row(int32_t index);
 int32_t ordlist_undo_count();
 int32_t ordlist_undo_id(int32_t index);
+// The rows of the last paste that the document still holds: rows deleted
+// since (here or in the engineer view) leave the undo list first.
+int32_t ordlist_undo_rows(const ord_documenttype* doc);
 
 // Copies the rows of the current position whose flag is set (selected has
 // one flag per row); an unselected sub-product whose main row is already in

@@ -275,7 +275,7 @@ bool take_ok(HWND dlg, statetype* s)
     if (IsWindowEnabled(GetDlgItem(dlg, ID_PIECES))) {
         int16_t pieces = 0;
         // The range alone does not say which field it is about.
-        if (gwdlg_get_short_named(dlg, ID_PIECES, text(2648, "Pieces:").c_str(), &pieces, 1, 9999) != 0)
+        if (gwdlg_get_short_named(dlg, ID_PIECES, text(2648, "Pieces:").c_str(), &pieces, 1, ORD_MAX_PIECES) != 0)
             return false;
         if (s->work.autosubkind == 12 && pieces != s->unchanged.quantity)
             s->work.autosubkind = 13;
@@ -346,7 +346,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         } else if (id == ID_PIECES && code == EN_CHANGE && IsWindowEnabled(GetDlgItem(dlg, ID_PIECES))) {
             // A count being typed is taken while it reads whole and in range.
             int16_t pieces = 0;
-            if (gwdlg_get_short(dlg, ID_PIECES, &pieces, 1, 9999, 0) == 0)
+            if (gwdlg_get_short(dlg, ID_PIECES, &pieces, 1, ORD_MAX_PIECES, 0) == 0)
                 s->work.quantity = pieces;
             recompute_prices(s);
         } else if (id == ID_COPY_CODE && code == BN_CLICKED) {

@@ -18,6 +18,7 @@ enum {
     ORD_MAX_MANAGED_POSITIONS = 99,
     ORD_PIECE_TEXT_MAX = 399,
     ORD_USER601_MAX = 60,
+    ORD_MAX_PIECES = 9999, // the most pieces a row's "Pieces:" field takes
 };
 
 // Row kinds.

@@ -205,6 +205,8 @@ TEST_F(DsgDlgRoom, CancelAfterRestoringTheDefaultLeavesTheRoom)
         EXPECT_EQ(d.text(101), L"10.0");
         EXPECT_EQ(d.text(102), L"6.0");
         EXPECT_EQ(d.text(103), L"2.6");
+        EXPECT_EQ(d.text(104), L"R1") << "the default's values, not its identity";
+        EXPECT_EQ(d.text(105), L"Office");
         d.cancel();
     });
     EXPECT_EQ(dsgdlg_room_dlg(nullptr, &state_), -1);

@@ -292,8 +292,12 @@ TEST_F(DsgDlgShared, DefaultRoomRestoredAndSaved)
     state_.layout.ir[3] = 250;
     state_.layout.ic[0] = -40;
     state_.room.rle = 33.0f;
+    std::strcpy(state_.room.rcd, "B-204");
+    std::strcpy(state_.room.rnm, "Meeting room");
     EXPECT_EQ(dsgdlg_restore_default_room(dlg_, &state_, &page), 7);
     EXPECT_EQ(copied(state_.room.rle), copied(before.rle));
+    EXPECT_STREQ(state_.room.rcd, "B-204") << "the room stays the room it was";
+    EXPECT_STREQ(state_.room.rnm, "Meeting room");
     EXPECT_EQ(copied(state_.layout.ir[3]), 0);
     EXPECT_EQ(copied(state_.layout.ic[0]), 0);
     EXPECT_EQ(g_page.fills, 1);

@@ -545,6 +545,66 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
     }
 }
 
+// "Lock summer+winter airflows" checked and accepted is checked again on the
+// row's dialog: the beam keeps it in its device record, the kitchen supply
+// unit (an airflow device) in its own design data.
+TEST_F(DsgDialogKept, TheAirflowLockAcceptedIsCheckedAgain)
+{
+    struct Locked {
+        const char* what;
+        int16_t method;
+        const char* code;
+        const char* params;
+        const wchar_t* airflow; // typed where the device has no default airflow
+    };
+    const Locked cases[] = {
+        {"beam JEN", 111, "JEN/A-125-2400", kJen, nullptr},
+        {"kitchen supply unit QIW", 173, "QIW-1000-300", kQiw, L"120"},
+    };
+    constexpr int kLock = 128;
+    for (const Locked& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto block = designedBlock(c.method, c.code, c.params, [&](DialogDriver& d) {
+            EXPECT_FALSE(d.checked(kLock));
+            if (c.airflow)
+                d.set(DSGDLG_AIRFLOW_ID, c.airflow);
+            d.check(kLock);
+            updateResults(d);
+            accept(d);
+        });
+        auto page = rowBlock(c.method, c.code, c.params, *block);
+        ASSERT_EQ(ombr_entry(page.get()), 0) << "the method page after OK";
+        auto row = rowBlock(c.method, c.code, c.params, *page);
+        withDialog(row.get(), [&](DialogDriver& d) {
+            EXPECT_TRUE(d.checked(kLock));
+            d.cancel();
+        });
+    }
+}
+
+// An installation height the user cannot set (its field disabled) is the
+// room's: the kitchen supply unit hangs at the ceiling of the room given,
+// whether the dialog opens on a higher room or the room height is changed
+// in it.
+TEST_F(DsgDialogKept, AnInstallationHeightTheUserCannotSetFollowsTheRoom)
+{
+    auto block = pageBlock(173, "QIW-1000-300", kQiw);
+    withDialog(block.get(), [&](DialogDriver& d) {
+        EXPECT_FALSE(d.enabled(DSGDLG_HEIGHT_ID));
+        EXPECT_EQ(d.text(DSGDLG_HEIGHT_ID), L"2.60");
+        d.set(DSGDLG_AIRFLOW_ID, L"120");
+        d.set(507, L"3.1");
+        d.click(kUpdateResults);
+        EXPECT_EQ(d.text(DSGDLG_HEIGHT_ID), L"3.10");
+        d.cancel();
+    });
+    block->room.rhe = 3.1f;
+    withDialog(block.get(), [&](DialogDriver& d) {
+        EXPECT_EQ(d.text(DSGDLG_HEIGHT_ID), L"3.10");
+        d.cancel();
+    });
+}
+
 // A chamber pressure that gives no airflow is refused, and the status says
 // why instead of "*OK*"; OK keeps the dialog open.
 TEST_F(DsgDialogKept, ChamberPressureWithoutAirflowIsRefusedWithItsReason)

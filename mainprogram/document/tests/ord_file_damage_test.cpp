@@ -150,6 +150,26 @@ void addRow(qb_file_handle db, const char* key, const char* code, int32_t id)
     qbreleaserec(rec);
 }
 
+// The row's design-data item of the key given a new value, the rest of its
+// text as the sample has it.
+void setDesignValue(qb_file_handle db, const char* key, const char* item, const char* value)
+{
+    qb_record* rec = qbfindrec(db, "OR", key, 0);
+    ASSERT_NE(rec, nullptr) << key;
+    char* stored = static_cast<char*>(qbcopyatt(db, rec, 1576, nullptr, nullptr, 0));
+    ASSERT_NE(stored, nullptr) << key;
+    std::string text = stored;
+    qbreleaseatt(stored);
+    const std::string name = std::string(item) + "=";
+    const size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << key << " " << item;
+    const size_t end = text.find('|', at);
+    text.replace(at + name.size(), (end == std::string::npos ? text.size() : end) - at - name.size(), value);
+    ASSERT_EQ(qbinsertatt(db, &rec, 1576, text.c_str(), static_cast<uint16_t>(text.size())), 0);
+    ASSERT_EQ(qbsaverec(db, rec), 0);
+    qbreleaserec(rec);
+}
+
 void addRecord(qb_file_handle db, const char* cls, const char* key, int attr, const char* text)
 {
     qb_record* rec = qbcreaterec(db, cls, key);
@@ -260,6 +280,28 @@ TEST_F(OrdFileDamageTest, DamagedRecordsAreReadAsFarAsTheyGoAndNamedInOneWarning
                  deleteClass(db, cls);
          },
          1, {{0, 0}}, {L"The file holds no positions: an empty position was made."}},
+        {"PIECES.TAV",
+         [](qb_file_handle db) {
+             setValue<int16_t>(db, "OR", "00010001", 1104, -1);
+             setValue<int16_t>(db, "OR", "00020001", 1104, 0);
+             setValue<int16_t>(db, "OR", "00020002", 1104, 32767);
+             setValue<int16_t>(db, "OR", "00020003", 1104, -32768);
+         },
+         2, {{0, 2}, {1, 3}},
+         {L"Piece count out of range (1 ... 9999), taken as 1:", L"P1.1 JEN/A-125-2400, FD=N,TC=C,AQ=N",
+          L"Pieces: -1", L"", L"Piece count out of range (1 ... 9999), taken as 1:", L"P2.1 MIJ/S-100-300(R4)",
+          L"Pieces: 0", L"", L"Piece count out of range (1 ... 9999), taken as 1:", L"P2.2 NUK-100-300(R4)",
+          L"Pieces: 32767", L"", L"Piece count out of range (1 ... 9999), taken as 1:", L"P2.3 QUM-600-300, SL=NA",
+          L"Pieces: -32768"}},
+        {"ROOM.TAV",
+         [](qb_file_handle db) {
+             setDesignValue(db, "00010001", "RLE", "-10");
+             setDesignValue(db, "00010001", "RWI", "NaN");
+             setDesignValue(db, "00010001", "BQ1", "-25.00");
+         },
+         2, {{0, 2}, {1, 3}},
+         {L"Room dimensions or airflows that were negative or not numbers, replaced by the default room's value or 0:",
+          L"P1.1 JEN/A-125-2400, FD=N,TC=C,AQ=N", L"RLE=-10", L"RWI=NaN", L"BQ1=-25.00"}},
         {"MIDPOS.TAV", [](qb_file_handle db) { deleteRecord(db, "OP", "0001"); },
          2, {{0, 2}, {1, 3}},
          {L"Row of a position the file does not hold, kept in a new position:", L"P1.1 JEN/A-125-2400, FD=N,TC=C,AQ=N",
@@ -339,6 +381,32 @@ TEST_F(OrdFileDamageTest, RowsOfMissingPositionsLandUnderTheirNumberWithDefaultN
     EXPECT_STREQ(ord_pos_at(doc, 0)->name, "P1");
     EXPECT_STREQ(ord_pos_at(doc, 1)->name, "Meeting rooms");
     EXPECT_STREQ(rowAt(1, 0).code[0], "MIJ/S-100-300(R4)");
+}
+
+// A stored value out of its range is not taken: the row shows 1 piece and
+// the default room's length, and keeps everything else it held.
+TEST_F(OrdFileDamageTest, ValuesOutOfRangeAreReplacedAndTheRestOfTheRowKept)
+{
+    std::vector<Shown> shown;
+    ASSERT_EQ(open(damaged("RANGES.TAV",
+                           [](qb_file_handle db) {
+                               setValue<int16_t>(db, "OR", "00010001", 1104, -32768);
+                               setDesignValue(db, "00010001", "RLE", "-10");
+                               setDesignValue(db, "00010001", "RWI", "nan");
+                           }),
+                   &shown),
+              0);
+    ASSERT_EQ(shown.size(), 1u);
+    const ord_rowtype& beam = rowAt(0, 0);
+    EXPECT_EQ(beam.quantity, 1);
+    ASSERT_NE(beam.partext, nullptr);
+    const std::string text = beam.partext;
+    EXPECT_NE(text.find("|RLE=10.00|"), std::string::npos) << text;
+    EXPECT_NE(text.find("|RWI=6.00|"), std::string::npos) << text;
+    EXPECT_NE(text.find("|RHE=2.80|"), std::string::npos) << "the room's other values stay: " << text;
+    EXPECT_NE(text.find("BQ1="), std::string::npos) << text;
+    EXPECT_STREQ(beam.code[0], "JEN/A-125-2400");
+    EXPECT_EQ(rowAt(0, 1).parent, beam.id) << "the spare part stays with its beam";
 }
 
 TEST_F(OrdFileDamageTest, TheLargestRowIdentifierIsRenumberedWithItsLinks)

@@ -632,6 +632,41 @@ TEST_F(OrdListWindowTest, CopyAndPasteThroughTheCallbackThenUndo)
     EXPECT_EQ(ordlist_buffer_count(), 0);
 }
 
+// Rows of the last paste deleted since are no longer the paste's to undo:
+// the question counts the rows still there, and with none left the command
+// is not offered. Paste stays offered as long as the rows copied are held.
+TEST_F(OrdListWindowTest, UndoCountsThePastedRowsStillThereAndPasteStaysOffered)
+{
+    addRow(doc_, "ONE");
+    addRow(doc_, "TWO");
+    create();
+    select({0, 1});
+    code(ORDLIST_CMD_COPY);
+    select({2});
+    code(ORDLIST_CMD_PASTE);
+    ASSERT_EQ(code(101), 5);
+    ASSERT_EQ(ord_delete_row(doc_, rowAt(doc_, 0, 2).id), 0);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        code(ORDLIST_CMD_UNDO);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_NE(harness.seen()[0].text.find(L"(N = 1)"), std::wstring::npos) << "one pasted row is left";
+    }
+    EXPECT_EQ(codes(doc_, 0), (std::vector<std::string>{"ONE", "TWO"}));
+    EXPECT_TRUE(ordlist_menu_state(doc_, 1, false, 0).paste) << "the rows copied are still there to paste";
+    EXPECT_EQ(qlw_get_nmb_of_selected_recs(ordlist_window()), 1) << "a row stays selected to paste on";
+
+    select({2});
+    code(ORDLIST_CMD_PASTE);
+    ASSERT_EQ(code(101), 5);
+    ASSERT_EQ(ord_delete_row(doc_, rowAt(doc_, 0, 2).id), 0);
+    ASSERT_EQ(ord_delete_row(doc_, rowAt(doc_, 0, 2).id), 0);
+    EXPECT_FALSE(ordlist_menu_state(doc_, 1, false, 0).undo);
+    tavtest::ModalUiHarness harness({IDOK});
+    code(ORDLIST_CMD_UNDO);
+    EXPECT_TRUE(harness.seen().empty()) << "nothing is asked about rows that are gone";
+}
+
 // The status bar's message tells of the last change to the quotation: a
 // row command that changes the rows takes it away, one that changes none
 // (Copy) leaves it.

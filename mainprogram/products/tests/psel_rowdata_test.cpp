@@ -15,6 +15,7 @@
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_file.h"
+#include "ord_file_ranges.h"
 #include "ord_row.h"
 #include "ord_types.h"
 #include "psel_rowdata.h"
@@ -108,8 +109,15 @@ TEST_F(RowData, DesignsOfEveryDeviceKindSurviveSavingAndReopeningTheQuotation)
         ord_row_init(&row);
         std::strcpy(row.code[0], block->productcode);
         ASSERT_EQ(psel_method_data_to_row(block.get(), &row), 1);
+        // The random blocks hold negative room dimensions and airflows,
+        // which the reader reports as damage and replaces: the round trip
+        // is of the values it keeps.
+        std::string text = row.partext;
+        ord_design_values_refused(&text);
+        ord_row_set_partext(&row, text.c_str());
         fromRows.push_back(qa_designdata_test::zeroBlock());
         ASSERT_EQ(psel_method_data_from_row(&row, fromRows.back().get(), -1, -1), 0);
+        row.quantity = 1;
         row.id = ord_new_row_id(&doc);
         ord_cur_append_row(&doc, &row);
         ord_row_release(&row);
@@ -140,7 +148,8 @@ TEST_F(RowData, DesignsOfEveryDeviceKindSurviveSavingAndReopeningTheQuotation)
     ord_release(&back);
     ord_release(&doc);
     app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, savedFolder.c_str());
-    EXPECT_TRUE(harness.seen().empty()) << "no message on the way";
+    EXPECT_TRUE(harness.seen().empty()) << "no message on the way: "
+                                        << (harness.seen().empty() ? std::string() : pseltest::narrow(harness.seen()[0].text));
 }
 
 TEST_F(RowData, APanelGroupRowGoesToTheGroupGlue)
