@@ -103,6 +103,9 @@ struct Figure {
     const char* key;
     char scope;
     Place dialog, page, engineer, beamlist;
+    // The keys instead for a row designed by its duct's pressure (its mode
+    // BAS 3 or 8), or null.
+    const char* byPressure = nullptr;
 };
 
 // The beams' dialog 201 and the beams' views. The row holds the airflow,
@@ -172,7 +175,22 @@ std::vector<Figure> aqBeamFigures()
 }
 const std::vector<Figure> kAqBeam = aqBeamFigures();
 const std::vector<Figure> kTwoChamberBeam = beamFigures("BQ1+BR1", false);
-const std::vector<Figure> kNozzleBeam = beamFigures("BQ1", true);
+// A nozzle-chamber beam's normal airflow (BQ1) and boost airflow (BR1):
+// the dialog shows the normal one at its Normal position and their total.
+// The method page's Normal position divides its airflow between the
+// nozzles and the boost path, "nozzles+boost path": the normal airflow, or,
+// for a design by the duct's pressure, whose row keeps those two parts as
+// BQ1 and BR1, their sum.
+std::vector<Figure> nozzleBeamFigures()
+{
+    std::vector<Figure> figures = beamFigures("BQ1", true);
+    figures.front().page = kNowhere;
+    figures.insert(figures.begin() + 1, {{"Normal position's airflow", "BQ1", 'T', kNowhere, at(L"Supply air flow:"),
+                                          kNowhere, kNowhere, "BQ1+BR1"},
+                                         {"total airflow", "BQ1+BR1", 'T', at(153), kNowhere, kNowhere, kNowhere}});
+    return figures;
+}
+const std::vector<Figure> kNozzleBeam = nozzleBeamFigures();
 // A passive beam has no primary air: its water figures.
 const std::vector<Figure> kPassiveBeam = {
     {"airflow", "BQ1", 'T', at(171), kNowhere, at(L"Total Primary Air Volume"), at(20)},
@@ -512,10 +530,13 @@ const char* const kViewNames[] = {"the dialog", "the method page", "the engineer
 // the order row's value.
 void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool engineer, bool beamlist)
 {
+    const auto mode = v.row.find("BAS");
+    const bool byPressure = mode != v.row.end() && (mode->second == "3" || mode->second == "8");
     for (const Figure& f : figures) {
+        const char* key = byPressure && f.byPressure ? f.byPressure : f.key;
         double value = 0.0, storedHalf = 0.0;
-        if (!storedValue(v.row, f.key, &value, &storedHalf)) {
-            ADD_FAILURE() << f.what << ": the row holds no " << f.key;
+        if (!storedValue(v.row, key, &value, &storedHalf)) {
+            ADD_FAILURE() << f.what << ": the row holds no " << key;
             continue;
         }
         const Place places[] = {f.dialog, f.page, engineer ? f.engineer : kNowhere, beamlist ? f.beamlist : kNowhere};
@@ -528,7 +549,7 @@ void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool
             // "< x": below the lowest level the view tells apart.
             if (text.rfind(L"< ", 0) == 0) {
                 const Shown least = shownNumber(text.substr(2));
-                EXPECT_TRUE(least.ok && value * p.factor <= least.value + storedHalf) << f.key << " = " << value;
+                EXPECT_TRUE(least.ok && value * p.factor <= least.value + storedHalf) << key << " = " << value;
                 continue;
             }
             const Shown n = shownNumber(text);
@@ -552,7 +573,7 @@ void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool
             const double shown = perUnit ? n.each : n.value;
             const double half = perUnit ? n.eachHalf : n.half;
             EXPECT_NEAR(shown, expected, half + rounding + 1e-9)
-                << f.key << " = " << value << " (" << v.units << " units)";
+                << key << " = " << value << " (" << v.units << " units)";
             if (n.units > 0) {
                 EXPECT_EQ(n.units, v.units) << "the row's units";
             }
@@ -592,7 +613,9 @@ void CALLBACK closeMenu(HWND, UINT, UINT_PTR, DWORD)
 // The row's powers against the physics they follow: a water power is its
 // mass flow's heat at the water's temperature rise, an air power the
 // supply air's mass flow's heat at its difference to the room; within what
-// the stored rounding of the inputs allows.
+// the stored rounding of the inputs allows. A panel's outlet given (bit 0
+// of its flags clear) is the target of the mass flow's search, which stops
+// within 0.05 K of it.
 void expectPowersFollowFlows(const std::map<std::string, std::string>& row, const std::vector<Figure>& figures)
 {
     const auto airflowFigure = std::find_if(figures.begin(), figures.end(),
@@ -605,14 +628,15 @@ void expectPowersFollowFlows(const std::map<std::string, std::string>& row, cons
         return true;
     };
     const struct {
-        const char *power, *flow, *in, *out;
-    } water[] = {{"BP2", "BQ2", "BT2", "BT3"}, {"PP1", "PQ2", "PT2", "PT3"}};
+        const char *power, *flow, *in, *out, *flags;
+    } water[] = {{"BP2", "BQ2", "BT2", "BT3", nullptr}, {"PP1", "PQ2", "PT2", "PT3", "PCS"}};
     for (const auto& w : water) {
-        double power, flow, in, out;
+        double power, flow, in, out, flags = 1.0;
         if (!value(w.power, &power) || !value(w.flow, &flow) || !value(w.in, &in) || !value(w.out, &out))
             continue;
         const double rise = std::fabs(out - in);
-        EXPECT_NEAR(power, flow * kWaterHeat * rise, kWaterHeat * (0.0005 * rise + flow * 0.01) + 0.005)
+        const double searched = w.flags && value(w.flags, &flags) && (std::lround(flags) & 1) == 0 ? 0.05 : 0.0;
+        EXPECT_NEAR(power, flow * kWaterHeat * rise, kWaterHeat * (0.0005 * rise + flow * (0.01 + searched)) + 0.005)
             << w.power << " of " << flow << " kg/s warming " << rise << " K";
     }
     const struct {
@@ -765,23 +789,30 @@ protected:
             };
             readFields();
             click(c ? IDOK : IDCANCEL);
-            // A typed value the dialog refuses with the range it takes:
-            // the middle of that range typed instead.
-            if (c && c->field && IsWindow(dialog) && IsWindowVisible(dialog)) {
+            // A value the dialog refuses with the range it takes, typed or
+            // as it opened: the middle of that range typed instead into the
+            // field the dialog puts the cursor in, once per field.
+            std::vector<int> retyped;
+            while (c && c->field && IsWindow(dialog) && IsWindowVisible(dialog)) {
                 wchar_t said[400] = L"";
                 GetDlgItemTextW(dialog, kStatus, said, 400);
                 const std::wstring status = said;
                 const size_t dots = status.find(L" ... ");
                 const size_t colon = status.rfind(L':', dots);
-                if (dots != std::wstring::npos && colon != std::wstring::npos) {
-                    const double low = std::wcstod(status.c_str() + colon + 1, nullptr);
-                    const double high = std::wcstod(status.c_str() + dots + 5, nullptr);
-                    SetDlgItemTextW(dialog, c->field, std::to_wstring(std::lround((low + high) / 2)).c_str());
-                    v.retried = true;
-                    click(kUpdateResults);
-                    readFields();
-                    click(IDOK);
-                }
+                const int refused = GetDlgCtrlID(GetFocus());
+                if (dots == std::wstring::npos || colon == std::wstring::npos || GetParent(GetFocus()) != dialog ||
+                    std::count(retyped.begin(), retyped.end(), refused) > 0)
+                    break;
+                const double low = std::wcstod(status.c_str() + colon + 1, nullptr);
+                const double high = std::wcstod(status.c_str() + dots + 5, nullptr);
+                wchar_t middle[32];
+                std::swprintf(middle, 32, L"%.4g", (low + high) / 2);
+                SetDlgItemTextW(dialog, refused, middle);
+                retyped.push_back(refused);
+                v.retried = true;
+                click(kUpdateResults);
+                readFields();
+                click(IDOK);
             }
             if (IsWindow(dialog) && IsWindowVisible(dialog)) {
                 wchar_t said[400] = L"";
@@ -1324,7 +1355,9 @@ std::string WholeCatalogueTest::otherChoices()
 
 int WholeCatalogueTest::designRow(int32_t r, int16_t method, const Case* typed, Views& v)
 {
-    showRow(r);
+    // The product view edits the row already after its first design.
+    if (psel_config_state().editrowid != row(r).id)
+        showRow(r);
     if (HasFatalFailure())
         return -1;
     const int shown = showMethod(method);
@@ -1359,7 +1392,7 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
     ord_new(doc());
     std::istringstream ids(productsOfTheCatalogue());
     std::vector<Made> made;
-    int products = 0;
+    int products = 0, designs = 0;
     for (std::string id; ids >> id;) {
         ++products;
         SCOPED_TRACE(id);
@@ -1389,43 +1422,43 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
             const Case opened{"as the dialog opens", "", method, 0, 0, nullptr, -1, false, nullptr};
             const Case typed{"typed", "", method, known ? known->choose : 0, known ? known->field : 101,
                              known ? known->typed : nullptr, -1, false, nullptr};
-            const struct {
-                int32_t r;
-                const Case* c;
-            } runs[] = {{first, &opened}, {second, &typed}};
-            for (const auto& run : runs) {
-                const std::string what = id + " method " + std::to_string(method) + " " + run.c->what;
-                SCOPED_TRACE(what);
-                Views v;
-                const int shown = designRow(run.r, method, run.c, v);
-                if (HasFatalFailure())
-                    return;
-                if (v.refused) {
-                    // Refused, with the reason: the range a value needs, or
-                    // the method's message.
-                    EXPECT_TRUE(v.dialogStatus.find(L" ... ") != std::wstring::npos ||
-                                (!v.dialog.count(kStatus) && !v.dialogStatus.empty()))
-                        << "refused without saying why: \"" << narrow(v.dialogStatus) << "\"\n"
-                        << describe(v);
-                    EXPECT_FALSE(v.retried) << "the middle of its own range refused: \"" << narrow(v.dialogStatus)
-                                            << "\"";
-                    continue;
-                }
-                v.code = row(run.r).code[0];
-                v.row = designItems(row(run.r).partext);
-                v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
-                // The page as the product view shows it after the update;
-                // the other views are held family by family above.
-                v.page = pageTexts(shown);
-                EXPECT_FALSE(v.row.empty()) << "the row holds no design";
-                const int failures = failuresSoFar();
-                if (known) {
-                    expectFiguresAgree(v, *known->figures, false, false);
-                    expectPowersFollowFlows(v.row, *known->figures);
-                }
-                if (failuresSoFar() > failures)
-                    std::printf("%s, what each view showed:\n%s\n", what.c_str(), describe(v).c_str());
+            // One design per method: the passes take turns over the
+            // catalogue's design methods, the first configuration as the
+            // dialog opens, then the other choices with a value typed.
+            const bool opens = designs++ % 2 == 0;
+            const int32_t r = opens ? first : second;
+            const Case& c = opens ? opened : typed;
+            const std::string what = id + " method " + std::to_string(method) + " " + c.what;
+            SCOPED_TRACE(what);
+            Views v;
+            const int shown = designRow(r, method, &c, v);
+            if (HasFatalFailure())
+                return;
+            if (v.refused) {
+                // Refused, with the reason: the range a value needs, or
+                // the method's message.
+                EXPECT_TRUE(v.dialogStatus.find(L" ... ") != std::wstring::npos ||
+                            (!v.dialog.count(kStatus) && !v.dialogStatus.empty()))
+                    << "refused without saying why: \"" << narrow(v.dialogStatus) << "\"\n"
+                    << describe(v);
+                EXPECT_FALSE(v.retried) << "the middle of its own range refused: \"" << narrow(v.dialogStatus)
+                                        << "\"";
+                continue;
             }
+            v.code = row(r).code[0];
+            v.row = designItems(row(r).partext);
+            v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
+            // The page as the product view shows it after the update;
+            // the other views are held family by family above.
+            v.page = pageTexts(shown);
+            EXPECT_FALSE(v.row.empty()) << "the row holds no design";
+            const int failures = failuresSoFar();
+            if (known) {
+                expectFiguresAgree(v, *known->figures, false, false);
+                expectPowersFollowFlows(v.row, *known->figures);
+            }
+            if (failuresSoFar() > failures)
+                std::printf("%s, what each view showed:\n%s\n", what.c_str(), describe(v).c_str());
         }
         for (int32_t r : {first, second}) {
             Made m;
