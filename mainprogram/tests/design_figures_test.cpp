@@ -424,7 +424,7 @@ struct Views {
     std::vector<std::wstring> beamlist;  // the beam's first line's cells
     std::vector<int> beamlistTypes;      // the column type of each cell
     bool refused = false;                // the dialog kept itself open on OK
-    bool retried = false;                // the middle of the range it named typed
+    bool middleRefused = false;          // the middle of the range it named refused
 };
 
 std::vector<std::wstring> splitTabs(const std::string& line)
@@ -800,16 +800,18 @@ protected:
                 const size_t dots = status.find(L" ... ");
                 const size_t colon = status.rfind(L':', dots);
                 const int refused = GetDlgCtrlID(GetFocus());
-                if (dots == std::wstring::npos || colon == std::wstring::npos || GetParent(GetFocus()) != dialog ||
-                    std::count(retyped.begin(), retyped.end(), refused) > 0)
+                if (dots == std::wstring::npos || colon == std::wstring::npos || GetParent(GetFocus()) != dialog)
                     break;
+                if (std::count(retyped.begin(), retyped.end(), refused) > 0) {
+                    v.middleRefused = true;
+                    break;
+                }
                 const double low = std::wcstod(status.c_str() + colon + 1, nullptr);
                 const double high = std::wcstod(status.c_str() + dots + 5, nullptr);
                 wchar_t middle[32];
                 std::swprintf(middle, 32, L"%.4g", (low + high) / 2);
                 SetDlgItemTextW(dialog, refused, middle);
                 retyped.push_back(refused);
-                v.retried = true;
                 click(kUpdateResults);
                 readFields();
                 click(IDOK);
@@ -905,30 +907,34 @@ protected:
         return drawn;
     }
     // The engineer view of the kind over the current position: the cells of
-    // the quotation row's main row by their columns' long texts (the first
-    // column of a text where two have it).
-    std::map<std::wstring, std::wstring> engineerCells(int kind, int32_t identity)
+    // each quotation row's main row by their columns' long texts (the first
+    // column of a text where two have it), by the row's identity.
+    std::map<int32_t, std::map<std::wstring, std::wstring>> engineerRows(int kind)
     {
-        std::map<std::wstring, std::wstring> cells;
+        std::map<int32_t, std::map<std::wstring, std::wstring>> rows;
         engview_switch_kind(wnd_, kind);
         {
             tavtest::ModalUiHarness harness;
             showTab(kEngineerTab);
         }
         CEngView& view = engview();
-        for (size_t i = 0; i < view.rows().size(); ++i)
-            if (view.rows()[i].subkind == 0 && view.rows()[i].identity == identity) {
-                for (int right = 0; right < 2; ++right)
-                    for (int c = 0; c < engview_list_columns(&view.columns(), right); ++c) {
-                        const engview_columntype* column = engview_list_column(&view.columns(), right, c);
-                        const engview_celltype cell =
-                            engview_cell(&view.columns(), kind, view.rows()[i], right, c, view.tolerance());
-                        cells.emplace(column->longtext, cell.text);
-                    }
-                break;
-            }
+        for (const auto& line : view.rows()) {
+            if (line.subkind != 0 || rows.count(line.identity))
+                continue;
+            std::map<std::wstring, std::wstring>& cells = rows[line.identity];
+            for (int right = 0; right < 2; ++right)
+                for (int c = 0; c < engview_list_columns(&view.columns(), right); ++c) {
+                    const engview_columntype* column = engview_list_column(&view.columns(), right, c);
+                    cells.emplace(column->longtext,
+                                  engview_cell(&view.columns(), kind, line, right, c, view.tolerance()).text);
+                }
+        }
         showTab(kSearchTab);
-        return cells;
+        return rows;
+    }
+    std::map<std::wstring, std::wstring> engineerCells(int kind, int32_t identity)
+    {
+        return engineerRows(kind)[identity];
     }
     // The beam list's table (all information): the cells of the first line
     // of the row's beam (its code and airflow) and their column types. The
@@ -1205,9 +1211,11 @@ TEST_F(DesignFiguresTest, EveryDesignedSampleRowShowsTheSameFiguresInEveryView)
 // choices (the last value of its first drop-down that offers more than one,
 // its first plenum or control in another size, another option and its first
 // accessory), each row holding the code chosen; each design method of its
-// page run on the first row as the dialog opens and on the second with a
-// value typed, each updated to the project, its figures held to the row's
-// where the tables above give the family's; then the quotation saved and
+// page run once, in turns on the first row as the dialog opens and on the
+// second with a value typed, updated to the project, its dialog's and
+// page's figures held to the row's where the tables above give the
+// family's; the beams' figures in the engineer view and the beam list then
+// held to their rows, each view read once; then the quotation saved and
 // opened again without a word, every row as it was.
 class WholeCatalogueTest : public DesignFiguresTest {
 protected:
@@ -1393,6 +1401,10 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
     std::istringstream ids(productsOfTheCatalogue());
     std::vector<Made> made;
     int products = 0, designs = 0;
+    // The beam rows designed by a cooling method the tables above name, by
+    // their identity: their engineer view's and beam list's figures are read
+    // once, over the whole quotation, at the end.
+    std::map<int32_t, const std::vector<Figure>*> beamDesigns;
     for (std::string id; ids >> id;) {
         ++products;
         SCOPED_TRACE(id);
@@ -1435,14 +1447,16 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
             if (HasFatalFailure())
                 return;
             if (v.refused) {
-                // Refused, with the reason: the range a value needs, or
-                // the method's message.
-                EXPECT_TRUE(v.dialogStatus.find(L" ... ") != std::wstring::npos ||
-                            (!v.dialog.count(kStatus) && !v.dialogStatus.empty()))
-                    << "refused without saying why: \"" << narrow(v.dialogStatus) << "\"\n"
+                // Refused, with the reason: the range a value needs, the
+                // method's message, or why its calculation fails on the
+                // product's data.
+                const std::wstring& said = v.dialogStatus;
+                EXPECT_TRUE(said.find(L" ... ") != std::wstring::npos ||
+                            (!v.dialog.count(kStatus) && !said.empty()) ||
+                            (said.find(L"cannot be calculated (") != std::wstring::npos && said.back() == L')'))
+                    << "refused without saying why: \"" << narrow(said) << "\"\n"
                     << describe(v);
-                EXPECT_FALSE(v.retried) << "the middle of its own range refused: \"" << narrow(v.dialogStatus)
-                                        << "\"";
+                EXPECT_FALSE(v.middleRefused) << "the middle of its own range refused: \"" << narrow(said) << "\"";
                 continue;
             }
             v.code = row(r).code[0];
@@ -1456,6 +1470,8 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
             if (known) {
                 expectFiguresAgree(v, *known->figures, false, false);
                 expectPowersFollowFlows(v.row, *known->figures);
+                if (known->engineer == ENGVIEW_BEAMS && known->beamlist)
+                    beamDesigns[row(r).id] = known->figures;
             }
             if (failuresSoFar() > failures)
                 std::printf("%s, what each view showed:\n%s\n", what.c_str(), describe(v).c_str());
@@ -1472,6 +1488,34 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
         }
     }
     EXPECT_GE(products, 30);
+
+    // The engineer view and the beam list, each read once: every beam row's
+    // design there as its row holds it.
+    EXPECT_FALSE(beamDesigns.empty()) << "no beam row designed by a method the tables above name";
+    const auto engineer = engineerRows(ENGVIEW_BEAMS);
+    for (const auto& designed : beamDesigns) {
+        for (int32_t r = 0; r < rows(); ++r) {
+            if (row(r).id != designed.first)
+                continue;
+            SCOPED_TRACE(std::string(row(r).code[0]) + " in the engineer view and the beam list");
+            Views v;
+            v.code = row(r).code[0];
+            v.row = designItems(row(r).partext);
+            v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
+            const auto cells = engineer.find(designed.first);
+            if (cells != engineer.end())
+                v.engineer = cells->second;
+            beamlistCells(row(r), v);
+            std::vector<Figure> figures = *designed.second;
+            for (Figure& f : figures)
+                f.dialog = f.page = kNowhere;
+            const int failures = failuresSoFar();
+            expectFiguresAgree(v, figures, true, true);
+            expectBeamListLength(v);
+            if (failuresSoFar() > failures)
+                std::printf("%s, what each view showed:\n%s\n", v.code.c_str(), describe(v).c_str());
+        }
+    }
 
     // Saved and opened again: no word, and every row as it was made.
     const std::string path = narrow(temp_.file(L"sweep.tav"));
