@@ -280,6 +280,8 @@ const Case kWaterDesigns[] = {
     {"active beam", "JEN", 111, 0, 105, L"0.080", ENGVIEW_BEAMS, true, &kBeam},
     {"two-chamber beam", "QOK", 111, 120, 101, L"15", ENGVIEW_BEAMS, true, &kTwoChamberBeam},
     {"nozzle-chamber beam", "QIK", 118, 120, 101, L"30", ENGVIEW_BEAMS, true, &kNozzleBeam},
+    // Its design as the dialog opens: by the duct's static pressure.
+    {"nozzle-chamber beam by pressure", "QIK", 118, 0, 0, nullptr, ENGVIEW_BEAMS, true, &kNozzleBeam},
     {"passive beam", "NUW", 112, 0, 0, nullptr, ENGVIEW_BEAMS, true, &kPassiveBeam},
     {"coil device", "JOK", 189, 0, 101, L"90", ENGVIEW_BEAMS, true, &kCoilDevice},
     // The chamber pressure of an AQ beam given with its airflow: the AQ
