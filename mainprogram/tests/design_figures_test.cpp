@@ -1426,13 +1426,13 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
             const int16_t method = methods.entries[m].number;
             if (std::wcsncmp(methods.entries[m].title, L"Design", 6) != 0)
                 continue;
-            // The family's figures where the tables above name the product
-            // and method.
+            // The family's figures and the value typed where the tables
+            // above name the product and method (their first case).
             const Case* known = nullptr;
             for (const Case& c : kWaterDesigns)
-                known = c.method == method && id == c.product ? &c : known;
+                known = !known && c.method == method && id == c.product ? &c : known;
             for (const Case& c : kAirDesigns)
-                known = c.method == method && id == c.product ? &c : known;
+                known = !known && c.method == method && id == c.product ? &c : known;
             const Case opened{"as the dialog opens", "", method, 0, 0, nullptr, -1, false, nullptr};
             const Case typed{"typed", "", method, known ? known->choose : 0, known ? known->field : 101,
                              known ? known->typed : nullptr, -1, false, nullptr};
