@@ -45,6 +45,9 @@
 #include "ord_file.h"
 #include "ord_list.h"
 #include "ord_row.h"
+#include "gwarray.h"
+#include "product/qpcp_record.h"
+#include "psel_catalog.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
 #include "psel_product.h"
@@ -100,6 +103,9 @@ struct Figure {
     const char* key;
     char scope;
     Place dialog, page, engineer, beamlist;
+    // The keys instead for a row designed by its duct's pressure (its mode
+    // BAS 3 or 8), or null.
+    const char* byPressure = nullptr;
 };
 
 // The beams' dialog 201 and the beams' views. The row holds the airflow,
@@ -169,7 +175,22 @@ std::vector<Figure> aqBeamFigures()
 }
 const std::vector<Figure> kAqBeam = aqBeamFigures();
 const std::vector<Figure> kTwoChamberBeam = beamFigures("BQ1+BR1", false);
-const std::vector<Figure> kNozzleBeam = beamFigures("BQ1", true);
+// A nozzle-chamber beam's normal airflow (BQ1) and boost airflow (BR1):
+// the dialog shows the normal one at its Normal position and their total.
+// The method page's Normal position divides its airflow between the
+// nozzles and the boost path, "nozzles+boost path": the normal airflow, or,
+// for a design by the duct's pressure, whose row keeps those two parts as
+// BQ1 and BR1, their sum.
+std::vector<Figure> nozzleBeamFigures()
+{
+    std::vector<Figure> figures = beamFigures("BQ1", true);
+    figures.front().page = kNowhere;
+    figures.insert(figures.begin() + 1, {{"Normal position's airflow", "BQ1", 'T', kNowhere, at(L"Supply air flow:"),
+                                          kNowhere, kNowhere, "BQ1+BR1"},
+                                         {"total airflow", "BQ1+BR1", 'T', at(153), kNowhere, kNowhere, kNowhere}});
+    return figures;
+}
+const std::vector<Figure> kNozzleBeam = nozzleBeamFigures();
 // A passive beam has no primary air: its water figures.
 const std::vector<Figure> kPassiveBeam = {
     {"airflow", "BQ1", 'T', at(171), kNowhere, at(L"Total Primary Air Volume"), at(20)},
@@ -259,6 +280,8 @@ const Case kWaterDesigns[] = {
     {"active beam", "JEN", 111, 0, 105, L"0.080", ENGVIEW_BEAMS, true, &kBeam},
     {"two-chamber beam", "QOK", 111, 120, 101, L"15", ENGVIEW_BEAMS, true, &kTwoChamberBeam},
     {"nozzle-chamber beam", "QIK", 118, 120, 101, L"30", ENGVIEW_BEAMS, true, &kNozzleBeam},
+    // Its design as the dialog opens: by the duct's static pressure.
+    {"nozzle-chamber beam by pressure", "QIK", 118, 0, 0, nullptr, ENGVIEW_BEAMS, true, &kNozzleBeam},
     {"passive beam", "NUW", 112, 0, 0, nullptr, ENGVIEW_BEAMS, true, &kPassiveBeam},
     {"coil device", "JOK", 189, 0, 101, L"90", ENGVIEW_BEAMS, true, &kCoilDevice},
     // The chamber pressure of an AQ beam given with its airflow: the AQ
@@ -402,6 +425,8 @@ struct Views {
     std::map<std::wstring, std::wstring> engineer;
     std::vector<std::wstring> beamlist;  // the beam's first line's cells
     std::vector<int> beamlistTypes;      // the column type of each cell
+    bool refused = false;                // the dialog kept itself open on OK
+    bool middleRefused = false;          // the middle of the range it named refused
 };
 
 std::vector<std::wstring> splitTabs(const std::string& line)
@@ -507,10 +532,13 @@ const char* const kViewNames[] = {"the dialog", "the method page", "the engineer
 // the order row's value.
 void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool engineer, bool beamlist)
 {
+    const auto mode = v.row.find("BAS");
+    const bool byPressure = mode != v.row.end() && (mode->second == "3" || mode->second == "8");
     for (const Figure& f : figures) {
+        const char* key = byPressure && f.byPressure ? f.byPressure : f.key;
         double value = 0.0, storedHalf = 0.0;
-        if (!storedValue(v.row, f.key, &value, &storedHalf)) {
-            ADD_FAILURE() << f.what << ": the row holds no " << f.key;
+        if (!storedValue(v.row, key, &value, &storedHalf)) {
+            ADD_FAILURE() << f.what << ": the row holds no " << key;
             continue;
         }
         const Place places[] = {f.dialog, f.page, engineer ? f.engineer : kNowhere, beamlist ? f.beamlist : kNowhere};
@@ -523,7 +551,7 @@ void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool
             // "< x": below the lowest level the view tells apart.
             if (text.rfind(L"< ", 0) == 0) {
                 const Shown least = shownNumber(text.substr(2));
-                EXPECT_TRUE(least.ok && value * p.factor <= least.value + storedHalf) << f.key << " = " << value;
+                EXPECT_TRUE(least.ok && value * p.factor <= least.value + storedHalf) << key << " = " << value;
                 continue;
             }
             const Shown n = shownNumber(text);
@@ -547,7 +575,7 @@ void expectFiguresAgree(const Views& v, const std::vector<Figure>& figures, bool
             const double shown = perUnit ? n.each : n.value;
             const double half = perUnit ? n.eachHalf : n.half;
             EXPECT_NEAR(shown, expected, half + rounding + 1e-9)
-                << f.key << " = " << value << " (" << v.units << " units)";
+                << key << " = " << value << " (" << v.units << " units)";
             if (n.units > 0) {
                 EXPECT_EQ(n.units, v.units) << "the row's units";
             }
@@ -587,7 +615,9 @@ void CALLBACK closeMenu(HWND, UINT, UINT_PTR, DWORD)
 // The row's powers against the physics they follow: a water power is its
 // mass flow's heat at the water's temperature rise, an air power the
 // supply air's mass flow's heat at its difference to the room; within what
-// the stored rounding of the inputs allows.
+// the stored rounding of the inputs allows. A panel's outlet given (bit 0
+// of its flags clear) is the target of the mass flow's search, which stops
+// within 0.05 K of it.
 void expectPowersFollowFlows(const std::map<std::string, std::string>& row, const std::vector<Figure>& figures)
 {
     const auto airflowFigure = std::find_if(figures.begin(), figures.end(),
@@ -600,14 +630,15 @@ void expectPowersFollowFlows(const std::map<std::string, std::string>& row, cons
         return true;
     };
     const struct {
-        const char *power, *flow, *in, *out;
-    } water[] = {{"BP2", "BQ2", "BT2", "BT3"}, {"PP1", "PQ2", "PT2", "PT3"}};
+        const char *power, *flow, *in, *out, *flags;
+    } water[] = {{"BP2", "BQ2", "BT2", "BT3", nullptr}, {"PP1", "PQ2", "PT2", "PT3", "PCS"}};
     for (const auto& w : water) {
-        double power, flow, in, out;
+        double power, flow, in, out, flags = 1.0;
         if (!value(w.power, &power) || !value(w.flow, &flow) || !value(w.in, &in) || !value(w.out, &out))
             continue;
         const double rise = std::fabs(out - in);
-        EXPECT_NEAR(power, flow * kWaterHeat * rise, kWaterHeat * (0.0005 * rise + flow * 0.01) + 0.005)
+        const double searched = w.flags && value(w.flags, &flags) && (std::lround(flags) & 1) == 0 ? 0.05 : 0.0;
+        EXPECT_NEAR(power, flow * kWaterHeat * rise, kWaterHeat * (0.0005 * rise + flow * (0.01 + searched)) + 0.005)
             << w.power << " of " << flow << " kg/s warming " << rise << " K";
     }
     const struct {
@@ -681,7 +712,7 @@ protected:
     // The product's method of the number on its page: a click on the
     // product's methods side tab (its pop-up of methods closed as a user
     // who chooses none closes it), then the method.
-    int showMethod(int16_t number)
+    void showMethods()
     {
         for (int16_t tab = 0; tab < app_tab_state().nsidetabs; ++tab)
             if (psel_product().tabs[tab].kind == PSEL_TAB_METHODS) {
@@ -691,6 +722,10 @@ protected:
                 KillTimer(nullptr, timer);
                 break;
             }
+    }
+    int showMethod(int16_t number)
+    {
+        showMethods();
         const mlib_methodlisttype& methods = psel_product().methods;
         for (int i = 0; i < methods.count; ++i)
             if (methods.entries[i].number == number) {
@@ -704,13 +739,25 @@ protected:
     // The design dialog of the page: the script's field typed, "Update
     // results", the fields read, OK (type false: read as it opens,
     // cancelled).
-    void design(const Case* c, Views& v)
+    void design(const Case* c, Views& v, bool mayRefuse = false)
     {
         tavtest::ModalUiHarness harness;
         int dialogs = 0;
         harness.setOnShow([&](HWND dialog) {
             if (dialogs++ > 0)
                 return;
+            if (!GetDlgItem(dialog, kStatus)) {
+                // A message instead of the design dialog.
+                for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+                    wchar_t text[400] = L"";
+                    if (GetDlgCtrlID(item) == 0xFFFF && GetWindowTextW(item, text, 400) > 0)
+                        v.dialogStatus += text;
+                }
+                v.refused = true;
+                if (!mayRefuse)
+                    ADD_FAILURE() << "no design dialog: " << narrow(v.dialogStatus);
+                return;
+            }
             auto click = [&](int id) {
                 SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
@@ -720,21 +767,64 @@ protected:
                     SendDlgItemMessageW(dialog, c->choose, BM_SETCHECK, BST_CHECKED, 0);
                     click(c->choose);
                 }
-                if (c->field)
+                if (c->field && c->typed) {
                     SetDlgItemTextW(dialog, c->field, c->typed);
+                } else if (c->field) {
+                    // No text given: a quarter more than the field shows.
+                    wchar_t shown[64] = L"";
+                    GetDlgItemTextW(dialog, c->field, shown, 64);
+                    const double value = std::wcstod(shown, nullptr);
+                    if (value > 0.0)
+                        SetDlgItemTextW(dialog, c->field, std::to_wstring(std::lround(value * 1.25)).c_str());
+                }
                 for (const auto& input : c->more)
                     enter(dialog, input.first, input.second);
                 click(kUpdateResults);
             }
-            for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
-                wchar_t text[400] = L"";
-                GetWindowTextW(item, text, 400);
-                v.dialog[GetDlgCtrlID(item)] = text;
-            }
-            v.dialogStatus = v.dialog[kStatus];
+            auto readFields = [&] {
+                for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+                    wchar_t text[400] = L"";
+                    GetWindowTextW(item, text, 400);
+                    v.dialog[GetDlgCtrlID(item)] = text;
+                }
+                v.dialogStatus = v.dialog[kStatus];
+            };
+            readFields();
             click(c ? IDOK : IDCANCEL);
+            // A value the dialog refuses with the range it takes, typed or
+            // as it opened: the middle of that range typed instead into the
+            // field the dialog puts the cursor in, once per field.
+            std::vector<int> retyped;
+            while (c && c->field && IsWindow(dialog) && IsWindowVisible(dialog)) {
+                wchar_t said[400] = L"";
+                GetDlgItemTextW(dialog, kStatus, said, 400);
+                const std::wstring status = said;
+                const size_t dots = status.find(L" ... ");
+                const size_t colon = status.rfind(L':', dots);
+                const int refused = GetDlgCtrlID(GetFocus());
+                if (dots == std::wstring::npos || colon == std::wstring::npos || GetParent(GetFocus()) != dialog)
+                    break;
+                if (std::count(retyped.begin(), retyped.end(), refused) > 0) {
+                    v.middleRefused = true;
+                    break;
+                }
+                const double low = std::wcstod(status.c_str() + colon + 1, nullptr);
+                const double high = std::wcstod(status.c_str() + dots + 5, nullptr);
+                wchar_t middle[32];
+                std::swprintf(middle, 32, L"%.4g", (low + high) / 2);
+                SetDlgItemTextW(dialog, refused, middle);
+                retyped.push_back(refused);
+                click(kUpdateResults);
+                readFields();
+                click(IDOK);
+            }
             if (IsWindow(dialog) && IsWindowVisible(dialog)) {
-                ADD_FAILURE() << "OK refused: " << narrow(v.dialogStatus);
+                wchar_t said[400] = L"";
+                GetDlgItemTextW(dialog, kStatus, said, 400);
+                v.dialogStatus = said;
+                v.refused = true;
+                if (!mayRefuse)
+                    ADD_FAILURE() << "OK refused: " << narrow(v.dialogStatus);
                 click(IDCANCEL);
             }
         });
@@ -819,30 +909,34 @@ protected:
         return drawn;
     }
     // The engineer view of the kind over the current position: the cells of
-    // the quotation row's main row by their columns' long texts (the first
-    // column of a text where two have it).
-    std::map<std::wstring, std::wstring> engineerCells(int kind, int32_t identity)
+    // each quotation row's main row by their columns' long texts (the first
+    // column of a text where two have it), by the row's identity.
+    std::map<int32_t, std::map<std::wstring, std::wstring>> engineerRows(int kind)
     {
-        std::map<std::wstring, std::wstring> cells;
+        std::map<int32_t, std::map<std::wstring, std::wstring>> rows;
         engview_switch_kind(wnd_, kind);
         {
             tavtest::ModalUiHarness harness;
             showTab(kEngineerTab);
         }
         CEngView& view = engview();
-        for (size_t i = 0; i < view.rows().size(); ++i)
-            if (view.rows()[i].subkind == 0 && view.rows()[i].identity == identity) {
-                for (int right = 0; right < 2; ++right)
-                    for (int c = 0; c < engview_list_columns(&view.columns(), right); ++c) {
-                        const engview_columntype* column = engview_list_column(&view.columns(), right, c);
-                        const engview_celltype cell =
-                            engview_cell(&view.columns(), kind, view.rows()[i], right, c, view.tolerance());
-                        cells.emplace(column->longtext, cell.text);
-                    }
-                break;
-            }
+        for (const auto& line : view.rows()) {
+            if (line.subkind != 0 || rows.count(line.identity))
+                continue;
+            std::map<std::wstring, std::wstring>& cells = rows[line.identity];
+            for (int right = 0; right < 2; ++right)
+                for (int c = 0; c < engview_list_columns(&view.columns(), right); ++c) {
+                    const engview_columntype* column = engview_list_column(&view.columns(), right, c);
+                    cells.emplace(column->longtext,
+                                  engview_cell(&view.columns(), kind, line, right, c, view.tolerance()).text);
+                }
+        }
         showTab(kSearchTab);
-        return cells;
+        return rows;
+    }
+    std::map<std::wstring, std::wstring> engineerCells(int kind, int32_t identity)
+    {
+        return engineerRows(kind)[identity];
     }
     // The beam list's table (all information): the cells of the first line
     // of the row's beam (its code and airflow) and their column types. The
@@ -886,8 +980,9 @@ protected:
         else
             ADD_FAILURE() << "the beam list is too short:\n" << text;
     }
-    // Every view of row r of the current position.
-    void readViews(int32_t r, int16_t methodNumber, int engineer, bool beam, Views& v)
+    // Every view of row r of the current position (without document: all
+    // but the technical document's).
+    void readViews(int32_t r, int16_t methodNumber, int engineer, bool beam, Views& v, bool document = true)
     {
         ord_rowtype row;
         ord_row_init(&row);
@@ -902,7 +997,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(showRow(r));
         const int method = showMethod(methodNumber);
         v.page = pageTexts(method);
-        v.document = documentTexts(method);
+        if (document)
+            v.document = documentTexts(method);
         if (engineer >= 0)
             v.engineer = engineerCells(engineer, identity);
     }
@@ -1111,4 +1207,346 @@ TEST_F(DesignFiguresTest, EveryDesignedSampleRowShowsTheSameFiguresInEveryView)
     EXPECT_EQ(designs, 5) << "the beam, the diffuser, the damper and the open office's two beams";
 }
 
+
+// The sweep over the whole catalogue, in one main window: every product of
+// the catalogue's list added as it first comes and once more with other
+// choices (the last value of its first drop-down that offers more than one,
+// its first plenum or control in another size, another option and its first
+// accessory), each row holding the code chosen; each design method of its
+// page run once, in turns on the first row as the dialog opens and on the
+// second with a value typed, updated to the project, its dialog's and
+// page's figures held to the row's where the tables above give the
+// family's; the beams' figures in the engineer view and the beam list then
+// held to their rows, each view read once; then the quotation saved and
+// opened again without a word, every row as it was.
+class WholeCatalogueTest : public DesignFiguresTest {
+protected:
+    // What a row was made of, to hold the reopened file to.
+    struct Made {
+        std::string what;
+        int32_t id = 0;
+        std::string code[4];
+        std::string sub;  // the linked plenum's or control's code, "" none
+        std::string partext;
+    };
+    static std::string productsOfTheCatalogue();
+    // Row r of the current position.
+    static const ord_rowtype& row(int32_t r) { return ord_pos_rows(&doc()->cur)[r]; }
+    static int32_t rows() { return doc()->cur.rows.count; }
+    // The code of the row linked to row r as its plenum or control.
+    static std::string subCode(const ord_rowtype& main)
+    {
+        for (int32_t r = 0; r < rows(); ++r)
+            if (main.nsub > 0 && row(r).id == main.sub[0])
+                return row(r).code[0];
+        return "";
+    }
+    // The row "Add to project" made of the panel's configuration: its
+    // index, -1 when none came. The row carries the configuration's code
+    // and accessories, and its plenum or control row the sub-product's.
+    int32_t add(const std::string& what)
+    {
+        const int32_t before = rows();
+        const auto chosen = std::make_unique<ord_rowtype>(), chosenSub = std::make_unique<ord_rowtype>();
+        psel_row_set_codes(chosen.get(), &psel_config_state().config);
+        psel_row_set_codes(chosenSub.get(), &psel_config_state().sub);
+        const std::string subId = psel_config_state().sub.product.productid;
+        tavtest::ModalUiHarness harness({IDOK});
+        SendMessageW(GetDlgItem(wnd_, PSEL_ADD_ID), BM_CLICK, 0, 0);
+        pumpUntil([] { return false; }, 10);
+        for (const tavtest::ModalSeen& box : harness.seen())
+            ADD_FAILURE() << what << ": Add to project asked \"" << narrow(box.caption) << ": " << narrow(box.text)
+                          << "\"";
+        if (rows() == before) {
+            ADD_FAILURE() << what << ": no row added";
+            return -1;
+        }
+        int32_t added = before;
+        for (int32_t r = before; r < rows(); ++r)
+            if (row(r).parent == 0)
+                added = r;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_STREQ(row(added).code[i], chosen->code[i]) << what << ": code part " << i;
+        if (!subId.empty()) {
+            const std::string sub = subCode(row(added));
+            EXPECT_EQ(sub.rfind(subId, 0), 0u) << what << ": the plenum or control row " << sub;
+            for (int32_t r = before; r < rows(); ++r)
+                if (row(added).nsub > 0 && row(r).id == row(added).sub[0])
+                    for (int i = 1; i < 4; ++i)
+                        EXPECT_STREQ(row(r).code[i], chosenSub->code[i]) << what << ": " << sub << " code part " << i;
+        }
+        return added;
+    }
+    // Other choices than the first: the last value of the first drop-down
+    // with more than one, the first plenum or control the panel offers and
+    // the first accessory its dialog offers. What was chosen, in words.
+    std::string otherChoices();
+    // Row r's method designed in its dialog, typed (or as it opens), then
+    // "Update to project...": the dialog's fields and status into v, and
+    // the method's index in the product's list (-1 when it was not shown).
+    int designRow(int32_t r, int16_t method, const Case* typed, Views& v);
+};
+
+// In a dialog of drop-downs first..first+count-1: the last value of the
+// first enabled one that offers more than one, and its change told; what
+// was chosen, in words ("" none).
+std::string chooseLastValue(HWND dialog, int first, int count, const char* what)
+{
+    for (int id = first; id < first + count; ++id) {
+        HWND combo = GetDlgItem(dialog, id);
+        if (!combo || !IsWindowVisible(combo) || !IsWindowEnabled(combo))
+            continue;
+        const LRESULT values = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        if (values < 2 || SendMessageW(combo, CB_GETCURSEL, 0, 0) == values - 1)
+            continue;
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(values - 1), 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        return std::string(" ") + what + " " + std::to_string(id - first + 1) + " value " + std::to_string(values);
+    }
+    return "";
+}
+
+// In the accessories dialog: another option and the first accessory not
+// chosen yet.
+std::string chooseOptions(HWND dialog)
+{
+    std::string chosen = chooseLastValue(dialog, 201, 10, "option");
+    HWND list = GetDlgItem(dialog, 250);
+    const LRESULT count = list ? SendMessageW(list, LB_GETCOUNT, 0, 0) : 0;
+    for (LRESULT i = 0; i < count; ++i)
+        if (!SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(i), 0)) {
+            SendMessageW(list, LB_SETSEL, TRUE, i);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(250, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            return chosen + " accessory " + std::to_string(i + 1);
+        }
+    return chosen;
+}
+
+std::string WholeCatalogueTest::otherChoices()
+{
+    std::string chosen;
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        chosen += chooseLastValue(wnd_, PSEL_PARAM_COMBO_ID, PSEL_PANEL_PARAMS, "drop-down");
+    }
+    // The first plenum or control offered, of another size, with other
+    // options of its own.
+    HWND subButton = GetDlgItem(wnd_, PSEL_SUBPRODUCT_ID);
+    if (subButton && IsWindowEnabled(subButton)) {
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        int dialogs = 0;
+        harness.setOnShow([&](HWND dialog) {
+            if (dialogs++ == 1) {
+                chosen += chooseOptions(dialog);
+                return;
+            }
+            if (dialogs > 1)
+                return;
+            HWND combo = GetDlgItem(dialog, 101);
+            SendMessageW(combo, CB_SETCURSEL, 1, 0);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(101, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            chosen += chooseLastValue(dialog, 201, 4, "its drop-down");
+            HWND options = GetDlgItem(dialog, 210);
+            if (options && IsWindowEnabled(options))
+                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(210, BN_CLICKED), reinterpret_cast<LPARAM>(options));
+        });
+        SendMessageW(subButton, BM_CLICK, 0, 0);
+        chosen += std::string(" sub-product ") + psel_config_state().sub.product.productid;
+    }
+    HWND accButton = GetDlgItem(wnd_, PSEL_ACCESSORIES_ID);
+    if (accButton && IsWindowEnabled(accButton)) {
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dialog) { chosen += chooseOptions(dialog); });
+        SendMessageW(accButton, BM_CLICK, 0, 0);
+    }
+    pumpUntil([] { return false; }, 10);
+    return chosen;
+}
+
+int WholeCatalogueTest::designRow(int32_t r, int16_t method, const Case* typed, Views& v)
+{
+    // The product view edits the row already after its first design.
+    if (psel_config_state().editrowid != row(r).id)
+        showRow(r);
+    if (HasFatalFailure())
+        return -1;
+    const int shown = showMethod(method);
+    if (shown < 0)
+        return -1;
+    // As it opens, an airflow device has no airflow yet: OK may be refused
+    // with the range it needs; a method without data for the configuration
+    // says so instead of opening its dialog.
+    design(typed, v, true);
+    if (v.refused)
+        return shown;
+    tavtest::ModalUiHarness harness({IDOK});
+    SendMessageW(GetDlgItem(wnd_, PSEL_UPDATE_ID), BM_CLICK, 0, 0);
+    pumpUntil([] { return false; }, 10);
+    return shown;
+}
+
+// The ids of the catalogue's products, joined by " ".
+std::string WholeCatalogueTest::productsOfTheCatalogue()
+{
+    std::string ids;
+    const gwarray& list = psel_catalog().products;
+    auto product = std::make_unique<qpcptype>();
+    for (int32_t i = 0; i < list.count; ++i)
+        if (gwarray_get(&list, i, product.get()) == 0)
+            ids += std::string(ids.empty() ? "" : " ") + product->productid;
+    return ids;
+}
+
+TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
+{
+    ord_new(doc());
+    std::istringstream ids(productsOfTheCatalogue());
+    std::vector<Made> made;
+    int products = 0, designs = 0;
+    // The beam rows designed by a cooling method the tables above name, by
+    // their identity: their engineer view's and beam list's figures are read
+    // once, over the whole quotation, at the end.
+    std::map<int32_t, const std::vector<Figure>*> beamDesigns;
+    for (std::string id; ids >> id;) {
+        ++products;
+        SCOPED_TRACE(id);
+        show(id.c_str());
+        if (HasFatalFailure())
+            return;
+        const int32_t first = add(id + " as it first comes");
+        show(id.c_str());
+        const std::string other = otherChoices();
+        const int32_t second = add(id + other);
+        std::printf("%s:%s\n", id.c_str(), other.c_str());
+        if (first < 0 || second < 0)
+            continue;
+        showMethods();
+        const mlib_methodlisttype methods = psel_product().methods;
+        for (int m = 0; m < methods.count; ++m) {
+            const int16_t method = methods.entries[m].number;
+            if (std::wcsncmp(methods.entries[m].title, L"Design", 6) != 0)
+                continue;
+            // The family's figures and the value typed where the tables
+            // above name the product and method (their first case).
+            const Case* known = nullptr;
+            for (const Case& c : kWaterDesigns)
+                known = !known && c.method == method && id == c.product ? &c : known;
+            for (const Case& c : kAirDesigns)
+                known = !known && c.method == method && id == c.product ? &c : known;
+            const Case opened{"as the dialog opens", "", method, 0, 0, nullptr, -1, false, nullptr};
+            const Case typed{"typed", "", method, known ? known->choose : 0, known ? known->field : 101,
+                             known ? known->typed : nullptr, -1, false, nullptr};
+            // One design per method: the passes take turns over the
+            // catalogue's design methods, the first configuration as the
+            // dialog opens, then the other choices with a value typed.
+            const bool opens = designs++ % 2 == 0;
+            const int32_t r = opens ? first : second;
+            const Case& c = opens ? opened : typed;
+            const std::string what = id + " method " + std::to_string(method) + " " + c.what;
+            SCOPED_TRACE(what);
+            Views v;
+            const int shown = designRow(r, method, &c, v);
+            if (HasFatalFailure())
+                return;
+            if (v.refused) {
+                // Refused, with the reason: the range a value needs, the
+                // method's message, or why its calculation fails on the
+                // product's data.
+                const std::wstring& said = v.dialogStatus;
+                EXPECT_TRUE(said.find(L" ... ") != std::wstring::npos ||
+                            (!v.dialog.count(kStatus) && !said.empty()) ||
+                            (said.find(L"cannot be calculated (") != std::wstring::npos && said.back() == L')'))
+                    << "refused without saying why: \"" << narrow(said) << "\"\n"
+                    << describe(v);
+                EXPECT_FALSE(v.middleRefused) << "the middle of its own range refused: \"" << narrow(said) << "\"";
+                continue;
+            }
+            v.code = row(r).code[0];
+            v.row = designItems(row(r).partext);
+            v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
+            // The page as the product view shows it after the update;
+            // the other views are held family by family above.
+            v.page = pageTexts(shown);
+            EXPECT_FALSE(v.row.empty()) << "the row holds no design";
+            const int failures = failuresSoFar();
+            if (known) {
+                expectFiguresAgree(v, *known->figures, false, false);
+                expectPowersFollowFlows(v.row, *known->figures);
+                if (known->engineer == ENGVIEW_BEAMS && known->beamlist)
+                    beamDesigns[row(r).id] = known->figures;
+            }
+            if (failuresSoFar() > failures)
+                std::printf("%s, what each view showed:\n%s\n", what.c_str(), describe(v).c_str());
+        }
+        for (int32_t r : {first, second}) {
+            Made m;
+            m.what = id + (r == first ? " as it first comes" : other);
+            m.id = row(r).id;
+            for (int i = 0; i < 4; ++i)
+                m.code[i] = row(r).code[i];
+            m.sub = subCode(row(r));
+            m.partext = row(r).partext ? row(r).partext : "";
+            made.push_back(m);
+        }
+    }
+    EXPECT_GE(products, 30);
+
+    // The engineer view and the beam list, each read once: every beam row's
+    // design there as its row holds it.
+    EXPECT_FALSE(beamDesigns.empty()) << "no beam row designed by a method the tables above name";
+    const auto engineer = engineerRows(ENGVIEW_BEAMS);
+    for (const auto& designed : beamDesigns) {
+        for (int32_t r = 0; r < rows(); ++r) {
+            if (row(r).id != designed.first)
+                continue;
+            SCOPED_TRACE(std::string(row(r).code[0]) + " in the engineer view and the beam list");
+            Views v;
+            v.code = row(r).code[0];
+            v.row = designItems(row(r).partext);
+            v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
+            const auto cells = engineer.find(designed.first);
+            if (cells != engineer.end())
+                v.engineer = cells->second;
+            beamlistCells(row(r), v);
+            std::vector<Figure> figures = *designed.second;
+            for (Figure& f : figures)
+                f.dialog = f.page = kNowhere;
+            const int failures = failuresSoFar();
+            expectFiguresAgree(v, figures, true, true);
+            expectBeamListLength(v);
+            if (failuresSoFar() > failures)
+                std::printf("%s, what each view showed:\n%s\n", v.code.c_str(), describe(v).c_str());
+        }
+    }
+
+    // Saved and opened again: no word, and every row as it was made.
+    const std::string path = narrow(temp_.file(L"sweep.tav"));
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_EQ(ord_save(wnd_, doc(), path.c_str()), 0);
+    }
+    ord_new(doc());
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_EQ(ord_read(wnd_, doc(), path.c_str()), 0);
+        for (const tavtest::ModalSeen& box : harness.seen())
+            ADD_FAILURE() << "the saved quotation reopens with \"" << narrow(box.caption) << ": " << narrow(box.text)
+                          << "\"";
+    }
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.what);
+        int32_t found = -1;
+        for (int32_t r = 0; r < rows(); ++r)
+            if (row(r).id == m.id)
+                found = r;
+        if (found < 0) {
+            ADD_FAILURE() << "the row is gone";
+            continue;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(row(found).code[i], m.code[i]) << "code part " << i;
+        EXPECT_EQ(subCode(row(found)), m.sub) << "the plenum or control";
+        EXPECT_EQ(row(found).partext ? row(found).partext : "", m.partext) << "the design";
+    }
+}
 } // namespace
