@@ -41,7 +41,9 @@
 #include "mlib_methods.h"
 #include "modal_ui_harness.h"
 #include "page_texts.h"
+#include "method_page.h"
 #include "ord_document.h"
+#include "product_row.h"
 #include "ord_file.h"
 #include "ord_list.h"
 #include "ord_row.h"
@@ -607,11 +609,6 @@ void enter(HWND dialog, int id, const wchar_t* text)
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
 }
 
-void CALLBACK closeMenu(HWND, UINT, UINT_PTR, DWORD)
-{
-    EndMenu();
-}
-
 // The row's powers against the physics they follow: a water power is its
 // mass flow's heat at the water's temperature rise, an air power the
 // supply air's mass flow's heat at its difference to the room; within what
@@ -709,32 +706,15 @@ protected:
         ASSERT_TRUE(harness.seen().empty()) << narrow(harness.seen()[0].text);
         ASSERT_EQ(psel_config_state().editrowid, ord_pos_rows(&doc()->cur)[r].id);
     }
-    // The product's method of the number on its page: a click on the
-    // product's methods side tab (its pop-up of methods closed as a user
-    // who chooses none closes it), then the method.
-    void showMethods()
-    {
-        for (int16_t tab = 0; tab < app_tab_state().nsidetabs; ++tab)
-            if (psel_product().tabs[tab].kind == PSEL_TAB_METHODS) {
-                app_tab_state().reqsidetab = tab;
-                const UINT_PTR timer = SetTimer(nullptr, 0, 50, closeMenu);
-                psel_show_tab(wnd_);
-                KillTimer(nullptr, timer);
-                break;
-            }
-    }
+    // The product's method of the number on its page, opened as a user
+    // opens it.
+    void showMethods() { tavtest::showMethodsTab(wnd_); }
     int showMethod(int16_t number)
     {
-        showMethods();
-        const mlib_methodlisttype& methods = psel_product().methods;
-        for (int i = 0; i < methods.count; ++i)
-            if (methods.entries[i].number == number) {
-                tavtest::ModalUiHarness harness;
-                app_view_method(wnd_, i);
-                return i;
-            }
-        ADD_FAILURE() << "the product has no method " << number;
-        return -1;
+        const int i = tavtest::showMethodPage(wnd_, number);
+        if (i < 0)
+            ADD_FAILURE() << "the product has no method " << number;
+        return i;
     }
     // The design dialog of the page: the script's field typed, "Update
     // results", the fields read, OK (type false: read as it opens,
@@ -1100,21 +1080,9 @@ void DesignFiguresTest::designAndCompare(const Case& c)
 {
     SCOPED_TRACE(std::string(c.what) + " " + c.product + " method " + std::to_string(c.method));
     ord_new(doc());
-    ord_rowtype row;
-    ord_row_init(&row);
     // A case may name a code of its own, "code|extension": the product's
     // first configuration otherwise.
-    const std::string product = c.product, code = product.substr(0, product.find('|'));
-    ASSERT_EQ(psel_product_row_codes(code.c_str(), &row), 0);
-    if (code.find('-') != std::string::npos)
-        std::snprintf(row.code[0], sizeof row.code[0], "%s", code.c_str());
-    if (product.find('|') != std::string::npos)
-        std::snprintf(row.code[1], sizeof row.code[1], "%s", product.substr(product.find('|') + 1).c_str());
-    row.kind = ORD_ROW_PRODUCT;
-    row.quantity = 1;
-    row.id = ord_new_row_id(doc());
-    ASSERT_EQ(ord_cur_append_row(doc(), &row), 0);
-    ord_row_release(&row);
+    ASSERT_EQ(tavtest::appendProductRow(doc(), c.product), 0);
 
     Views v;
     ASSERT_NO_FATAL_FAILURE(showRow(0));

@@ -17,9 +17,9 @@ inline void CALLBACK closeMethodMenu(HWND, UINT, UINT_PTR, DWORD)
     EndMenu();
 }
 
-// The method's index in the product's method list, or -1 when the product
-// has no method of the number.
-inline int showMethodPage(HWND owner, int16_t number)
+// The product's methods side tab, its pop-up of methods closed as a user
+// who chooses none closes it.
+inline void showMethodsTab(HWND owner)
 {
     for (int16_t tab = 0; tab < app_tab_state().nsidetabs; ++tab)
         if (psel_product().tabs[tab].kind == PSEL_TAB_METHODS) {
@@ -29,6 +29,13 @@ inline int showMethodPage(HWND owner, int16_t number)
             KillTimer(nullptr, timer);
             break;
         }
+}
+
+// The method's index in the product's method list, or -1 when the product
+// has no method of the number.
+inline int showMethodPage(HWND owner, int16_t number)
+{
+    showMethodsTab(owner);
     const mlib_methodlisttype& methods = psel_product().methods;
     for (int i = 0; i < methods.count; ++i)
         if (methods.entries[i].number == number) {
