@@ -689,6 +689,25 @@ int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog
     return 0;
 }
 
+int dsgdlg_beam_read_device_count(HWND dialog, int level)
+{
+    using namespace dsgdlg_beamcalc_detail;
+    dsgdlg_statetype& s = st();
+    // A layout without devices has nothing to calculate: its count is
+    // refused with the counts the room takes, as a field out of its range.
+    if (layout_count_devices(&s.layout) >= 1)
+        return 0;
+    const bool columns_short = s.layout.inc < 1;
+    if (level > 0) {
+        int16_t low_columns = 1, low_rows = 1, high_columns = 1, high_rows = 1;
+        layout_grid_counts(&s.room, dsg_st.code, s.supply.code, s.layout.iln, dsg_st.category, &low_columns,
+                           &low_rows, &high_columns, &high_rows);
+        dsgdlg_status_count_range(dialog, &s, columns_short ? 92 : 93, columns_short ? low_columns : low_rows,
+                                  columns_short ? high_columns : high_rows);
+    }
+    return columns_short ? DSGDLG_COLUMNS_ID : DSGDLG_ROWS_ID;
+}
+
 int dsgdlg_beam_read_inputs(HWND dialog, int argument)
 {
     using namespace dsgdlg_beamcalc_detail;
@@ -699,6 +718,8 @@ int dsgdlg_beam_read_inputs(HWND dialog, int argument)
     const int variable = argument < 0 ? -argument : 0;
     const int level = argument < 0 ? 2 : argument;
     if (const int refused = dsgdlg_beam_read_layout(dialog, level, dsgdlg_beam_read_room_page))
+        return refused;
+    if (const int refused = dsgdlg_beam_read_device_count(dialog, level))
         return refused;
     if (const int refused = dsgdlg_beam_read_mode_inputs(dialog, level))
         return refused;

@@ -1238,6 +1238,27 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
              EXPECT_EQ(d.text(151), L"120");
          },
          nullptr},
+        // A beam of category 10 without a search code has no location
+        // pattern to offer: the stored counts stand, and a layout of no
+        // columns has no device to calculate, with the airflow off as with
+        // it on; OK keeps the dialog open. (A beam without a coil reads no
+        // water field whose range the count would empty first.)
+        {"command: 203 Update results refuses a layout without devices",
+         [] {
+             g_beam.coil = 0;
+             dsg_st.lowflow_ok = 1;
+             state().values.qv1 = 0.0f;
+             state().layout.inc = 0;
+         },
+         [](DialogDriver& d) {
+             d.click(203);
+             EXPECT_EQ(d.status(), L"Columns: 1 ... 6");
+             d.check(127);
+             EXPECT_EQ(d.status(), L"Columns: 1 ... 6") << "with the airflow on";
+             d.ok();
+             EXPECT_TRUE(d.open());
+         },
+         nullptr},
         {"command: 204 Optimize", nullptr,
          [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, DSGDLG_OPTIMIZE_ID), L"(none)"); }, nullptr},
         {"command: 214 Perforated ceiling",
