@@ -434,6 +434,32 @@ void show_drop(HWND dlg)
         SetDlgItemTextW(dlg, kDrop, L"-");
 }
 
+// The dew point depends on the room air alone: after a refused field it is
+// shown for the temperature and humidity typed when those two read.
+void show_typed_dew_point(HWND dlg)
+{
+    dsgdlg_statetype& s = st();
+    const bool heat = heating();
+    // The two-chamber dialog has both cases on its room page.
+    const bool second = dsgdlg_beam.twin && heat;
+    float temp = heat ? s.room.rtw : s.room.rts;
+    float rh = heat ? s.room.rrw : s.room.rrs;
+    if (read_unit(dlg, 0, second ? 513 : 510, kTempUnit, &temp, 0.0f, 50.0f, 0) != 0 ||
+        dsgdlg_get_float_range(dlg, &s, 0, second ? 514 : 511, 0, &rh, 5.0f, 100.0f, 0) != 0) {
+        show(dlg, DSGDLG_DEW_POINT_ID, L"-");
+        return;
+    }
+    dsg_roomdatatype room = s.room;
+    if (heat) {
+        room.rtw = temp;
+        room.rrw = rh;
+    } else {
+        room.rts = temp;
+        room.rrs = rh;
+    }
+    dsgdlg_show_dew_points(dlg, &room, 0);
+}
+
 } // namespace dsgdlg_beamcalc_detail
 
 dsgdlg_flowkeytype dsgdlg_beam_flow_key(const dsg_valuestype& values)
@@ -865,6 +891,7 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     dsgdlg_show_room_temp(dialog, &s.room);
     s.preview_error[0] = L'\0';
     if (dsgdlg_beam_read_inputs(dialog, variable != 0 ? -variable : level) != 0) {
+        show_typed_dew_point(dialog);
         if (s.view_mode == 1) {
             std::wcscpy(s.preview_error, L"!");
             locwnd_set_data(GetDlgItem(dialog, DSGDLG_PREVIEW_ID), &s);

@@ -1259,6 +1259,24 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
              EXPECT_TRUE(d.open());
          },
          nullptr},
+        // The dew point of 24 degC at 50 % is 12.9 degC, of 26 degC 14.8
+        // degC: it follows the room air whatever other field is refused.
+        {"command: 203 Update results keeps the dew point of the room air", nullptr,
+         [](DialogDriver& d) {
+             d.click(203);
+             EXPECT_EQ(d.text(522), L"12.9");
+             d.set(102, L"99");
+             d.click(203);
+             EXPECT_NE(d.status(), L"*OK*");
+             EXPECT_EQ(d.text(522), L"12.9") << "a refused supply air temperature";
+             d.set(510, L"26");
+             d.click(203);
+             EXPECT_EQ(d.text(522), L"14.8") << "the room temperature typed";
+             d.set(511, L"2");
+             d.click(203);
+             EXPECT_EQ(d.text(522), L"-") << "a refused humidity";
+         },
+         nullptr},
         {"command: 204 Optimize", nullptr,
          [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, DSGDLG_OPTIMIZE_ID), L"(none)"); }, nullptr},
         {"command: 214 Perforated ceiling",
