@@ -227,6 +227,9 @@ void dsgdlg_beam_store_room_sizes(const float sizes[5]);
 // height. 0 or the refused control.
 int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog, int level));
 int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level);
+// Dialogs 201 and 204 after the layout: a layout without devices is
+// refused with the columns' (or rows') range. 0 or the refused combo.
+int dsgdlg_beam_read_device_count(HWND dialog, int level);
 // Combo routines shared with dialogs 204 and 207.
 void dsgdlg_combo_add_item(HWND dialog, int id, int index, LPARAM data, int32_t text_number, const char* text);
 LPARAM dsgdlg_combo_get_data(HWND dialog, int id);

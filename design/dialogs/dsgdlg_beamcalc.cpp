@@ -434,6 +434,32 @@ void show_drop(HWND dlg)
         SetDlgItemTextW(dlg, kDrop, L"-");
 }
 
+// The dew point depends on the room air alone: after a refused field it is
+// shown for the temperature and humidity typed when those two read.
+void show_typed_dew_point(HWND dlg)
+{
+    dsgdlg_statetype& s = st();
+    const bool heat = heating();
+    // The two-chamber dialog has both cases on its room page.
+    const bool second = dsgdlg_beam.twin && heat;
+    float temp = heat ? s.room.rtw : s.room.rts;
+    float rh = heat ? s.room.rrw : s.room.rrs;
+    if (read_unit(dlg, 0, second ? 513 : 510, kTempUnit, &temp, 0.0f, 50.0f, 0) != 0 ||
+        dsgdlg_get_float_range(dlg, &s, 0, second ? 514 : 511, 0, &rh, 5.0f, 100.0f, 0) != 0) {
+        show(dlg, DSGDLG_DEW_POINT_ID, L"-");
+        return;
+    }
+    dsg_roomdatatype room = s.room;
+    if (heat) {
+        room.rtw = temp;
+        room.rrw = rh;
+    } else {
+        room.rts = temp;
+        room.rrs = rh;
+    }
+    dsgdlg_show_dew_points(dlg, &room, 0);
+}
+
 } // namespace dsgdlg_beamcalc_detail
 
 dsgdlg_flowkeytype dsgdlg_beam_flow_key(const dsg_valuestype& values)
@@ -689,6 +715,25 @@ int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog
     return 0;
 }
 
+int dsgdlg_beam_read_device_count(HWND dialog, int level)
+{
+    using namespace dsgdlg_beamcalc_detail;
+    dsgdlg_statetype& s = st();
+    // A layout without devices has nothing to calculate: its count is
+    // refused with the counts the room takes, as a field out of its range.
+    if (layout_count_devices(&s.layout) >= 1)
+        return 0;
+    const bool columns_short = s.layout.inc < 1;
+    if (level > 0) {
+        int16_t low_columns = 1, low_rows = 1, high_columns = 1, high_rows = 1;
+        layout_grid_counts(&s.room, dsg_st.code, s.supply.code, s.layout.iln, dsg_st.category, &low_columns,
+                           &low_rows, &high_columns, &high_rows);
+        dsgdlg_status_count_range(dialog, &s, columns_short ? 92 : 93, columns_short ? low_columns : low_rows,
+                                  columns_short ? high_columns : high_rows);
+    }
+    return columns_short ? DSGDLG_COLUMNS_ID : DSGDLG_ROWS_ID;
+}
+
 int dsgdlg_beam_read_inputs(HWND dialog, int argument)
 {
     using namespace dsgdlg_beamcalc_detail;
@@ -699,6 +744,8 @@ int dsgdlg_beam_read_inputs(HWND dialog, int argument)
     const int variable = argument < 0 ? -argument : 0;
     const int level = argument < 0 ? 2 : argument;
     if (const int refused = dsgdlg_beam_read_layout(dialog, level, dsgdlg_beam_read_room_page))
+        return refused;
+    if (const int refused = dsgdlg_beam_read_device_count(dialog, level))
         return refused;
     if (const int refused = dsgdlg_beam_read_mode_inputs(dialog, level))
         return refused;
@@ -844,6 +891,7 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     dsgdlg_show_room_temp(dialog, &s.room);
     s.preview_error[0] = L'\0';
     if (dsgdlg_beam_read_inputs(dialog, variable != 0 ? -variable : level) != 0) {
+        show_typed_dew_point(dialog);
         if (s.view_mode == 1) {
             std::wcscpy(s.preview_error, L"!");
             locwnd_set_data(GetDlgItem(dialog, DSGDLG_PREVIEW_ID), &s);

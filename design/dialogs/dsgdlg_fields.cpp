@@ -276,6 +276,15 @@ void dsgdlg_status_airflow_range(HWND dialog, dsgdlg_statetype* state, float low
     dsgdlg_status_error(dialog, text, state);
 }
 
+void dsgdlg_status_count_range(HWND dialog, dsgdlg_statetype* state, int label_id, int lowest, int highest)
+{
+    wchar_t label[DSGDLG_LABEL_TEXT_SIZE];
+    dsgdlg_fields_detail::label_text(dialog, label_id, label);
+    wchar_t text[GWSTATIC_TEXT_SIZE];
+    std::swprintf(text, GWSTATIC_TEXT_SIZE, L"%ls %d ... %d", label, lowest, highest);
+    dsgdlg_status_error(dialog, text, state);
+}
+
 void dsgdlg_fill_velocity_combo(HWND dialog, dsgdlg_statetype* state, int16_t lowest)
 {
     using namespace dsgdlg_fields_detail;

@@ -61,9 +61,11 @@ void dsgdlg_set_damper_slider_range(HWND dialog, int slider_id, float lowest, fl
 // The range in display units, rounded inwards to the decimals (-1: the
 // unit's own), with or without the unit label; out holds 80 characters.
 void dsgdlg_range_text(int property, int decimals, float lowest, float highest, int with_label, wchar_t* out);
-// Status errors: the height label and range in metres; the airflow range.
+// Status errors: the height label and range in metres; the airflow range;
+// a count's label (columns or rows) and its whole-number range.
 void dsgdlg_status_height_range(HWND dialog, dsgdlg_statetype* state, float lowest, float highest, int decimals);
 void dsgdlg_status_airflow_range(HWND dialog, dsgdlg_statetype* state, float lowest, float highest);
+void dsgdlg_status_count_range(HWND dialog, dsgdlg_statetype* state, int label_id, int lowest, int highest);
 
 // Limit velocity combo: level -1 only when lowest is -1 or below.
 void dsgdlg_fill_velocity_combo(HWND dialog, dsgdlg_statetype* state, int16_t lowest);

@@ -293,6 +293,8 @@ int dsgdlg_beam_aq_read_inputs(HWND dialog, int argument)
     const int level = argument < 0 ? 2 : argument;
     if (const int refused = dsgdlg_beam_read_layout(dialog, level, dsgdlg_beam_aq_read_room_page))
         return refused;
+    if (const int refused = dsgdlg_beam_read_device_count(dialog, level))
+        return refused;
     if (const int refused = dsgdlg_beam_read_mode_inputs(dialog, level))
         return refused;
     if (const int blamed = dsgdlg_beam_airflow_search(dialog))

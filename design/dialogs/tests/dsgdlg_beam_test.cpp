@@ -1238,6 +1238,45 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
              EXPECT_EQ(d.text(151), L"120");
          },
          nullptr},
+        // A beam of category 10 without a search code has no location
+        // pattern to offer: the stored counts stand, and a layout of no
+        // columns has no device to calculate, with the airflow off as with
+        // it on; OK keeps the dialog open. (A beam without a coil reads no
+        // water field whose range the count would empty first.)
+        {"command: 203 Update results refuses a layout without devices",
+         [] {
+             g_beam.coil = 0;
+             dsg_st.lowflow_ok = 1;
+             state().values.qv1 = 0.0f;
+             state().layout.inc = 0;
+         },
+         [](DialogDriver& d) {
+             d.click(203);
+             EXPECT_EQ(d.status(), L"Columns: 1 ... 6");
+             d.check(127);
+             EXPECT_EQ(d.status(), L"Columns: 1 ... 6") << "with the airflow on";
+             d.ok();
+             EXPECT_TRUE(d.open());
+         },
+         nullptr},
+        // The dew point of 24 degC at 50 % is 12.9 degC, of 26 degC 14.8
+        // degC: it follows the room air whatever other field is refused.
+        {"command: 203 Update results keeps the dew point of the room air", nullptr,
+         [](DialogDriver& d) {
+             d.click(203);
+             EXPECT_EQ(d.text(522), L"12.9");
+             d.set(102, L"99");
+             d.click(203);
+             EXPECT_NE(d.status(), L"*OK*");
+             EXPECT_EQ(d.text(522), L"12.9") << "a refused supply air temperature";
+             d.set(510, L"26");
+             d.click(203);
+             EXPECT_EQ(d.text(522), L"14.8") << "the room temperature typed";
+             d.set(511, L"2");
+             d.click(203);
+             EXPECT_EQ(d.text(522), L"-") << "a refused humidity";
+         },
+         nullptr},
         {"command: 204 Optimize", nullptr,
          [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, DSGDLG_OPTIMIZE_ID), L"(none)"); }, nullptr},
         {"command: 214 Perforated ceiling",
