@@ -331,6 +331,7 @@ void set_texts(HWND dlg)
     if (dsgdlg_beam.has_aq) {
         qlg_setdlgitemname_wsz_def(dlg, 129, 20323, "Aq opening:");
         qlg_setdlgitemname_wsz_def(dlg, 125, 20321, "Qv aq:");
+        qlg_setdlgitemname_wsz_def(dlg, 126, 20408, "Min. total airflow rate:");
     }
     if (dsgdlg_beam.electric) {
         qlg_setdlgitemname_wsz_def(dlg, 111, 20333, "Electrical power:");

@@ -30,6 +30,8 @@
 #include "varbuf/qa_propar.h"
 #include "window_image.h"
 #include "layout_check.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 
 namespace {
 
@@ -275,6 +277,29 @@ TEST_F(DsgDlgBeam, InductionLabelsAreSetWhenTheDialogOpens)
         EXPECT_NE(std::find(named.begin(), named.end(), labels), named.end())
             << sides << ": " << std::string(labels.front().begin(), labels.front().end());
     }
+}
+
+// The minimum-airflow option of an AQ beam speaks the user's language, as
+// every other label of the dialog does.
+TEST_F(DsgDlgBeam, MinimumAirflowOptionIsNamedInTheUsersLanguage)
+{
+    g_beam.hasAq = 1;
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    qlg_set_language("SUOMI");
+    std::wstring option, group;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        option = d.exists(126) ? d.text(126) : L"(none)";
+        group = d.text(53);
+        d.cancel();
+    });
+    open();
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
+    EXPECT_EQ(group, L"TULOKSET") << "the dialog is in Finnish";
+    EXPECT_EQ(option, L"Pienin kokonaisilmavirta:");
 }
 
 // The AQ slider of a beam with an AQ opening shows and edits the design's
