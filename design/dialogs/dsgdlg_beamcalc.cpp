@@ -507,6 +507,8 @@ int dsgdlg_beam_airflow_search(HWND dialog)
     }
     if (blamed == 0)
         show_drop(dialog);
+    else
+        dsgdlg_status_refused_quietly(dialog, &st());
     return blamed;
 }
 

@@ -56,6 +56,12 @@ void dsgdlg_status_error(HWND dialog, const wchar_t* text, dsgdlg_statetype* sta
     dsgdlg_status_detail::show(dialog, DSGDLG_COLOR_ERROR, text);
 }
 
+void dsgdlg_status_refused_quietly(HWND dialog, dsgdlg_statetype* state)
+{
+    if (state->warn_state != -1)
+        dsgdlg_status_error(dialog, L"", state);
+}
+
 void dsgdlg_status_ok(HWND dialog, dsgdlg_statetype* state)
 {
     state->warn_state = 0;

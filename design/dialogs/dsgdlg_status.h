@@ -19,6 +19,9 @@ constexpr COLORREF DSGDLG_COLOR_WARNING = RGB(0, 0, 255);
 
 // Shows an error; warnings of the rest of the pass are dropped.
 void dsgdlg_status_error(HWND dialog, const wchar_t* text, dsgdlg_statetype* state);
+// A field refused without a message of its own: the status keeps an error
+// shown this pass, and a "*OK*" or warnings of an earlier pass are cleared.
+void dsgdlg_status_refused_quietly(HWND dialog, dsgdlg_statetype* state);
 // Starts a pass: "*OK*" in green, no warnings.
 void dsgdlg_status_ok(HWND dialog, dsgdlg_statetype* state);
 // Adds a warning: the first is shown itself, further ones go to the list.

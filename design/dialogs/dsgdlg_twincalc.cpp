@@ -272,16 +272,23 @@ int dsgdlg_beam_aq_chamber2_search(HWND dialog)
     const int n = layout_count_devices(&twin_st().layout);
     if (n < 1)
         return kTwinAirflow2;
+    int blamed = 0;
     switch (twin_st().values.mode2) {
     case DSGDLG_TWIN_MODE_AIRFLOW:
-        return twin_search_airflow(dialog, n);
+        blamed = twin_search_airflow(dialog, n);
+        break;
     case DSGDLG_TWIN_MODE_PRESSURE:
-        return twin_search_by_pressure(dialog, n);
+        blamed = twin_search_by_pressure(dialog, n);
+        break;
     case DSGDLG_TWIN_MODE_DROP:
-        return twin_search_opening(dialog, n);
+        blamed = twin_search_opening(dialog, n);
+        break;
     default:
-        return 0;
+        break;
     }
+    if (blamed != 0)
+        dsgdlg_status_refused_quietly(dialog, &twin_st());
+    return blamed;
 }
 
 int dsgdlg_beam_aq_read_inputs(HWND dialog, int argument)

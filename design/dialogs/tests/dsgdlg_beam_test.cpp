@@ -1302,6 +1302,23 @@ TEST_F(DsgDlgBeam, RemovalRowsEnableRulesAndCommandsOfItsTables)
              EXPECT_EQ(d.text(522), L"-") << "a refused humidity";
          },
          nullptr},
+        // A total airflow whose point cannot be solved is refused without a
+        // message: the status must not keep the last pass's "*OK*".
+        {"command: 203 Update results with no point for the airflow says no *OK*",
+         [] {
+             everyRowApplies();
+             state().values.mode1 = 0;
+             g_beam.hasAq = 0;
+         },
+         [](DialogDriver& d) {
+             d.click(203);
+             ASSERT_EQ(d.status(), L"*OK*");
+             g_beam.pointResult = -1;
+             d.click(203);
+             g_beam.pointResult = 0;
+             EXPECT_NE(d.status(), L"*OK*");
+         },
+         nullptr},
         {"command: 204 Optimize", nullptr,
          [](DialogDriver& d) { EXPECT_NE(dsgdlgtest::captionOpenedBy(d, DSGDLG_OPTIMIZE_ID), L"(none)"); }, nullptr},
         {"command: 214 Perforated ceiling",

@@ -219,6 +219,29 @@ TEST_F(DsgDlgTwin, SecondChamberFailuresBlameTheirControl)
     }
 }
 
+// A second chamber whose point cannot be solved in mode 0 is refused
+// without a message: the status must not keep the last pass's "*OK*".
+TEST_F(DsgDlgTwin, ASecondChamberRefusedWithoutAMessageLeavesNoOk)
+{
+    g_beam.hasAq = 0;
+    g_second = Chamber2{};
+    state().values.mode2 = 0;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.click(203);
+        EXPECT_EQ(d.status(), L"*OK*");
+        g_second.pointResult = -1;
+        d.click(203);
+        EXPECT_EQ(d.status(), L"");
+        d.ok();
+        EXPECT_TRUE(d.open());
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 301));
+        g_second.pointResult = 0;
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+}
+
 // The second chamber is held to the range at the AQ position and opening
 // its point is solved at, loaded with the boost state and the second flow
 // value: moving the AQ slider moves both.
