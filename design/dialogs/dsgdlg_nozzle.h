@@ -134,10 +134,6 @@ void dsgdlg_nozzle_position_point(int16_t position, float* wuk, float* pressure_
 // position shown: 0 when they are shown, -1 when the pressure or the sound
 // failed (the sound field then shows "?").
 int dsgdlg_nozzle_pressure_sound(HWND dialog);
-// The Boost position of a beam whose boost is off (its "BO" not "Y"): the
-// beam never runs it, so the position's figures show "-" and the status
-// says the boost state. 0.
-int dsgdlg_nozzle_boost_off(HWND dialog);
 // The boost effective length for the boost airflow per device at the
 // static pressure: the length in mm, or 0 when a calculation failed.
 int16_t dsgdlg_nozzle_boost_length(float airflow);

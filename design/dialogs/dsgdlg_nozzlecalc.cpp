@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cwchar>
 
-#include "beams/qpbe_code.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_beamcalls.h"
@@ -267,8 +266,6 @@ int dsgdlg_beam_nozzle_update_results(HWND dialog, int level)
         return -1;
     }
     dsgdlg_show_dew_points(dialog, &s.room, 1);
-    if (v.airflow_case == 2 && qpbe_is_boost_available(dsg_st.params) == 0)
-        return dsgdlg_nozzle_boost_off(dialog);
     const int n = layout_count_devices(&s.layout);
     const float airflow = calc_position_airflow(v);
     calc_show(dialog, 151, 191, kCalcAirflowUnit, airflow);

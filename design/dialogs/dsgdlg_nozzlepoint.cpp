@@ -1,16 +1,12 @@
 // Dialog 207's operating point of the position shown: chamber pressures,
-// total pressure drop and sound; the Boost position of a beam without boost.
+// total pressure drop and sound.
 #include "dialogs/dsgdlg_nozzle.h"
-
-#include <cwchar>
 
 #include "beams/qpbe_zunt.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_nozzlecalls.h"
-#include "dialogs/dsgdlg_status.h"
 #include "gwext/gwstatic.h"
-#include "language/qlg_texts.h"
 #include "units/qa_units.h"
 
 namespace dsgdlg_nozzlepoint_detail {
@@ -80,23 +76,5 @@ int dsgdlg_nozzle_pressure_sound(HWND dialog)
         dsgdlg_show_sound(dialog, kPointSound, 0, lpa);
     nozzle_show_pressure_or_dash(dialog, 179, true, position == 0 ? v.other1 : v.chamber1);
     nozzle_show_pressure_or_dash(dialog, 180, position == 2, v.chamber2);
-    return 0;
-}
-
-int dsgdlg_nozzle_boost_off(HWND dialog)
-{
-    dsgdlg_statetype& s = *dsgdlg_nozzle.state;
-    const int water = s.values.massflow_given ? 107 : 105;
-    for (int id : {151, 156, 157, 158, 160, 161, 162, 163, 164, 165, 166, 167, 179, 180, 183, 189, water}) {
-        if (gwstatic_get_item(dialog, id) != nullptr)
-            gwstatic_set_textw(dialog, id, L"-");
-        else if (GetDlgItem(dialog, id) != nullptr)
-            SetDlgItemTextW(dialog, id, L"-");
-    }
-    wchar_t label[GWSTATIC_TEXT_SIZE], state[GWSTATIC_TEXT_SIZE], text[GWSTATIC_TEXT_SIZE];
-    qlg_copy_wsz_def(label, 20446, GWSTATIC_TEXT_SIZE, "Boost state:");
-    qlg_copy_wsz_def(state, 20440, GWSTATIC_TEXT_SIZE, "#OFF");
-    std::swprintf(text, GWSTATIC_TEXT_SIZE, L"%ls %ls", label, state);
-    dsgdlg_status_warning(dialog, text, &s);
     return 0;
 }

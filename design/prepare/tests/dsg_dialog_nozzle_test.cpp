@@ -1,8 +1,8 @@
 // The nozzle-chamber beam's dialog on the sample QIK: its position tabs
-// (Min, Normal, Boost) with the beam's boost on and off. A beam ordered
-// without boost (BO=N) never runs its boost position, so that tab shows no
-// figures and says the boost state, while Min and Normal are designed as
-// with boost on.
+// (Min, Normal, Boost) with the beam's boost option on and off. The Boost
+// position is the boost path at its WUK opening, which every such beam has:
+// the option names the boost setting of the flow data, so the tab is
+// designed either way, as the engineer view's Boost page shows it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -36,21 +36,14 @@ protected:
 
 } // namespace
 
-TEST_F(DsgDialogNozzle, TheBoostPositionOfABeamWithoutBoostShowsNoFigures)
+TEST_F(DsgDialogNozzle, TheBoostPositionIsDesignedWithOrWithoutTheBoostOption)
 {
     // The airflow of the position 151, the total power 158, the sound 165,
     // the total pressure drop 189 and the boost chamber's pressure 180.
     const int figures[] = {151, 158, 165, 189, 180};
-    struct Case {
-        const char* what;
-        const char* params;
-        bool boost;
-    };
-    const Case cases[] = {{"boost on", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=Y", true},
-                          {"boost off", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto block = pageBlock(118, "QIK/A-2400", c.params);
+    for (const char* params : {"S=A|L=2400|P=A|D=1200|LD=L2N|BO=Y", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N"}) {
+        SCOPED_TRACE(params);
+        auto block = pageBlock(118, "QIK/A-2400", params);
         withDialog(block.get(), [&](DialogDriver& d) {
             d.check(120);
             d.set(DSGDLG_AIRFLOW_ID, L"30");
@@ -59,15 +52,10 @@ TEST_F(DsgDialogNozzle, TheBoostPositionOfABeamWithoutBoostShowsNoFigures)
             EXPECT_TRUE(isNumber(normal)) << "the Normal position is designed: " << narrowText(normal);
             showPosition(d, 2);
             for (int id : figures)
-                EXPECT_EQ(isNumber(d.text(id)), c.boost) << id << ": " << narrowText(d.text(id));
-            const std::wstring status = d.status();
-            const bool told = status.find(L"Boost state:") != std::wstring::npos && status.find(L"OFF") != std::wstring::npos;
-            EXPECT_EQ(told, !c.boost) << narrowText(status);
-            d.click(203);
-            EXPECT_EQ(isNumber(d.text(165)), c.boost) << "Update results keeps the tab's figures";
+                EXPECT_TRUE(isNumber(d.text(id))) << id << ": " << narrowText(d.text(id));
+            EXPECT_NE(d.text(151), normal) << "the Boost position's own airflow";
             showPosition(d, 1);
             EXPECT_EQ(d.text(151), normal) << "the Normal position again";
-            EXPECT_EQ(d.status().find(L"Boost state"), std::wstring::npos) << narrowText(d.status());
             accept(d);
         });
     }
