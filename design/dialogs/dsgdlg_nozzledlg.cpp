@@ -71,16 +71,30 @@ void nz_show_settings(HWND dlg)
     nz_one_decimal(dlg, kNzBoostEdit, setting);
 }
 
+// 151 shows the airflow of the position; only the Boost position's is the
+// beam's total (153), so the other two name their own part.
+void nz_position_label(HWND dlg)
+{
+    const int16_t position = nz_state().values.airflow_case;
+    if (position == 0)
+        qlg_setdlgitemname_wsz_def(dlg, 95, 23802, "Min airflow:");
+    else if (position == 2)
+        qlg_setdlgitemname_wsz_def(dlg, 95, 20344, "Total airflow:");
+    else
+        qlg_setdlgitemname_wsz_def(dlg, 95, 23804, "Normal airflow:");
+}
+
 void nz_set_texts(HWND dlg)
 {
     const int32_t texts[] = {122, 23802, 120, 23804, 127, 23804, 126, 23806, 104, 20320, 121, 20353, 109, 20353,
                              125, 23808, 124, 23820, 72,  20322, 74,  20324, 321, 20326, 322, 20420, 128, 20436,
-                             95,  20344, 113, 20318, 110, 20330, 111, 20332, 100, 20352, 131, 20356, 130, 23836,
+                             113, 20318, 110, 20330, 111, 20332, 100, 20352, 131, 20356, 130, 23836,
                              119, 23832, 129, 23834, 96,  20346, 117, 20330, 118, 20332, 114, 20354, 97,  20334,
                              80,  20335, 106, 20326, 90,  20360, 91,  20362, 92,  20364, 93,  20366, 67,  20374,
                              55,  20368, 331, 20370, 332, 20372, 58,  20314, 53,  20306, 57,  20312, 56,  20310,
                              54,  20308, IDOK, 2001, IDCANCEL, 2002, kNzUpdate, 20380};
     qlg_set_dlgitem_wtxts(dlg, texts, static_cast<int>(sizeof texts / sizeof texts[0] / 2));
+    nz_position_label(dlg);
     wchar_t extra[DSG_CODE_SIZE + 8];
     std::swprintf(extra, sizeof extra / sizeof extra[0], L" (%hs)", dsg_st.code);
     qlg_setdlgname_extra_wsz(dlg, 20302, extra);
@@ -526,6 +540,7 @@ void nz_tab_changed(HWND dlg, const NMHDR* header)
         nz_mode_changed(dlg);
     } else if (tab == kNzPositionTab) {
         s.values.airflow_case = static_cast<int16_t>(TabCtrl_GetCurSel(w.position_tab));
+        nz_position_label(dlg);
         nz_enable(dlg);
         dsgdlg_nozzle_clear_results(dlg);
         nz_recalc(dlg);

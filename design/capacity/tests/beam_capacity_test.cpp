@@ -417,9 +417,14 @@ TEST_F(JokCapacity, ChangeoverHeatingBracketsTheOutlet)
     ASSERT_EQ(calc(COIL_CHANGEOVER, &r, 22.0), 0);
     EXPECT_FLOAT_EQ(r.t_water_out[1], 20.0f);
     EXPECT_EQ(r.group[1].water, 0.0f);
-    // Heating proper reads 3689, which the sample does not hold.
+    // Heating proper reads its own coil data, whose k is a tenth below the
+    // one changeover shares with cooling: less heat at the same water.
     values.inlet = 45.0f;
-    EXPECT_EQ(calc(COIL_HEATING, &r, 22.0), BEAM_CAP_FAILED);
+    ASSERT_EQ(calc(COIL_CHANGEOVER, &r, 22.0), 0);
+    const float changeover = r.group[1].water;
+    ASSERT_EQ(calc(COIL_HEATING, &r, 22.0), 0);
+    EXPECT_GT(r.group[1].water, 0.8f * changeover);
+    EXPECT_LT(r.group[1].water, changeover);
 }
 
 TEST_F(JokCapacity, TemperaturesGivenMeetTheImpliedFlow)
@@ -461,16 +466,23 @@ TEST_F(JokCapacity, BadInputFailsWithoutNan)
 // Every sample product with a water coil has the data of its water pressure
 // drop for each case its coil serves: a mass flow inside its range gives a
 // drop above zero and no message (a missing table reads 0.0 kPa).
+namespace {
+
+// A sample coil product in one operating case.
+struct CoilCase {
+    const char* cls;
+    int16_t kind;
+    const char* code;
+    const char* params;
+    double length;
+    int16_t opcase;
+};
+
+} // namespace
+
 TEST_F(CapacitySample, EveryWaterCoilHasItsWaterPressureDrop)
 {
-    struct Case {
-        const char* cls;
-        int16_t kind;
-        const char* code;
-        const char* params;
-        double length;
-        int16_t opcase;
-    };
+    using Case = CoilCase;
     const Case cases[] = {
         {"NEJ", DSG_KIND_BEAM, "JEN/A-125-2400", "S=A|D=125|L=2400", 2250, COIL_COOLING},
         {"NEJ", DSG_KIND_BEAM, "JEN/A-125-2400", "S=A|D=125|L=2400", 2250, COIL_HEATING},
@@ -491,5 +503,49 @@ TEST_F(CapacitySample, EveryWaterCoilHasItsWaterPressureDrop)
         const double m = c.opcase == COIL_HEATING ? 0.03 : 0.147;
         EXPECT_GT(beam_water_dp(dsg_st.dbh, c.code, c.params, m, c.length, 0), 100.0);
         EXPECT_STREQ(beam_water_dp_message(), "");
+    }
+}
+
+// Every sample coil product that offers a heating design method designs
+// heating with the method's default water: for each coil kind (TC) that
+// enables the method, the heating capacity gives results, never the
+// illegal-product-data failure, and a water coil gives heat to the room.
+TEST_F(CapacitySample, EveryOfferedHeatingMethodHasItsCoilData)
+{
+    struct Case : CoilCase {
+        bool water;
+    };
+    const Case cases[] = {
+        {{"NEJ", DSG_KIND_BEAM, "JEN/A-125-2400", "S=A|D=125|L=2400|TC=W", 2250, COIL_HEATING}, true},
+        {{"NEJ", DSG_KIND_BEAM, "JEN/A-125-2400", "S=A|D=125|L=2400|TC=N", 2250, COIL_HEATING}, false},
+        {{"NEJ", DSG_KIND_BEAM, "JEN/A-125-2400", "S=A|D=125|L=2400|TC=C", 2250, COIL_CHANGEOVER}, true},
+        {{"NEJ", DSG_KIND_BEAM, "QOK/A-125-2400", "S=A|D=125|L=2400|TC=W", 2250, COIL_HEATING}, true},
+        {{"NEJ", DSG_KIND_BEAM, "QON/A-125-2400", "S=A|D=125|L=2400|TC=W", 2100, COIL_HEATING}, true},
+        {{"NEJ", DSG_KIND_BEAM, "QON/A-125-2400", "S=A|D=125|L=2400|TC=E", 2100, COIL_HEATING}, false},
+        {{"NEJ", DSG_KIND_BEAM, "QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100, COIL_HEATING}, true},
+        {{"MEZ", DSG_KIND_DIFFUSER_COIL, "JOK-1200", "L=1200|TC=W", 1200, COIL_HEATING}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.params);
+        clearCaches();
+        strcpy(dsg_st.tdclass, c.cls);
+        dsg_st.kind = c.kind;
+        dsg_st.opcase = c.opcase;
+        dsg_st.beam_len3 = 1200;
+        product(c.code, c.params, static_cast<int16_t>(c.length));
+        values.class4 = c.kind == DSG_KIND_DIFFUSER_COIL;
+        values.outer_pos = values.class4 ? 5.0f : static_cast<float>(DSG_VALUES_UNSET);
+        values.supply1 = 25.0f;
+        values.inlet = 45.0f;
+        values.outlet = 40.0f;
+        values.massflow = 0.03f;
+        dsg_capacitytype r;
+        ASSERT_EQ(calc(c.opcase, &r, 21.0), BEAM_CAP_OK);
+        EXPECT_GT(r.group[1].primary, 0.0f);
+        if (c.water) {
+            EXPECT_GT(r.group[1].water, 0.0f);
+            EXPECT_GT(r.t_water_out[1], 21.0f);
+            EXPECT_LT(r.t_water_out[1], 45.0f);
+        }
     }
 }

@@ -60,3 +60,33 @@ TEST_F(DsgDialogNozzle, TheBoostPositionIsDesignedWithOrWithoutTheBoostOption)
         });
     }
 }
+
+// A design by the duct's static pressure: the beam's total airflow (153,
+// nozzles and boost path) and the airflow of the position shown (151) are
+// the same quantity only in the Boost position; elsewhere 151's label names
+// its own part, so two fields with one label never show different figures.
+TEST_F(DsgDialogNozzle, TheAirflowOfThePositionSaysWhichAirflowItIs)
+{
+    struct Case {
+        int position;
+        const wchar_t* label;
+        bool total;
+    };
+    const Case cases[] = {{0, L"Min airflow:", false}, {1, L"Normal airflow:", false}, {2, L"Total airflow:", true}};
+    auto block = pageBlock(118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=Y");
+    withDialog(block.get(), [&](DialogDriver& d) {
+        d.check(121);
+        d.set(178, L"80");
+        updateResults(d);
+        EXPECT_EQ(d.text(104), L"Total airflow:");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.position);
+            showPosition(d, c.position);
+            ASSERT_TRUE(isNumber(d.text(151))) << narrowText(d.status());
+            ASSERT_TRUE(isNumber(d.text(153)));
+            EXPECT_EQ(d.text(95), c.label);
+            EXPECT_EQ(d.text(151) == d.text(153), c.total) << narrowText(d.text(151)) << " / " << narrowText(d.text(153));
+        }
+        accept(d);
+    });
+}
