@@ -254,7 +254,11 @@ void E2eTest::configureTheDiffuser(const wchar_t* step)
 void E2eTest::expectProductView(const wchar_t* step, const wchar_t* code, int parameters)
 {
     HWND title = progrun::waitForChild(main_, kPanelTitleId, kStepWait);
-    shoot(main_, title ? step : (std::wstring(L"failed_") + step).c_str());
+    // The panel is made before the product is read into it: its title
+    // names the product once the view is whole.
+    const bool filled =
+        title && progrun::waitFor([&] { return progrun::windowText(title).find(code) != std::wstring::npos; }, kStepWait);
+    shoot(main_, filled ? step : (std::wstring(L"failed_") + step).c_str());
     ASSERT_NE(title, nullptr) << "the configuration panel";
     EXPECT_EQ(GetDlgItem(main_, kTreeId), nullptr) << "the search view is closed";
     EXPECT_NE(progrun::windowText(title).find(code), std::wstring::npos) << progrun::narrow(progrun::windowText(title));

@@ -535,8 +535,9 @@ TEST_F(JetOutletFillSample, NozzleBeamOfCategory90TakesItsInduction)
         int16_t category;
         double induction;
     };
-    // (0.02 x 5 + 3) x ((3 - 1) x 1 + 0.5); heating proper has no 3689.
-    const Case cases[] = {{0, 90, 3.1 * 2.5}, {2, 90, 3.1 * 2.5}, {1, 90, 3.0}, {0, 40, 3.0}};
+    // (0.02 x 5 + 3) x ((3 - 1) x 1 + 0.5) in every case: heating proper
+    // reads its own coil data (3689), which have the same induction law.
+    const Case cases[] = {{0, 90, 3.1 * 2.5}, {2, 90, 3.1 * 2.5}, {1, 90, 3.1 * 2.5}, {0, 40, 3.0}};
     for (const Case& c : cases) {
         dsg_st.opcase = c.opcase;
         d.category = c.category;
