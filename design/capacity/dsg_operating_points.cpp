@@ -143,7 +143,9 @@ int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const 
     if (mode != 3)
         p.e2.set(normal ? dp : 0.0f);
     p.r1.set(normal ? boost * n : 0.0f);
-    p.level[1].set(normal ? soundOf(qd, dp) : 0.0f);
+    // The design point sounds with the boost path's airflow added, as the
+    // dialog's Boost position and the engineer view's check rate it.
+    p.level[1].set(normal ? soundOf(qd + boost, dp) : 0.0f);
     if (!normal) {
         for (const Packed<float>& f : {p.d1, p.e1, p.d2, p.c2, p.c3, p.level[0], p.level[2], p.dpm_min})
             f.set(0.0f);

@@ -1390,6 +1390,9 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
             continue;
         showMethods();
         const mlib_methodlisttype methods = psel_product().methods;
+        int designMethods = 0;
+        for (int m = 0; m < methods.count; ++m)
+            designMethods += std::wcsncmp(methods.entries[m].title, L"Design", 6) == 0;
         for (int m = 0; m < methods.count; ++m) {
             const int16_t method = methods.entries[m].number;
             if (std::wcsncmp(methods.entries[m].title, L"Design", 6) != 0)
@@ -1404,47 +1407,51 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
             const Case opened{"as the dialog opens", "", method, 0, 0, nullptr, -1, false, nullptr};
             const Case typed{"typed", "", method, known ? known->choose : 0, known ? known->field : 101,
                              known ? known->typed : nullptr, -1, false, nullptr};
-            // One design per method: the passes take turns over the
-            // catalogue's design methods, the first configuration as the
-            // dialog opens, then the other choices with a value typed.
-            const bool opens = designs++ % 2 == 0;
-            const int32_t r = opens ? first : second;
-            const Case& c = opens ? opened : typed;
-            const std::string what = id + " method " + std::to_string(method) + " " + c.what;
-            SCOPED_TRACE(what);
-            Views v;
-            const int shown = designRow(r, method, &c, v);
-            if (HasFatalFailure())
-                return;
-            if (v.refused) {
-                // Refused, with the reason: the range a value needs, the
-                // method's message, or why its calculation fails on the
-                // product's data.
-                const std::wstring& said = v.dialogStatus;
-                EXPECT_TRUE(said.find(L" ... ") != std::wstring::npos ||
-                            (!v.dialog.count(kStatus) && !said.empty()) ||
-                            (said.find(L"cannot be calculated (") != std::wstring::npos && said.back() == L')'))
-                    << "refused without saying why: \"" << narrow(said) << "\"\n"
-                    << describe(v);
-                EXPECT_FALSE(v.middleRefused) << "the middle of its own range refused: \"" << narrow(said) << "\"";
-                continue;
+            // A product's only design method gets both rounds.
+            const int rounds = designMethods == 1 ? 2 : 1;
+            for (int round = 0; round < rounds; ++round) {
+                // One design per method: the passes take turns over the
+                // catalogue's design methods, the first configuration as the
+                // dialog opens, then the other choices with a value typed.
+                const bool opens = rounds == 2 ? round == 0 : designs++ % 2 == 0;
+                const int32_t r = opens ? first : second;
+                const Case& c = opens ? opened : typed;
+                const std::string what = id + " method " + std::to_string(method) + " " + c.what;
+                SCOPED_TRACE(what);
+                Views v;
+                const int shown = designRow(r, method, &c, v);
+                if (HasFatalFailure())
+                    return;
+                if (v.refused) {
+                    // Refused, with the reason: the range a value needs, the
+                    // method's message, or why its calculation fails on the
+                    // product's data.
+                    const std::wstring& said = v.dialogStatus;
+                    EXPECT_TRUE(said.find(L" ... ") != std::wstring::npos ||
+                                (!v.dialog.count(kStatus) && !said.empty()) ||
+                                (said.find(L"cannot be calculated (") != std::wstring::npos && said.back() == L')'))
+                        << "refused without saying why: \"" << narrow(said) << "\"\n"
+                        << describe(v);
+                    EXPECT_FALSE(v.middleRefused) << "the middle of its own range refused: \"" << narrow(said) << "\"";
+                    continue;
+                }
+                v.code = row(r).code[0];
+                v.row = designItems(row(r).partext);
+                v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
+                // The page as the product view shows it after the update;
+                // the other views are held family by family above.
+                v.page = pageTexts(shown);
+                EXPECT_FALSE(v.row.empty()) << "the row holds no design";
+                const int failures = failuresSoFar();
+                if (known) {
+                    expectFiguresAgree(v, *known->figures, false, false);
+                    expectPowersFollowFlows(v.row, *known->figures);
+                    if (known->engineer == ENGVIEW_BEAMS && known->beamlist)
+                        beamDesigns[row(r).id] = known->figures;
+                }
+                if (failuresSoFar() > failures)
+                    std::printf("%s, what each view showed:\n%s\n", what.c_str(), describe(v).c_str());
             }
-            v.code = row(r).code[0];
-            v.row = designItems(row(r).partext);
-            v.units = std::max(1, std::atoi(v.row.count("INT") ? v.row["INT"].c_str() : "1"));
-            // The page as the product view shows it after the update;
-            // the other views are held family by family above.
-            v.page = pageTexts(shown);
-            EXPECT_FALSE(v.row.empty()) << "the row holds no design";
-            const int failures = failuresSoFar();
-            if (known) {
-                expectFiguresAgree(v, *known->figures, false, false);
-                expectPowersFollowFlows(v.row, *known->figures);
-                if (known->engineer == ENGVIEW_BEAMS && known->beamlist)
-                    beamDesigns[row(r).id] = known->figures;
-            }
-            if (failuresSoFar() > failures)
-                std::printf("%s, what each view showed:\n%s\n", what.c_str(), describe(v).c_str());
         }
         for (int32_t r : {first, second}) {
             Made m;
@@ -1484,6 +1491,34 @@ TEST_F(WholeCatalogueTest, EveryProductIsKeptAndShowsTheSameFiguresInEveryView)
             expectBeamListLength(v);
             if (failuresSoFar() > failures)
                 std::printf("%s, what each view showed:\n%s\n", v.code.c_str(), describe(v).c_str());
+        }
+    }
+
+    // Opening the engineer view checks every row again and stores what its
+    // check works out: a design it stores must keep the dialog's figures, up
+    // to the last digits of the searches' own tolerances.
+    for (Made& m : made) {
+        for (int32_t r = 0; r < rows(); ++r) {
+            if (row(r).id != m.id)
+                continue;
+            SCOPED_TRACE(m.what + ", checked by the engineer view");
+            const std::string checked = row(r).partext ? row(r).partext : "";
+            const auto before = designItems(m.partext.c_str());
+            const auto after = designItems(checked.c_str());
+            for (const auto& item : before) {
+                const auto kept = after.find(item.first);
+                if (kept == after.end())
+                    continue;
+                char* end = nullptr;
+                const double was = std::strtod(item.second.c_str(), &end);
+                if (end == item.second.c_str() || *end)
+                    continue;
+                const double now = std::strtod(kept->second.c_str(), nullptr);
+                EXPECT_LE(std::fabs(now - was), 0.05 + 0.002 * std::fabs(was))
+                    << item.first << " was " << item.second << " in the dialog's design, " << kept->second
+                    << " after the engineer view's check";
+            }
+            m.partext = checked;
         }
     }
 

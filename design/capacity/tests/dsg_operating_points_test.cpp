@@ -9,6 +9,7 @@
 
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
+#include "air/air_sound.h"
 #include "beams/qpbe_airflow.h"
 #include "capacity/dsg_design_values.h"
 #include "capacity/dsg_operating_points.h"
@@ -183,6 +184,17 @@ TEST_F(OperatingPoints, SeriesBeamNormalBoostAndMinimumOperation)
     EXPECT_GT(+normal.bl2, 0.0f);
     EXPECT_GT(+normal.bd1, 0.0f);
     EXPECT_EQ(+normal.bq1, 40.0f);
+    // Its sound is that of the nozzles' and the boost path's airflow together
+    // at the total pressure, as the engineer view's check and the dialog's
+    // Boost position work it out.
+    {
+        float position = values.aq_split, setting = values.damper_pos, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
+        qpca_lwspectrumtype lw{};
+        ASSERT_EQ(air_flowdata_load(0, -1, -1, "", &position, &setting, values.second_position, &block_->userlimits),
+                  0);
+        ASSERT_EQ(air_sound_calc(normal.bq1 + normal.br1, normal.be2, &lpa, &nr, &nc, &lw), 0);
+        EXPECT_NEAR(+normal.bl2, lpa, 0.01f);
+    }
     // The boost (WUK open) and the minimum operation (WUK shut) at the
     // normal operation's static pressure: the minimum airflow lies below the
     // normal one and is quieter; the boost is louder than the minimum.
