@@ -88,7 +88,8 @@ TEST_F(SampleParameters, ParameterReadAloneFromItsGeneralDefinition)
     EXPECT_EQ(tc.par.general, 1);
     EXPECT_EQ(tc.par.parclass, 'E');
     EXPECT_STREQ(tc.par.ordername, "COIL");
-    EXPECT_EQ(tc.codes(), (std::vector<std::string>{"C", "E", "N", "W"})) << "description records in key order";
+    EXPECT_EQ(tc.codes(), (std::vector<std::string>{"C", "E", "G", "H", "I", "N", "W"}))
+        << "description records in key order";
     const auto* values = static_cast<const qpcparvaluetype*>(tc.par.values.items);
     EXPECT_STREQ(values[0].english, L"Cooling");
     EXPECT_STREQ(values[0].language, L"J\u00e4\u00e4hdytys");

@@ -60,7 +60,7 @@ TEST_F(SampleProducts, ProductRecordInEnglish)
         {"D", '-', 'N', 'N', 1, L"Duct connection diameter", 1},
         {"L", '-', 'N', 'N', 1, L"Length", 1},
         {"FD", 0, 'E', 'S', 1, L"Damper", 2},
-        {"TC", 0, 'E', 'S', 1, L"Coil", 3},
+        {"TC", 0, 'E', 'S', 1, L"Coil", 6},
         {"AQ", 0, 'E', 'S', 1, L"Adjustable air quantity", 2},
     };
     ASSERT_EQ(p.nparams, 6);

@@ -336,6 +336,7 @@ protected:
     static constexpr int kChoices[3][4] = {{141, 147, 149, 150}, {172, 178, 180, 181}, {212, 218, 220, 221}};
     static constexpr int kGroupInputs[7] = {114, 115, 116, 117, 122, 123, 124};
     static constexpr int kFirstMode = 110;  // the design mode's radio buttons
+    static constexpr int kCooling = 102, kHeating = 103;  // the operating case's radio buttons
     static constexpr int kTotalAirflow = 115, kStatus = 168;
 
     void SetUp() override
@@ -420,8 +421,10 @@ protected:
                 } else if (step.input == Input::chosen) {
                     choose(dialog, step.id, step.text);
                 } else if (step.input == Input::clicked) {
-                    for (int id = kFirstMode; id < kFirstMode + 3; ++id)
-                        CheckDlgButton(dialog, id, id == step.id ? BST_CHECKED : BST_UNCHECKED);
+                    if (step.id == kCooling || step.id == kHeating)
+                        CheckRadioButton(dialog, kCooling, kHeating, step.id);
+                    else
+                        CheckRadioButton(dialog, kFirstMode, kFirstMode + 2, step.id);
                     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(step.id, BN_CLICKED),
                                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, step.id)));
                 } else {
@@ -542,6 +545,23 @@ TEST_F(BeamGroupTestSample, EachAcceptedChangeIsWhatTheRowsHoldAndTheDialogShows
         {"INFIL 1 on before BEAM 1", {{Input::chosen, 130, L"On"}},
          {"WIZ/Q-200", "JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
          {"", "FD=N,TC=C,AQ=N", "", "FD=N,TC=C,AQ=N"}},
+        // The water connection and the heating pipe are the beams' coil
+        // codes: a serial pair (one serial beam alone is refused), the
+        // heating pipe on for it, then both parallel with the pipe.
+        {"BEAM 1 and BEAM 2 in serial", {{Input::chosen, 147, L"Serial"}, {Input::chosen, 178, L"Serial"}},
+         {"WIZ/Q-200", "JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"", "FD=N,TC=G,AQ=N", "", "FD=N,TC=G,AQ=N"}},
+        // The heating case's airflow is typed before OK, which designs
+        // both cases.
+        {"the heating pipe on for the serial pair, with the heating case's airflow",
+         {{Input::chosen, 124, L"On"}, {Input::clicked, kHeating}, {Input::typed, kTotalAirflow, L"50"},
+          {Input::clicked, kCooling}},
+         {"WIZ/Q-200", "JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"", "FD=N,TC=I,AQ=N", "", "FD=N,TC=I,AQ=N"}},
+        {"BEAM 1 and BEAM 2 parallel with the heating pipe",
+         {{Input::chosen, 147, L"Parallel"}, {Input::chosen, 178, L"Parallel"}},
+         {"WIZ/Q-200", "JEN/B-125-2400", "WIZ/Q-200", "JEN/A-125-2400"},
+         {"", "FD=N,TC=H,AQ=N", "", "FD=N,TC=H,AQ=N"}},
     };
     tavtest::TempDir dir;
     const std::string file = pseltest::narrow(dir.file(L"GROUP.TAV"));
