@@ -92,6 +92,9 @@ std::string replacement(const Held& h)
         for (const auto& v : values)
             if (std::strcmp(v.key, h.key) == 0)
                 value = v.value;
+        // A default room damaged in the user's profile gives no value.
+        if (!(value >= h.lowest && value <= h.highest))
+            value = 0.0f;
     }
     char item[QA_VARBUF_ITEM_MAX + 1] = "";
     qa_varbuf_write_flo(item, h.key, value, 2, sizeof item);

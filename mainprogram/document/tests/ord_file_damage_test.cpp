@@ -38,8 +38,10 @@
 #include "ord_commands.h"
 #include "ord_document.h"
 #include "ord_file.h"
+#include "ord_file_ranges.h"
 #include "ord_row.h"
 #include "ord_test_files.h"
+#include "room/qa_default_room.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -483,6 +485,25 @@ TEST_F(OrdFileDamageTest, EachRoomValueAndAirflowIsHeldToItsRange)
         ASSERT_NE(rowAt(0, 0).partext, nullptr);
         EXPECT_EQ(std::string(rowAt(0, 0).partext), expected);
     }
+}
+
+// A default room whose stored values are themselves out of range (a
+// damaged user profile) gives no replacement out of range either.
+TEST(OrdFileRanges, ADamagedDefaultRoomGivesReplacementsInRange)
+{
+    dsg_roomdatatype before{};
+    ASSERT_EQ(qa_get_default_room(&before), 0);
+    dsg_roomdatatype damaged = before;
+    damaged.rle = -5.0f;
+    damaged.rrw = 250.0f;
+    ASSERT_EQ(qa_set_default_room(&damaged), 0);
+    std::string text = "RLE=-10|RWI=nan|RRW=-1|RTS=x";
+    const std::vector<std::string> refused = ord_design_values_refused(&text);
+    qa_set_default_room(&before);
+    EXPECT_EQ(refused, (std::vector<std::string>{"RLE=-10", "RWI=nan", "RRW=-1", "RTS=x"}));
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "RLE=0.00|RWI=%.2f|RRW=0.00|RTS=%.2f", before.rwi, before.rts);
+    EXPECT_EQ(text, expected);
 }
 
 TEST_F(OrdFileDamageTest, TheLargestRowIdentifierIsRenumberedWithItsLinks)
