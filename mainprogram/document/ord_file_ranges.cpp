@@ -2,64 +2,103 @@
 // a damaged or edited file must not show a value no user could have made.
 #include "ord_file_ranges.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cfloat>
 #include <cstring>
 
 #include "ord_types.h"
 #include "room/qa_default_room.h"
+#include "varbuf/qa_varbuf.h"
 
 namespace ord_file_ranges_detail {
 
-// The room's length, width, height, occupied-zone height and distance from
-// the walls, in metres.
-constexpr const char* kDimensions[] = {"RLE", "RWI", "RHE", "RHZ", "RDZ"};
-// The supply and exhaust airflows of the rows' devices and their cooling
-// and heating designs.
-constexpr const char* kAirflows[] = {"OQV", "OQM", "EQV", "EQM", "BQ1", "BQ5",
-                                     "DQS", "DQW", "MQS", "MQW", "PQ1", "PQ5"};
+// One design-data item the reader holds to a range, and what it takes
+// instead: the default room's value of the same key, or 0.
+struct Held {
+    const char* key;
+    float lowest;
+    float highest;
+    bool roomValue;
+};
 
-template <size_t N>
-bool listed(const char* const (&keys)[N], const std::string& key)
+constexpr float kAny = FLT_MAX;
+
+constexpr Held kHeld[] = {
+    // The room's length, width, height, occupied-zone height and distance
+    // from the walls, in metres.
+    {"RLE", 0.0f, kAny, true},
+    {"RWI", 0.0f, kAny, true},
+    {"RHE", 0.0f, kAny, true},
+    {"RHZ", 0.0f, kAny, true},
+    {"RDZ", 0.0f, kAny, true},
+    // Room temperatures and relative humidities of cooling and heating.
+    {"RTS", -kAny, kAny, true},
+    {"RTW", -kAny, kAny, true},
+    {"RRS", 0.0f, 100.0f, true},
+    {"RRW", 0.0f, 100.0f, true},
+    // The room's required cooling and heating powers.
+    {"RPC", 0.0f, kAny, false},
+    {"RPH", 0.0f, kAny, false},
+    // The room's required airflows, the supply and exhaust airflows of the
+    // rows' devices and their cooling and heating designs.
+    {"RQR", 0.0f, kAny, false},
+    {"RQ2", 0.0f, kAny, false},
+    {"RQ3", 0.0f, kAny, false},
+    {"OQV", 0.0f, kAny, false},
+    {"OQM", 0.0f, kAny, false},
+    {"EQV", 0.0f, kAny, false},
+    {"EQM", 0.0f, kAny, false},
+    {"BQ1", 0.0f, kAny, false},
+    {"BQ5", 0.0f, kAny, false},
+    {"DQS", 0.0f, kAny, false},
+    {"DQW", 0.0f, kAny, false},
+    {"MQS", 0.0f, kAny, false},
+    {"MQW", 0.0f, kAny, false},
+    {"PQ1", 0.0f, kAny, false},
+    {"PQ5", 0.0f, kAny, false},
+};
+
+const Held* held(const std::string& key)
 {
-    for (const char* k : keys)
-        if (key == k)
-            return true;
-    return false;
+    for (const Held& h : kHeld)
+        if (key == h.key)
+            return &h;
+    return nullptr;
 }
 
-// A value the design-data reader would take as a finite number that is not
-// negative; blanks around it are allowed, as the reader allows them.
-bool valueInRange(const std::string& value)
+// The item, "KEY=value", is judged by the value the design dialogs and the
+// engineer view would take from it: the number at its start, which must be
+// there, be finite and lie within the range.
+bool inRange(const Held& h, const std::string& item)
 {
-    const char* start = value.c_str();
-    while (*start == ' ')
-        ++start;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(start, &end);
-    if (end == start || errno == ERANGE || !std::isfinite(v) || v < 0.0 || v > 3.4e38)
-        return false;
-    while (*end == ' ')
-        ++end;
-    return *end == '\0';
+    float value = 0.0f;
+    return qa_varbuf_find_flo(item.c_str(), h.key, &value) == 1 && value >= h.lowest && value <= h.highest;
 }
 
-float defaultDimension(const std::string& key)
+// The item that takes the place of one out of range, written as the
+// design-data writer writes it.
+std::string replacement(const Held& h)
 {
-    dsg_roomdatatype room{};
-    qa_get_default_room(&room);
-    if (key == "RLE")
-        return room.rle;
-    if (key == "RWI")
-        return room.rwi;
-    if (key == "RHE")
-        return room.rhe;
-    if (key == "RHZ")
-        return room.rhz;
-    return room.rdz;
+    float value = 0.0f;
+    if (h.roomValue) {
+        dsg_roomdatatype room{};
+        qa_get_default_room(&room);
+        // The room record is packed: its fields are copied by name, never
+        // bound to a reference or a member pointer.
+        const struct {
+            const char* key;
+            float value;
+        } values[] = {{"RLE", room.rle}, {"RWI", room.rwi}, {"RHE", room.rhe}, {"RHZ", room.rhz}, {"RDZ", room.rdz},
+                      {"RTS", room.rts}, {"RTW", room.rtw}, {"RRS", room.rrs}, {"RRW", room.rrw}};
+        for (const auto& v : values)
+            if (std::strcmp(v.key, h.key) == 0)
+                value = v.value;
+        // A default room damaged in the user's profile gives no value.
+        if (!(value >= h.lowest && value <= h.highest))
+            value = 0.0f;
+    }
+    char item[QA_VARBUF_ITEM_MAX + 1] = "";
+    qa_varbuf_write_flo(item, h.key, value, 2, sizeof item);
+    return item;
 }
 
 } // namespace ord_file_ranges_detail
@@ -82,13 +121,10 @@ std::vector<std::string> ord_design_values_refused(std::string* text)
         std::string item = text->substr(at, end - at);
         const size_t equals = item.find('=');
         if (equals != std::string::npos) {
-            const std::string key = item.substr(0, equals);
-            const bool dimension = d::listed(d::kDimensions, key);
-            if ((dimension || d::listed(d::kAirflows, key)) && !d::valueInRange(item.substr(equals + 1))) {
+            const d::Held* h = d::held(item.substr(0, equals));
+            if (h && !d::inRange(*h, item)) {
                 refused.push_back(item);
-                char value[32];
-                std::snprintf(value, sizeof value, "%.2f", dimension ? d::defaultDimension(key) : 0.0f);
-                item = key + "=" + value;
+                item = d::replacement(*h);
             }
         }
         out += item;

@@ -114,8 +114,8 @@ void hold_to_ranges(ord_rowtype* row, const std::string& ref, std::vector<std::s
     const std::vector<std::string> refused = ord_design_values_refused(&text);
     if (refused.empty())
         return;
-    std::string note = note_text(26047, "Room dimensions or airflows that were negative or not numbers, replaced by "
-                                        "the default room's value or 0:") +
+    std::string note = note_text(26047, "Room values or airflows out of their range or not numbers, replaced by the "
+                                        "default room's value or 0:") +
                        ref;
     for (const std::string& item : refused)
         note += "\n" + item;

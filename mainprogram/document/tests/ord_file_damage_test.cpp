@@ -31,14 +31,17 @@
 #include "app_settings.h"
 #include "database/velda.h"
 #include "database/velda_access.h"
+#include "designdata/qa_designdata.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "ord_commands.h"
 #include "ord_document.h"
 #include "ord_file.h"
+#include "ord_file_ranges.h"
 #include "ord_row.h"
 #include "ord_test_files.h"
+#include "room/qa_default_room.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -300,7 +303,7 @@ TEST_F(OrdFileDamageTest, DamagedRecordsAreReadAsFarAsTheyGoAndNamedInOneWarning
              setDesignValue(db, "00010001", "BQ1", "-25.00");
          },
          2, {{0, 2}, {1, 3}},
-         {L"Room dimensions or airflows that were negative or not numbers, replaced by the default room's value or 0:",
+         {L"Room values or airflows out of their range or not numbers, replaced by the default room's value or 0:",
           L"P1.1 JEN/A-125-2400, FD=N,TC=C,AQ=N", L"RLE=-10", L"RWI=NaN", L"BQ1=-25.00"}},
         {"MIDPOS.TAV", [](qb_file_handle db) { deleteRecord(db, "OP", "0001"); },
          2, {{0, 2}, {1, 3}},
@@ -407,6 +410,100 @@ TEST_F(OrdFileDamageTest, ValuesOutOfRangeAreReplacedAndTheRestOfTheRowKept)
     EXPECT_NE(text.find("BQ1="), std::string::npos) << text;
     EXPECT_STREQ(beam.code[0], "JEN/A-125-2400");
     EXPECT_EQ(rowAt(0, 1).parent, beam.id) << "the spare part stays with its beam";
+}
+
+// One room value or airflow of the beam's design changed per case: a value
+// out of its range is named with its row and replaced, the room the views
+// then take holds the replacement, every other row and item stays as the
+// file has it, and saving writes what is shown. A value the design-data
+// reader takes as a number in range is kept as it is.
+TEST_F(OrdFileDamageTest, EachRoomValueAndAirflowIsHeldToItsRange)
+{
+    struct Case {
+        const char* item;
+        const char* value;
+        const char* shown; // the item that takes its place, or null when it is kept
+    };
+    const Case cases[] = {
+        {"RHE", "1e39", "RHE=2.60"},     {"RHZ", "-1.80", "RHZ=1.80"}, {"RTW", "inf", "RTW=20.00"},
+        {"RTS", "none", "RTS=24.00"},    {"RRW", "150", "RRW=50.00"},  {"RRS", "-0.5", "RRS=50.00"},
+        {"RPC", "-1800.00", "RPC=0.00"}, {"RPH", "nan", "RPH=0.00"},   {"RQR", "-40", "RQR=0.00"},
+        {"RLE", "12.5 m", nullptr},      {"RRW", "100", nullptr},      {"RTS", "-2.00", nullptr},
+    };
+    // The document as the sample holds it, row by row.
+    std::vector<Shown> shown;
+    ASSERT_EQ(open(damaged("SAMPLE2.TAV", [](qb_file_handle) {}), &shown), 0);
+    ASSERT_TRUE(shown.empty());
+    std::vector<std::vector<std::string>> written;
+    for (int32_t p = 0; p < ord_document()->positions.count; ++p) {
+        written.emplace_back();
+        for (int32_t r = 0; r < ord_pos_at(ord_document(), p)->rows.count; ++r)
+            written.back().push_back(rowAt(p, r).partext ? rowAt(p, r).partext : "");
+    }
+    const std::string beam = written[0][0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + "=" + c.value);
+        const std::string file = damaged("HELD.TAV", [&c](qb_file_handle db) {
+            setDesignValue(db, "00010001", c.item, c.value);
+        });
+        ASSERT_EQ(open(file, &shown), 0);
+        const std::string key = std::string("|") + c.item + "=";
+        const size_t at = beam.find(key) + 1;
+        const std::string before = beam.substr(at, beam.find('|', at) - at);
+        const std::string patched = std::string(c.item) + "=" + c.value;
+        std::string expected = beam;
+        expected.replace(at, before.size(), c.shown ? c.shown : patched);
+        if (c.shown) {
+            ASSERT_EQ(shown.size(), 1u) << "one warning log";
+            EXPECT_EQ(shown[0].rows, L"Room values or airflows out of their range or not numbers, replaced by the "
+                                     L"default room's value or 0:\nP1.1 JEN/A-125-2400, FD=N,TC=C,AQ=N\n" +
+                                         wideOf(patched) + L"\n");
+        } else {
+            EXPECT_TRUE(shown.empty()) << "no warning for a value in range";
+        }
+        ASSERT_NE(rowAt(0, 0).partext, nullptr);
+        EXPECT_EQ(std::string(rowAt(0, 0).partext), expected);
+        for (size_t p = 0; p < written.size(); ++p) {
+            for (size_t r = 0; r < written[p].size(); ++r) {
+                const ord_rowtype& row = rowAt(static_cast<int32_t>(p), static_cast<int32_t>(r));
+                if (p + r > 0) {
+                    EXPECT_EQ(row.partext ? row.partext : "", written[p][r]) << "P" << p + 1 << "." << r + 1;
+                }
+            }
+        }
+        dsg_roomdatatype room{};
+        qa_varbuf_read_room(&room, rowAt(0, 0).partext);
+        for (float v : {room.rle, room.rwi, room.rhe, room.rhz, room.rdz, room.rpc, room.rph, room.rqr})
+            EXPECT_GE(v, 0.0f);
+        EXPECT_TRUE(room.rrs >= 0.0f && room.rrs <= 100.0f && room.rrw >= 0.0f && room.rrw <= 100.0f);
+        EXPECT_TRUE(std::isfinite(room.rts) && std::isfinite(room.rtw) && room.rts != 0.0f && room.rtw != 0.0f);
+
+        const std::string resaved = path("RESAVED.TAV");
+        ASSERT_EQ(ord_save(nullptr, ord_document(), resaved.c_str()), 0);
+        ASSERT_EQ(open(resaved, &shown), 0);
+        EXPECT_TRUE(shown.empty()) << "what was saved is in range";
+        ASSERT_NE(rowAt(0, 0).partext, nullptr);
+        EXPECT_EQ(std::string(rowAt(0, 0).partext), expected);
+    }
+}
+
+// A default room whose stored values are themselves out of range (a
+// damaged user profile) gives no replacement out of range either.
+TEST(OrdFileRanges, ADamagedDefaultRoomGivesReplacementsInRange)
+{
+    dsg_roomdatatype before{};
+    ASSERT_EQ(qa_get_default_room(&before), 0);
+    dsg_roomdatatype damaged = before;
+    damaged.rle = -5.0f;
+    damaged.rrw = 250.0f;
+    ASSERT_EQ(qa_set_default_room(&damaged), 0);
+    std::string text = "RLE=-10|RWI=nan|RRW=-1|RTS=x";
+    const std::vector<std::string> refused = ord_design_values_refused(&text);
+    qa_set_default_room(&before);
+    EXPECT_EQ(refused, (std::vector<std::string>{"RLE=-10", "RWI=nan", "RRW=-1", "RTS=x"}));
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "RLE=0.00|RWI=%.2f|RRW=0.00|RTS=%.2f", before.rwi, before.rts);
+    EXPECT_EQ(text, expected);
 }
 
 TEST_F(OrdFileDamageTest, TheLargestRowIdentifierIsRenumberedWithItsLinks)
