@@ -1,5 +1,5 @@
 // The pages' http and https addresses for wx: a file system handler that
-// fetches through WinINet on a thread of its own while the window's thread
+// fetches through WinHTTP on a thread of its own while the window's thread
 // waits. A page and its pictures are one set of transfers: each answer has
 // ten seconds to begin, all of them together twenty seconds and 64 MB, a
 // transfer follows at most five redirects, and one box with one Cancel

@@ -1,6 +1,7 @@
 // One http or https transfer, run on a thread of its own.
 #include "web_transfer.h"
 
+#include <shlwapi.h>
 #include <wchar.h>
 
 #include <algorithm>
@@ -11,12 +12,62 @@ namespace zorbrowser_web {
 
 namespace {
 
-// No single wait of WinINet may outlast what is left.
-void limit_waits(HINTERNET handle, DWORD ms)
+// No single wait of WinHTTP may outlast what is left.
+void limit_waits(HINTERNET request, DWORD ms)
 {
-    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
-                         INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT})
-        InternetSetOptionW(handle, option, &ms, sizeof ms);
+    const int most = static_cast<int>(ms);
+    WinHttpSetTimeouts(request, most, most, most, most);
+}
+
+// The user's proxy: the system's setting where WinHTTP reads it itself
+// (Windows 8.1 on), else the fixed proxy of the user's Internet settings.
+HINTERNET open_session(const std::wstring& agent)
+{
+    if (HINTERNET session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
+                                        WINHTTP_NO_PROXY_BYPASS, 0))
+        return session;
+    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG settings = {};
+    HINTERNET session = nullptr;
+    if (WinHttpGetIEProxyConfigForCurrentUser(&settings) && settings.lpszProxy)
+        session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NAMED_PROXY, settings.lpszProxy,
+                              settings.lpszProxyBypass ? settings.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS, 0);
+    for (LPWSTR text : {settings.lpszAutoConfigUrl, settings.lpszProxy, settings.lpszProxyBypass})
+        if (text)
+            GlobalFree(text);
+    return session ? session
+                   : WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                                 WINHTTP_NO_PROXY_BYPASS, 0);
+}
+
+// Where a web address leads: its host, port and path with its query (the
+// anchor is no part of a request).
+struct Target {
+    std::wstring host;
+    INTERNET_PORT port = 0;
+    std::wstring path;
+    bool secure = false;
+};
+
+bool target_of(const std::wstring& url, Target* target)
+{
+    URL_COMPONENTS parts = {};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (!WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts) || parts.dwHostNameLength == 0)
+        return false;
+    target->host.assign(parts.lpszHostName, parts.dwHostNameLength);
+    target->port = parts.nPort;
+    target->path.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+    target->path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    target->path = target->path.substr(0, target->path.find(L'#'));
+    target->secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+    return true;
+}
+
+// A header of the answer as text; false when it has none.
+bool header(HINTERNET request, DWORD query, wchar_t* text, DWORD bytes)
+{
+    return WinHttpQueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, text, &bytes, WINHTTP_NO_HEADER_INDEX);
 }
 
 bool is_redirect(DWORD status)
@@ -29,11 +80,9 @@ bool is_redirect(DWORD status)
 bool stated_length(HINTERNET request, unsigned long long* length)
 {
     wchar_t text[64] = L"";
-    DWORD size = sizeof text;
-    if (HttpQueryInfoW(request, HTTP_QUERY_TRANSFER_ENCODING, text, &size, nullptr) && _wcsicmp(text, L"chunked") == 0)
+    if (header(request, WINHTTP_QUERY_TRANSFER_ENCODING, text, sizeof text) && _wcsicmp(text, L"chunked") == 0)
         return false;
-    size = sizeof text;
-    if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr) || !text[0] ||
+    if (!header(request, WINHTTP_QUERY_CONTENT_LENGTH, text, sizeof text) || !text[0] ||
         text[wcsspn(text, L"0123456789")])
         return false;
     // One too large for the number is larger than anything read.
@@ -110,12 +159,13 @@ void Transfer::run()
         ok = false;
         failure = Failure::TooLarge;
     }
-    // Nobody reads what did not come, while the close may take long.
+    // Nobody reads what did not come: its memory goes at once.
     if (!ok)
         std::string().swap(body);
     SetEvent(done_);
     request_.reset();
-    internet_.reset();
+    connection_.reset();
+    session_.reset();
 }
 
 // The body of a 200 answer, read until the deadline and no further than the
@@ -126,42 +176,39 @@ bool Transfer::fetch()
     failure = Failure::NotOpened;
     if (!is_web_address(url))
         return false;
-    internet_.reset(InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!internet_.get())
+    session_.reset(open_session(agent));
+    if (!session_.get())
         return false;
     std::wstring at = url;
     for (int redirects = 0;; ++redirects) {
-        const DWORD left = left_until(std::min(deadline, firstByteBy));
-        if (left == 0 || cancelled) {
+        if (left_until(std::min(deadline, firstByteBy)) == 0 || cancelled) {
             failure = Failure::Stopped;
             return false;
         }
-        limit_waits(internet_.get(), left);
-        request_.reset(InternetOpenUrlW(internet_.get(), at.c_str(), nullptr, 0,
-                                        INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                                            INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES |
-                                            INTERNET_FLAG_NO_AUTO_REDIRECT,
-                                        0));
+        const bool asked = ask(at);
+        const DWORD error = asked ? ERROR_SUCCESS : GetLastError();
         if (cancelled) {
             failure = Failure::Stopped;
             return false;
         }
+        // An answer that is no HTTP answer (nothing at all, or no status
+        // line) is one without a status.
+        if (error == ERROR_WINHTTP_INVALID_SERVER_RESPONSE)
+            failure = Failure::Status;
         DWORD size = sizeof status;
-        if (!request_.get() ||
-            !HttpQueryInfoW(request_.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        if (!asked || !WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
             return false;
         if (status == HTTP_STATUS_OK)
             break;
         failure = Failure::Status;
         if (!is_redirect(status) || redirects >= kMaxRedirects || !next_location(request_.get(), &at))
             return false;
-        request_.reset();
     }
     answered = true;
     const HINTERNET request = request_.get();
     wchar_t type[128] = L"";
-    DWORD typeSize = sizeof type;
-    HttpQueryInfoW(request, HTTP_QUERY_CONTENT_TYPE, type, &typeSize, nullptr);
+    header(request, WINHTTP_QUERY_CONTENT_TYPE, type, sizeof type);
     const size_t most = _wcsnicmp(type, L"image/", 6) == 0 ? imageBound : bound;
     // A body stated larger than may come is not read at all.
     unsigned long long stated = 0;
@@ -182,12 +229,12 @@ bool Transfer::fetch()
         // Only what has come: a read of a whole block waits for all of it.
         DWORD available = 0;
         failure = Failure::Cut;
-        if (!InternetQueryDataAvailable(request, &available, 0, 0))
+        if (!WinHttpQueryDataAvailable(request, &available))
             return false;
         if (available == 0)
             break;
         DWORD got = 0;
-        if (!InternetReadFile(request, block, std::min<DWORD>(available, sizeof block), &got) || got == 0)
+        if (!WinHttpReadData(request, block, std::min<DWORD>(available, sizeof block), &got) || got == 0)
             return false;
         if (cancelled) {
             failure = Failure::Stopped;
@@ -200,7 +247,7 @@ bool Transfer::fetch()
         body.append(block, got);
         received = body.size();
     }
-    // WinINet ends a body cut short, and a head the server closed inside of,
+    // WinHTTP ends a body cut short, and a head the server closed inside of,
     // as if they were whole: a body shorter than stated is cut, and so is an
     // answer with nothing in it that did not state so.
     if (hasLength ? body.size() != stated : body.empty())
@@ -209,17 +256,42 @@ bool Transfer::fetch()
     return true;
 }
 
+// Asks for the address in a request of its own, without cookies, a cache
+// or redirects followed; true when its answer's head has come by its time.
+bool Transfer::ask(const std::wstring& at)
+{
+    request_.reset();
+    Target target;
+    if (!target_of(at, &target))
+        return false;
+    connection_.reset(WinHttpConnect(session_.get(), target.host.c_str(), target.port, 0));
+    if (!connection_.get())
+        return false;
+    request_.reset(WinHttpOpenRequest(connection_.get(), L"GET", target.path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                      WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                      WINHTTP_FLAG_REFRESH | (target.secure ? WINHTTP_FLAG_SECURE : 0)));
+    if (!request_.get())
+        return false;
+    DWORD features = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS;
+    WinHttpSetOption(request_.get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
+    const DWORD left = left_until(std::min(deadline, firstByteBy));
+    if (left == 0)
+        return false;
+    limit_waits(request_.get(), left);
+    return WinHttpSendRequest(request_.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) &&
+           WinHttpReceiveResponse(request_.get(), nullptr);
+}
+
 // The address a redirect names, made absolute; false for one that is not a
 // web address.
 bool Transfer::next_location(HINTERNET request, std::wstring* at)
 {
     wchar_t location[2048] = L"";
-    DWORD size = sizeof location;
-    if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location, &size, nullptr))
+    if (!header(request, WINHTTP_QUERY_LOCATION, location, sizeof location))
         return false;
     wchar_t next[2048 + 64] = L"";
     DWORD length = sizeof next / sizeof next[0];
-    if (!InternetCombineUrlW(at->c_str(), location, next, &length, 0) || !is_web_address(next))
+    if (UrlCombineW(at->c_str(), location, next, &length, 0) != S_OK || !is_web_address(next))
         return false;
     *at = next;
     return true;

@@ -1,16 +1,16 @@
-// One http or https transfer on a thread of its own. The thread alone owns
-// and closes the transfer's WinINet handles: closing a request whose answer
-// is still coming may read the rest of it first (Wine's WinINet does, for
-// as long as the server sends), and a handle closed by another thread may
-// be another transfer's by the time this one uses it. The waiting side
-// shares the transfer, and when it gives up it only marks it stopped and
-// waits no more; the thread ends it at its next step, holding the library
-// until then.
+// One http or https transfer on a thread of its own, over WinHTTP: closing
+// a request whose answer is still coming closes its connection and reads
+// nothing more (WinINet may read the rest first: Wine's does, for as long
+// as the server sends). The thread alone owns and closes the transfer's
+// handles: a handle closed by another thread may be another transfer's by
+// the time this one uses it. The waiting side shares the transfer, and when
+// it gives up it only marks it stopped and waits no more; the thread ends
+// it at its next step, holding the library until then.
 #pragma once
 
 #include <windows.h>
 
-#include <wininet.h>
+#include <winhttp.h>
 
 #include <memory>
 #include <string>
@@ -30,18 +30,18 @@ bool is_web_address(const std::wstring& url);
 // Milliseconds left until the tick count deadline, 0 when it has passed.
 DWORD left_until(unsigned long long deadline);
 
-// A WinINet handle, closed when it goes.
-class InternetHandle {
+// A WinHTTP handle, closed when it goes.
+class WebHandle {
 public:
-    InternetHandle() = default;
-    ~InternetHandle() { reset(); }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
+    WebHandle() = default;
+    ~WebHandle() { reset(); }
+    WebHandle(const WebHandle&) = delete;
+    WebHandle& operator=(const WebHandle&) = delete;
 
     void reset(HINTERNET handle = nullptr)
     {
         if (handle_)
-            InternetCloseHandle(handle_);
+            WinHttpCloseHandle(handle_);
         handle_ = handle;
     }
     HINTERNET get() const { return handle_; }
@@ -93,11 +93,13 @@ private:
     static DWORD WINAPI thread(LPVOID parameter);
     void run();
     bool fetch();
+    bool ask(const std::wstring& at);
     static bool next_location(HINTERNET request, std::wstring* at);
 
     HANDLE done_;
-    InternetHandle internet_;
-    InternetHandle request_;
+    WebHandle session_;
+    WebHandle connection_;
+    WebHandle request_;
 };
 
 } // namespace zorbrowser_web

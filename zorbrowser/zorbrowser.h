@@ -34,7 +34,7 @@
 // it cannot be registered (already registered counts as done).
 ZORBROWSER_API int WebBCtrl_register(HINSTANCE instance);
 // Shows the address in the control: a local file path, a file:, http: or
-// https: address (over WinINet); a picture file (BMP, PNG, JPEG, GIF) shows
+// https: address (over WinHTTP); a picture file (BMP, PNG, JPEG, GIF) shows
 // that picture. A page that cannot be loaded shows a short error text in the
 // control. 0, -1 for a window that is not a control of this class.
 ZORBROWSER_API int WebBCtrl_openUrl(HWND control, const char* address);
@@ -60,7 +60,7 @@ ZORBROWSER_API int WebBCtrl_log(char* out, int size);
 ZORBROWSER_API void WebBCtrl_clearLog(void);
 
 // Page saving. One session at a time: WebSave_init starts it in a folder,
-// the download calls fetch over WinINet and write the bytes, and every
+// the download calls fetch over WinHTTP and write the bytes, and every
 // fetch or write that fails becomes an error line of the session; nothing
 // stops at the first failure. File names that are not absolute paths are
 // taken inside the session's folder; an empty name is made from the last

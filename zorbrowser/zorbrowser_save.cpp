@@ -1,5 +1,5 @@
 // Page saving of the stand-in browser library: a session folder, fetches
-// over WinINet and the session's error lines. Each fetch runs on a thread of
+// over WinHTTP and the session's error lines. Each fetch runs on a thread of
 // its own, as the control's do, so that a server which never ends its answer
 // holds the caller no longer than the fetch's limits: a file that brings
 // nothing for half a minute, or is not whole in ten, is given up, and one

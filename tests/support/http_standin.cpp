@@ -171,6 +171,7 @@ struct HttpStandin::Impl {
         int status = 200;
         unsigned delayMs = 0;
         size_t pieceBytes = 0;
+        unsigned long long statedBytes = 0;
     };
     struct Protection {
         std::string prefix;
@@ -183,6 +184,7 @@ struct HttpStandin::Impl {
     HANDLE stopEvent = nullptr;
     std::atomic<bool> stopping{false};
     std::atomic<bool> ended{false};
+    std::atomic<size_t> serving{0};
     std::thread acceptor;
     std::vector<std::thread> workers;  // touched by the acceptor until it is joined
 
@@ -237,7 +239,11 @@ void HttpStandin::Impl::acceptLoop()
         if (client == INVALID_SOCKET)
             continue;
         ++connections;
-        workers.emplace_back([this, client] { serve(client); });
+        ++serving;
+        workers.emplace_back([this, client] {
+            serve(client);
+            --serving;
+        });
     }
     ended = true;
 }
@@ -306,13 +312,17 @@ bool HttpStandin::Impl::holdsOn(SOCKET s, const HttpRequestSeen& request)
             return false;
         route = found->second;
     }
+    const bool plain = route.statedBytes > 0;
+    const std::string framing =
+        plain ? "Content-Length: " + std::to_string(route.statedBytes) : std::string("Transfer-Encoding: chunked");
     if (route.kind == Kind::endless &&
-        !sendAll(s, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Type: " + route.contentType +
+        !sendAll(s, "HTTP/1.1 200 OK\r\n" + framing + "\r\nContent-Type: " + route.contentType +
                         "\r\nConnection: close\r\n\r\n"))
         return true;
     char size[16];
     snprintf(size, sizeof size, "%lx\r\n", static_cast<unsigned long>(route.pieceBytes));
-    const std::string chunk = size + std::string(route.pieceBytes, 'x') + "\r\n";
+    const std::string piece(route.pieceBytes, 'x');
+    const std::string chunk = plain ? piece : size + piece + "\r\n";
     const unsigned wait = route.kind == Kind::endless ? route.delayMs : 50;
     while (!clientGone(s) && WaitForSingleObject(stopEvent, wait) == WAIT_TIMEOUT)
         if (route.kind == Kind::endless && !sendAll(s, chunk))
@@ -447,14 +457,21 @@ void HttpStandin::addSilent(const std::string& path)
     impl_->addRoute(path, {Impl::Kind::silent, {}, {}, {}, 200, 0});
 }
 
-void HttpStandin::addEndless(const std::string& path, size_t pieceBytes, unsigned pieceMs)
+void HttpStandin::addEndless(const std::string& path, size_t pieceBytes, unsigned pieceMs,
+                             unsigned long long statedBytes)
 {
-    impl_->addRoute(path, {Impl::Kind::endless, {}, "text/html", {}, 200, pieceMs, pieceBytes > 0 ? pieceBytes : 1});
+    impl_->addRoute(path, {Impl::Kind::endless, {}, "text/html", {}, 200, pieceMs, pieceBytes > 0 ? pieceBytes : 1,
+                           statedBytes});
 }
 
 void HttpStandin::addEcho(const std::string& path)
 {
     impl_->addRoute(path, {Impl::Kind::echo, {}, {}, {}, 200, 0});
+}
+
+size_t HttpStandin::connectionsOpen() const
+{
+    return impl_->serving;
 }
 
 std::vector<HttpRequestSeen> HttpStandin::requests() const

@@ -67,8 +67,14 @@ public:
     void addSilent(const std::string& path);
     // path answers 200 at once with a chunked body that never ends: a chunk
     // of pieceBytes every pieceMs until the client goes or the stand-in stops.
-    void addEndless(const std::string& path, size_t pieceBytes, unsigned pieceMs);
+    // With statedBytes, the body is plain instead, under a Content-Length of
+    // that many bytes.
+    void addEndless(const std::string& path, size_t pieceBytes, unsigned pieceMs, unsigned long long statedBytes = 0);
     // Any other path answers 404.
+
+    // Connections being served now: each ends once its answer is sent, or,
+    // on a silent or endless path, once the client goes.
+    size_t connectionsOpen() const;
 
     // Every complete request received so far, in order.
     std::vector<HttpRequestSeen> requests() const;
