@@ -3,6 +3,7 @@
 // near-ceiling temperature and its mode.
 #include "engview/engview_field.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -12,7 +13,6 @@
 #include "env/qa_appenv.h"
 #include "gwdlg.h"
 #include "gwmsg.h"
-#include "gwstr.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
@@ -78,10 +78,10 @@ bool readValue(HWND dlg, int item, float lo, float hi, float* out, int report)
             return unit_get_edit_named(dlg, item, fieldName(dlg, item).c_str(), property, out, lo, hi) == 0;
         return unit_get_edit(dlg, item, property, out, lo, hi, 0) == 0;
     }
-    char text[64] = "";
-    GetDlgItemTextA(dlg, item, text, sizeof text);
+    // The item's whole text, as a paste of any length leaves it.
     double v = 0.0;
-    if (!gwstr_read_number(text, 1, &v) || v < lo * 0.999 - 1e-6 || v > hi * 1.001 + 1e-6) {
+    if (gwdlg_get_double(dlg, item, &v, -DBL_MAX, DBL_MAX, 0) != 0 || v < lo * 0.999 - 1e-6 ||
+        v > hi * 1.001 + 1e-6) {
         if (report > 0) {
             const int decimals = working.fd->decimals;
             MessageBeep(MB_OK);

@@ -1,8 +1,9 @@
 // Every numeric field of every design dialog the catalogue's design methods
 // open, typed wrong as a user types: letters, an overlong number, a
-// negative where the field's range has none, and nothing. "Update results"
-// must refuse each with the field's name and its range in the status line,
-// and the value typed back must give the first calculation's results again.
+// negative where the field's range has none, nothing, and a hexadecimal
+// number. "Update results" must refuse each with the field's name and its
+// range in the status line, and the value typed back, written long as a
+// pasted cell may hold it, must give the first calculation's results again.
 // One product per dialog kind (the first of the catalogue that opens it),
 // each dialog opened once, in one main window and one quotation.
 #include <gtest/gtest.h>
@@ -73,6 +74,22 @@ const wchar_t kLetters[] = L"abc";
 const wchar_t kOverlong[] = L"1234567890123456789012345678901234567890";
 const wchar_t kNegative[] = L"-5";
 const wchar_t kEmpty[] = L"";
+const wchar_t kHexadecimal[] = L"0x10";
+
+// A field's number written with leading zeros to 28 characters, as a
+// spreadsheet's cell may give it: longer than any field's own text, the
+// same value.
+std::wstring writtenLong(const std::wstring& shown)
+{
+    const size_t first = shown.find_first_not_of(L' '), last = shown.find_last_not_of(L' ');
+    if (first == std::wstring::npos)
+        return shown;
+    std::wstring number = shown.substr(first, last - first + 1);
+    const size_t digits = number[0] == L'-' || number[0] == L'+' ? 1 : 0;
+    if (number.size() < 28)
+        number.insert(digits, 28 - number.size(), L'0');
+    return number;
+}
 
 std::string narrow(const std::wstring& w)
 {
@@ -308,7 +325,7 @@ protected:
                 const std::wstring shown = textOf(field);
                 type(field, kLetters);
                 click(dialog, kUpdateResults);
-                type(field, shown.c_str());
+                type(field, writtenLong(shown).c_str());
             }
             click(dialog, kUpdateResults);
             const std::map<int, std::wstring> first = results(dialog);
@@ -317,10 +334,10 @@ protected:
             for (HWND field : fields) {
                 if (onRoomPage(field) && !room)
                     continue;
-                const std::wstring original = textOf(field), label = labelOf(dialog, field);
+                const std::wstring original = writtenLong(textOf(field)), label = labelOf(dialog, field);
                 const std::string name = narrow(label) + " (" + std::to_string(GetDlgCtrlID(field)) + ")";
                 bool negativeAllowed = false;
-                for (const wchar_t* typed : {kLetters, kOverlong, kNegative, kEmpty}) {
+                for (const wchar_t* typed : {kLetters, kOverlong, kNegative, kEmpty, kHexadecimal}) {
                     if (typed == kNegative && negativeAllowed)
                         continue;
                     type(field, typed);

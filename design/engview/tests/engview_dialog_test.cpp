@@ -74,7 +74,8 @@ TEST(EngViewDialog, ValueOutOfRangeOrNotANumberKeepsTheDialogOpen)
 
 // A value refused on OK is told with the field's name and range, in the
 // field's unit where it has one, and the dialog stays open on the value
-// typed; a number followed by more is refused as a whole.
+// typed; a number followed by more is refused as a whole, however far
+// behind it the rest of a pasted text lies.
 TEST(EngViewDialog, ARefusedValueIsToldWithItsNameAndRange)
 {
     struct Case {
@@ -82,7 +83,8 @@ TEST(EngViewDialog, ARefusedValueIsToldWithItsNameAndRange)
         const wchar_t* range;
     };
     const Case cases[] = {{0, L"Damper position: 0.0 ... 100.0"}, {20, L"Damper position: 0.0 ... 100.0 \u00b0C"}};
-    const wchar_t* refused[] = {L"120", L"abc", L"", L"-5", L"16.017.0", L"5 0"};
+    const std::wstring farBehind = L"5" + std::wstring(70, L' ') + L"x";
+    const wchar_t* refused[] = {L"120", L"abc", L"", L"-5", L"16.017.0", L"5 0", L"0x10", L"\x01\x02", farBehind.c_str()};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         engview_fieldtype fd = percentField();

@@ -97,8 +97,9 @@ protected:
         row_.price.listprice = 200;
         ord_row_set_partext(&row_, partext);
     }
-    // Runs the dialog with the pieces field set to each refused text in
-    // turn (pressing OK), then to the final text, and the final answer.
+    // Runs the dialog with each refused text pasted over the pieces field in
+    // turn (pressing OK), then the final text, and the final answer. A paste
+    // goes through the field's own length limit, as the user's does.
     int run(std::initializer_list<const wchar_t*> refused, const wchar_t* pieces, int answer, int* refusals)
     {
         // The refusal boxes are answered first, the dialog itself last.
@@ -109,13 +110,17 @@ protected:
         harness.setOnShow([&](HWND dlg) {
             if (GetDlgItem(dlg, 131) == nullptr)
                 return;
+            const auto paste = [dlg](const wchar_t* value) {
+                SendDlgItemMessageW(dlg, 131, EM_SETSEL, 0, -1);
+                SendDlgItemMessageW(dlg, 131, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(value));
+            };
             for (const wchar_t* value : refused) {
-                SetDlgItemTextW(dlg, 131, value);
+                paste(value);
                 SendMessageW(dlg, WM_COMMAND, IDOK, 0);
                 *refusals += IsWindow(dlg) ? 1 : 0;
             }
             if (pieces)
-                SetDlgItemTextW(dlg, 131, pieces);
+                paste(pieces);
         });
         int32_t pos = 0;
         const int rc = ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 0, nullptr, 0);
@@ -142,12 +147,18 @@ TEST_F(OrdRowDialogTest, OkWithoutChangesLeavesTheModuleState)
     EXPECT_NE(seen_[0].text.find(L"MOZ"), std::wstring::npos) << "the base code shown";
 }
 
+// A count is taken whole however it is written, or refused with the
+// field's name and range: never the part of a paste the field would hold.
 TEST_F(OrdRowDialogTest, NewPiecesAreCheckedRecomputeThePricesAndSetModuleBitOne)
 {
     productRow("MOZ/A-160(R4)", "BNB=1|MST=4");
     int refusals = 0;
-    ASSERT_EQ(run({L"0", L"10000"}, L"4", IDOK, &refusals), 0);
-    EXPECT_EQ(refusals, 2) << "0 and 10000 pieces keep the dialog open";
+    const std::initializer_list<const wchar_t*> refused = {L"0", L"10000", L"12345", L"0x10", L"\x01\x02", L"4,0"};
+    ASSERT_EQ(run(refused, L"0000000000000000000000000004", IDOK, &refusals), 0);
+    EXPECT_EQ(refusals, static_cast<int>(refused.size())) << "each refused count keeps the dialog open";
+    ASSERT_EQ(seen_.size(), refused.size() + 1) << "a box for each refusal, then the dialog";
+    for (size_t i = 0; i < refused.size(); ++i)
+        EXPECT_EQ(seen_[i].text, L"Pieces: 1 ... 9999 !") << std::data(refused)[i];
     EXPECT_EQ(row_.quantity, 4);
     EXPECT_EQ(moduleState(row_), 5);
     EXPECT_EQ(row_.price.listprice, 0.0) << "the prices were reset for the new pieces";
