@@ -861,6 +861,10 @@ struct Level {
     bool textOnly;        // wx reads its inside as text (a title)
     size_t maps;          // maps open here, itself included
     size_t written;       // the page written up to its opening tag's end
+    // Where wx's parsing loop over its inside is after the last item it
+    // took there (text, or a tag and what the tag's handling took): short
+    // of the end, the loop takes the next item past the end as well.
+    size_t reach;
 };
 
 // Writes the page out as a tree wx nests exactly as read here: every tag
@@ -896,11 +900,16 @@ public:
             glueText(text, item.from);
             noteText(text, item.from);
             appendText(text, item.from, out);
+            if (item.from > text)
+                takenByWx(item.from);
             text = item.to;
             // Comments and closing tags go: levels close where they end.
             closeLevels(item.from, out);
             if (item.kind == ItemKind::Drop && !simplified_ && !droppedAlike(item))
                 simplified_ = true;
+            // A part left out that is a tag to wx (not a closing tag).
+            if (item.kind == ItemKind::Drop && html_[item.from + 1] != L'/')
+                takenByWx(item.to);
             if (item.kind == ItemKind::Tag && !item.closing && !writeTag(k, out)) {
                 text = page_.end;
                 break;
@@ -919,6 +928,15 @@ public:
     }
 
 private:
+    // wx's parsing loop took an item (text, or a tag) that ends at reach: a
+    // loop that went on past its element's end has what it takes there.
+    void takenByWx(size_t reach)
+    {
+        takesOnward_ = false;
+        if (!levels_.empty())
+            levels_.back().reach = reach;
+    }
+
     // The run of glued cells after the text from..to: a word cell more, or
     // only the last word when the text has white space (where wx may break).
     void glueText(size_t from, size_t to)
@@ -1001,7 +1019,18 @@ private:
                 if (bounds_.keepTree)
                     tree_ += L"<WBR>";
             }
+            // wx's loop over it goes on past its end when its last item
+            // does not reach there (a comment, a closing tag that closes
+            // nothing, an element parsed on to the end come last). Its
+            // element's caller goes on after its closing tag, or after its
+            // opening tag when it has none.
+            if (!level.textOnly && level.reach < level.end)
+                takesOnward_ = true;
+            const bool closed = opening.pair >= 0 && page_.items[opening.pair].from == level.end;
+            const size_t reach = closed ? page_.items[opening.pair].to : opening.pair >= 0 ? level.end : opening.to;
             levels_.pop_back();
+            if (!levels_.empty())
+                levels_.back().reach = reach;
         }
     }
 
@@ -1040,12 +1069,14 @@ private:
             simplified_ = true;
             return true;
         }
+        const bool takenOnward = takesOnward_;
+        takenByWx(tag.to);
         const size_t writtenFrom = out.size();
         writePlain(tag, name, edits, out);
         simplified_ = simplified_ || edits.bounded;
         if (!simplified_ && !tag.quoteLeftOpen && !readAlike(tag, name == L"TITLE", out, writtenFrom))
             simplified_ = true;
-        if (name == L"TITLE" && paired && titleShownByWx(tag))
+        if (name == L"TITLE" && paired && titleShownByWx(tag, takenOnward))
             simplified_ = true;
         written_ += tag_cost(name, opensLevel);
         glued_ = breaksLine ? 0 : glued_ + 1;
@@ -1065,22 +1096,29 @@ private:
                 tables_.emplace_back();
             }
             levels_.push_back({end, index, table, preformattedOpen + (preformatted ? 1 : 0), listsOpen + (list ? 1 : 0),
-                               breaksLine, name == L"TITLE", mapsOpen + (name == L"MAP" ? 1 : 0), out.size()});
+                               breaksLine, name == L"TITLE", mapsOpen + (name == L"MAP" ? 1 : 0), out.size(),
+                               tag.to});
         }
         return true;
     }
 
     // wx reads a title's inside as its text, and goes on after its closing
-    // tag. When that tag ends the range of an element with no closing tag,
-    // wx's parsing of the element around goes on at that element's start
-    // and takes the title's inside for page: wx shows it, the page written
-    // (where the element is closed) does not.
-    bool titleShownByWx(const Item& title) const
+    // tag. Its parsing takes that inside for page after all, where the loop
+    // that goes on after the title is one that goes on before it: when the
+    // title is the item a loop takes past its element's end (takenOnward),
+    // or when its closing tag ends the range of an element with no closing
+    // tag. wx shows the title's inside then; the page written (every element
+    // closed, no comments) does not.
+    bool titleShownByWx(const Item& title, bool takenOnward) const
     {
+        const Item& closing = page_.items[title.pair];
+        if (closing.from <= title.to)
+            return false;
+        if (takenOnward)
+            return true;
         if (levels_.empty() || page_.items[levels_.back().opening].pair >= 0)
             return false;
         const size_t rangeEnd = std::min(levels_.back().end, html_.size());
-        const Item& closing = page_.items[title.pair];
         return closing.to >= rangeEnd && std::min<size_t>(closing.from, rangeEnd) > title.to;
     }
 
@@ -1404,6 +1442,9 @@ private:
     std::wstring tree_;
     bool simplified_ = false;
     bool cut_ = false;
+    // The loop over an element that ended last goes on past its end: wx
+    // takes the next item there in that loop.
+    bool takesOnward_ = false;
 };
 
 } // namespace

@@ -915,9 +915,9 @@ TEST(PageBounds, AScriptWithoutItsClosingTagHidesNothingUnnoticed)
 // cannot (a stray open quote whose value holds the element's closing tag,
 // open quotes that close each other's values, an address wx reads from a
 // tag the page ends inside, a '<' the page ends with that starts no tag, a
-// title whose closing tag ends an element wx parses on to the end, so that
-// wx goes on at that element's start and shows the title's inside), the
-// page says so.
+// title that wx's parsing takes past the end of an element, or whose
+// closing tag ends an element wx parses on to the end, so that wx goes on
+// before the title and shows its inside), the page says so.
 TEST(PageBounds, WhatThePageShowsIsWhatWxShowsOrThePageSaysSo)
 {
     ASSERT_TRUE(wx_for_parse_trees());
@@ -953,6 +953,11 @@ TEST(PageBounds, WhatThePageShowsIsWhatWxShowsOrThePageSaysSo)
         {L"<b>x <img alt=\"a></b>\" > y</b> z", false},
         {L"<p>text\n<a href=x.htm ", false},
         {L"<p><span>a <title>T <a href=t.htm>t</a></title>", false},
+        {L"<b>x<!-- c --></b><!-- d --><title>T</title>", false},
+        {L"<b><table><tr></b><title><i>i</i> T</title>", false},
+        {L"<p>x</q></p><title>T</title>", false},
+        {L"<b>x</b></q><title>T</title>\n<p>text</p>", true},
+        {L"<html><head><style>p{}</style><title>T</title></head><body><b>b</b></body></html>", true},
         {L"<p>if a < b", false},
     };
     for (const Case& c : cases) {
@@ -1029,7 +1034,8 @@ TEST(PageBounds, GeneratedPagesShowWhatWxShowsOrSaySo)
             page += pieces[random() % (sizeof pieces / sizeof pieces[0])];
         page += endings[random() % (sizeof endings / sizeof endings[0])];
         const s::BoundedPage bounded = s::boundPage(s::withPictureProportions(page, sizeOf), bounds);
-        if (!bounded.simplified)
+        if (!bounded.simplified) {
             ASSERT_EQ(shownUnlike(bounded.html, page), "") << "round " << round << ": " << narrow(page);
+        }
     }
 }
