@@ -66,8 +66,8 @@ struct ReadPage {
     // style without its closing tag shown as text, an element whose quoted
     // value never closes).
     bool leftOut = false;
-    // The page ends inside a tag: wx shows nothing after its '<', the pass
-    // shows it as text.
+    // The page ends inside a tag that wx reads otherwise than the pass: an
+    // address of a tag cut off, or text after a '<' that starts no tag.
     bool endsInTag = false;
 };
 
@@ -238,6 +238,16 @@ bool is_address(const std::wstring& upperName)
     return upperName == L"SRC" || upperName == L"HREF" || upperName == L"BACKGROUND" || upperName == L"USEMAP";
 }
 
+// Values that keep the case the page wrote them in: the addresses opened,
+// and a link's anchor name, which an address's '#' part is matched with
+// (letter for letter). wx takes an unquoted value that white space ends in
+// upper case; such a value is written quoted.
+bool keeps_case(const std::wstring& upperTag, const std::wstring& upperName)
+{
+    return upperName == L"SRC" || upperName == L"HREF" || upperName == L"BACKGROUND" ||
+           (upperTag == L"A" && upperName == L"NAME");
+}
+
 // Where wx's tag cache goes on after the opening tag of a script or a style
 // (upper-case name) whose '>' is at gt: its search for the closing tag, as
 // its source has it (a '<' ends a try, white space is skipped, another
@@ -343,9 +353,10 @@ struct WxAddresses {
 // wx's reading of the tag at lt, up to end, as its tag reader has it: the
 // name runs to white space, '>' or '/'; then names and values, a quoted
 // value running to its closing quote, an unquoted one to white space (which
-// wx takes in upper case) or '>'. Where the tag ends for wx's parser (just
+// wx takes in upper case, but with pageCase, where the addresses are taken
+// as the page wrote them) or '>'. Where the tag ends for wx's parser (just
 // after its '>', end when none); the addresses it names when asked.
-size_t wx_read_tag(const std::wstring& html, size_t lt, size_t end, WxAddresses* addresses)
+size_t wx_read_tag(const std::wstring& html, size_t lt, size_t end, WxAddresses* addresses, bool pageCase = false)
 {
     size_t i = lt + 1;
     while (i < end) {
@@ -373,7 +384,7 @@ size_t wx_read_tag(const std::wstring& html, size_t lt, size_t end, WxAddresses*
                 continue;
             addresses->given[k] = true;
             addresses->value[k] = html.substr(valueFrom, valueTo - valueFrom);
-            if (upper)
+            if (upper && !pageCase)
                 for (wchar_t& v : addresses->value[k])
                     v = static_cast<wchar_t>(towupper(v));
         }
@@ -445,6 +456,7 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
     size_t words = 0, lines = 0, characters = 0;
     bool commentLeftOpen = false;
     size_t textStart = 0;
+    size_t cutTagFrom = size;  // a tag the page ends inside starts here
     // False when the budgets end the page in the text before to.
     const auto textFits = [&](size_t to) {
         const size_t length = to > textStart ? to - textStart : 0;
@@ -489,7 +501,20 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
         }
         const size_t firstGt = html.find(L'>', lt + 1);
         if (firstGt == std::wstring::npos || firstGt >= size) {
-            page.endsInTag = true;
+            // The page ends inside a tag. A tag cut off (a letter, a '/', a
+            // '!' or a '?' after its '<') is no text to wx nor to a browser:
+            // it goes, and the page says so when wx takes an address from
+            // it. Anything else is text to a browser ("a < b"), though not
+            // to wx.
+            const wchar_t next = lt + 1 < size ? upper_ascii(html[lt + 1]) : L'\0';
+            if ((next >= L'A' && next <= L'Z') || next == L'/' || next == L'!' || next == L'?') {
+                WxAddresses addresses;
+                wx_read_tag(html, lt, size, &addresses);
+                page.endsInTag = addresses.given[0] || addresses.given[1] || addresses.given[2];
+                cutTagFrom = lt;
+            } else {
+                page.endsInTag = true;
+            }
             break;
         }
         if (!textFits(lt))
@@ -499,7 +524,10 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
         size_t nameEnd = nameFrom;
         while (nameEnd < firstGt && is_name_char(html[nameEnd]))
             ++nameEnd;
-        if (nameEnd == nameFrom || nameEnd - nameFrom > kMaxNameChars || !ends_name(html[nameEnd])) {
+        // wx's tag cache reads a name as a C string: a NUL just after a
+        // closing tag's name ends it, and the tag closes that element.
+        const bool nameEnds = ends_name(html[nameEnd]) || (closing && html[nameEnd] == L'\0');
+        if (nameEnd == nameFrom || nameEnd - nameFrom > kMaxNameChars || !nameEnds) {
             add(ItemKind::Drop, lt, firstGt + 1);
             i = textStart;
             continue;
@@ -551,7 +579,8 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
         }
         i = textStart;
     }
-    textFits(size);
+    if (textFits(cutTagFrom))
+        page.end = cutTagFrom;
     return page;
 }
 
@@ -832,6 +861,10 @@ struct Level {
     bool textOnly;        // wx reads its inside as text (a title)
     size_t maps;          // maps open here, itself included
     size_t written;       // the page written up to its opening tag's end
+    // Where wx's parsing loop over its inside is after the last item it
+    // took there (text, or a tag and what the tag's handling took): short
+    // of the end, the loop takes the next item past the end as well.
+    size_t reach;
 };
 
 // Writes the page out as a tree wx nests exactly as read here: every tag
@@ -867,11 +900,16 @@ public:
             glueText(text, item.from);
             noteText(text, item.from);
             appendText(text, item.from, out);
+            if (item.from > text)
+                takenByWx(item.from);
             text = item.to;
             // Comments and closing tags go: levels close where they end.
             closeLevels(item.from, out);
             if (item.kind == ItemKind::Drop && !simplified_ && !droppedAlike(item))
                 simplified_ = true;
+            // A part left out that is a tag to wx (not a closing tag).
+            if (item.kind == ItemKind::Drop && html_[item.from + 1] != L'/')
+                takenByWx(item.to);
             if (item.kind == ItemKind::Tag && !item.closing && !writeTag(k, out)) {
                 text = page_.end;
                 break;
@@ -890,6 +928,15 @@ public:
     }
 
 private:
+    // wx's parsing loop took an item (text, or a tag) that ends at reach: a
+    // loop that went on past its element's end has what it takes there.
+    void takenByWx(size_t reach)
+    {
+        takesOnward_ = false;
+        if (!levels_.empty())
+            levels_.back().reach = reach;
+    }
+
     // The run of glued cells after the text from..to: a word cell more, or
     // only the last word when the text has white space (where wx may break).
     void glueText(size_t from, size_t to)
@@ -972,7 +1019,18 @@ private:
                 if (bounds_.keepTree)
                     tree_ += L"<WBR>";
             }
+            // wx's loop over it goes on past its end when its last item
+            // does not reach there (a comment, a closing tag that closes
+            // nothing, an element parsed on to the end come last). Its
+            // element's caller goes on after its closing tag, or after its
+            // opening tag when it has none.
+            if (!level.textOnly && level.reach < level.end)
+                takesOnward_ = true;
+            const bool closed = opening.pair >= 0 && page_.items[opening.pair].from == level.end;
+            const size_t reach = closed ? page_.items[opening.pair].to : opening.pair >= 0 ? level.end : opening.to;
             levels_.pop_back();
+            if (!levels_.empty())
+                levels_.back().reach = reach;
         }
     }
 
@@ -1011,10 +1069,14 @@ private:
             simplified_ = true;
             return true;
         }
+        const bool takenOnward = takesOnward_;
+        takenByWx(tag.to);
         const size_t writtenFrom = out.size();
-        writePlain(tag, edits, out);
+        writePlain(tag, name, edits, out);
         simplified_ = simplified_ || edits.bounded;
         if (!simplified_ && !tag.quoteLeftOpen && !readAlike(tag, name == L"TITLE", out, writtenFrom))
+            simplified_ = true;
+        if (name == L"TITLE" && paired && titleShownByWx(tag, takenOnward))
             simplified_ = true;
         written_ += tag_cost(name, opensLevel);
         glued_ = breaksLine ? 0 : glued_ + 1;
@@ -1034,13 +1096,34 @@ private:
                 tables_.emplace_back();
             }
             levels_.push_back({end, index, table, preformattedOpen + (preformatted ? 1 : 0), listsOpen + (list ? 1 : 0),
-                               breaksLine, name == L"TITLE", mapsOpen + (name == L"MAP" ? 1 : 0), out.size()});
+                               breaksLine, name == L"TITLE", mapsOpen + (name == L"MAP" ? 1 : 0), out.size(),
+                               tag.to});
         }
         return true;
     }
 
+    // wx reads a title's inside as its text, and goes on after its closing
+    // tag. Its parsing takes that inside for page after all, where the loop
+    // that goes on after the title is one that goes on before it: when the
+    // title is the item a loop takes past its element's end (takenOnward),
+    // or when its closing tag ends the range of an element with no closing
+    // tag. wx shows the title's inside then; the page written (every element
+    // closed, no comments) does not.
+    bool titleShownByWx(const Item& title, bool takenOnward) const
+    {
+        const Item& closing = page_.items[title.pair];
+        if (closing.from <= title.to)
+            return false;
+        if (takenOnward)
+            return true;
+        if (levels_.empty() || page_.items[levels_.back().opening].pair >= 0)
+            return false;
+        const size_t rangeEnd = std::min(levels_.back().end, html_.size());
+        return closing.to >= rangeEnd && std::min<size_t>(closing.from, rangeEnd) > title.to;
+    }
+
     // The tag in its plain form, with the edits of its attributes.
-    void writePlain(const Item& tag, const TagEdits& edits, std::wstring& out) const
+    void writePlain(const Item& tag, const std::wstring& name, const TagEdits& edits, std::wstring& out) const
     {
         out += L'<';
         out.append(html_, tag.from + 1, tag.nameChars);
@@ -1067,8 +1150,11 @@ private:
                 writeValue(e->value, a.quote, out);
             } else if (a.hasValue) {
                 out += L'=';
-                if (a.quote)
-                    out += a.quote;
+                const bool unquoted = !a.quote && a.valueTo > a.valueFrom;
+                const wchar_t quote =
+                    unquoted && keeps_case(name, a.name) && readsInUpperCase(a) ? quote_for(a) : a.quote;
+                if (quote)
+                    out += quote;
                 // An address goes without its line ends, as addresses are
                 // read; other values have blanks for them.
                 const bool address = is_address(a.name);
@@ -1085,12 +1171,14 @@ private:
                         out += L"&lt;";
                     else if (c == L'>')
                         out += L"&gt;";
+                    else if (quote && c == quote)
+                        out += L"&quot;";
                     else if (!ends_value(c) || c == L' ')
                         out += c;
                 }
-                if (a.quote)
-                    out += a.quote;
-                else if (a.valueTo == a.valueFrom)
+                if (quote)
+                    out += quote;
+                else if (!unquoted)
                     out += L"\"\"";
                 else
                     upper = readsInUpperCase(a);
@@ -1101,6 +1189,15 @@ private:
         if (upper)
             out += L' ';
         out += L'>';
+    }
+
+    // The quote an unquoted value is written in: one it does not hold (it
+    // holds both only by a page's mistake: its '"' are then entities).
+    wchar_t quote_for(const AttributeInPage& a) const
+    {
+        const auto from = html_.begin() + static_cast<ptrdiff_t>(a.valueFrom);
+        const auto to = html_.begin() + static_cast<ptrdiff_t>(a.valueTo);
+        return std::find(from, to, L'"') != to && std::find(from, to, L'\'') == to ? L'\'' : L'"';
     }
 
     // True when wx reads the unquoted value in upper case: white space, not
@@ -1127,7 +1224,8 @@ private:
     // its tag reader ends both at the same '>', no tag its cache pairs lies
     // in the tag's quoted values (wx's elements would end or go on inside
     // them), an element whose inside wx does not show (a title) ends at the
-    // same closing tag, and wx takes the same addresses from both.
+    // same closing tag, and wx takes the same addresses from both (those of
+    // the page in the case the page wrote them).
     bool readAlike(const Item& tag, bool insideHidden, const std::wstring& out, size_t written)
     {
         const WxCacheTag* wx = wxTagAt(tag.from);
@@ -1138,7 +1236,7 @@ private:
             if (tags[k].pair != kNoPair)
                 return false;
         WxAddresses inPage, inWritten;
-        if (wx_read_tag(html_, tag.from, html_.size(), &inPage) != tag.to)
+        if (wx_read_tag(html_, tag.from, html_.size(), &inPage, true) != tag.to)
             return false;
         wx_read_tag(out, written, out.size(), &inWritten);
         return inPage == inWritten;
@@ -1192,10 +1290,11 @@ private:
         AttributeEdits plain(html_, attributes, &edits);
         // An address longer than any a page needs is no address: wx would
         // take it apart, look it up and open it at a cost that grows with
-        // its length.
+        // its length. Its length is that of the address opened: entities
+        // read, line ends and the blanks around it gone.
         for (const AttributeInPage& a : attributes)
             if (is_address(a.name) && a.valueTo - a.valueFrom > kMaxAddressChars &&
-                value_of(html_, a).size() > kMaxAddressChars) {
+                trimmedAddress(value_of(html_, a)).size() > kMaxAddressChars) {
                 plain.drop(&a);
                 edits.bounded = true;
             }
@@ -1343,6 +1442,9 @@ private:
     std::wstring tree_;
     bool simplified_ = false;
     bool cut_ = false;
+    // The loop over an element that ended last goes on past its end: wx
+    // takes the next item there in that loop.
+    bool takesOnward_ = false;
 };
 
 } // namespace

@@ -11,8 +11,9 @@
 // a page over the word or tag budget is cut), and writes the page again in
 // a plain form: plain names, attributes without control characters, every
 // element closed where the pass ends it, the numbers the bounds read in one
-// spelling, so that wx's cache, its tag reader and its handlers take the
-// page as the pass wrote it.
+// spelling, addresses quoted where wx would take them in upper case, so
+// that wx's cache, its tag reader and its handlers take the page as the
+// pass wrote it, and open its addresses as the page wrote them.
 #pragma once
 
 #include <stddef.h>
@@ -25,8 +26,8 @@ namespace zorbrowser_source {
 // Deeper nesting than this is flattened: the tags below it are dropped,
 // their text stays.
 constexpr size_t kMaxNesting = 96;
-// A picture's or a link's address longer than this (its entities read) is
-// left out.
+// A picture's or a link's address longer than this (as it is opened: its
+// entities read, its line ends and outer blanks gone) is left out.
 constexpr size_t kMaxAddressChars = 2048;
 
 // The size in pixels of the picture a page names (its src attribute's value,

@@ -294,8 +294,8 @@ public:
     // backgrounds), one a line, as the control opens them.
     static std::wstring targetsOf(const std::wstring& html) { return parsed(html).targets; }
     // What wx shows of the page: its text, each run of white space one
-    // blank, and after a '|' the addresses of its tags.
-    static std::wstring shownOf(const std::wstring& html)
+    // blank, and the addresses of its tags.
+    static std::pair<std::wstring, std::wstring> shownParts(const std::wstring& html)
     {
         const Parsed page = parsed(html);
         std::wstring shown;
@@ -304,7 +304,13 @@ public:
                 shown += c;
             else if (!shown.empty() && shown.back() != L' ')
                 shown += L' ';
-        return shown + L'|' + page.targets;
+        return {shown, page.targets};
+    }
+    // The same, the addresses after a '|'.
+    static std::wstring shownOf(const std::wstring& html)
+    {
+        const std::pair<std::wstring, std::wstring> shown = shownParts(html);
+        return shown.first + L'|' + shown.second;
     }
 
     void AddTag(const wxHtmlTag& tag) override
@@ -350,6 +356,35 @@ private:
     std::wstring text_;
     std::wstring targets_;
 };
+
+// What wx shows of the page written held against what it shows of the page
+// itself: empty when alike, else both. Alike: the same text and the same
+// addresses, but that wx takes an unquoted address that white space ends in
+// upper case, where the page written keeps the case the page wrote it in.
+std::string shownUnlike(const std::wstring& written, const std::wstring& page)
+{
+    const std::pair<std::wstring, std::wstring> w = WxParseTree::shownParts(written);
+    const std::pair<std::wstring, std::wstring> p = WxParseTree::shownParts(page);
+    bool alike = w.first == p.first;
+    for (size_t i = 0, j = 0; alike && (i < w.second.size() || j < p.second.size());) {
+        const size_t iEnd = w.second.find(L'\n', i);
+        const size_t jEnd = p.second.find(L'\n', j);
+        if (iEnd == std::wstring::npos || jEnd == std::wstring::npos) {
+            alike = iEnd == jEnd;
+            break;
+        }
+        std::wstring address = w.second.substr(i, iEnd - i);
+        const std::wstring wxReads = p.second.substr(j, jEnd - j);
+        if (address != wxReads) {
+            for (wchar_t& c : address)
+                c = static_cast<wchar_t>(towupper(c));
+            alike = address == wxReads;
+        }
+        i = iEnd + 1;
+        j = jEnd + 1;
+    }
+    return alike ? std::string() : narrow(w.first + L'|' + w.second) + " against wx's " + narrow(p.first + L'|' + p.second);
+}
 
 } // namespace
 
@@ -521,7 +556,7 @@ TEST(PageBounds, PictureSizesStayWithinTheirBounds)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {1.0, L"<img src=a.png width=99999999 height=1>", L"<img src=a.png width=8192 height=1>"},
+        {1.0, L"<img src=a.png width=99999999 height=1>", L"<img src=\"a.png\" width=8192 height=1>"},
         {1.0, L"<img width=46341 height=46341>", L"<img width=1448 height=1448>"},
         {1.0, L"<img width='20000px' height=\"3\">", L"<img width='8192' height=\"3\">"},
         {1.0, L"<img style=\"width: 9999999px\" src=c>", L"<img WIDTH=\"8192\" style=\"width: 9999999px\" src=c>"},
@@ -776,7 +811,7 @@ TEST(PageBounds, AnOpenQuoteEndsWhereWxEndsIt)
     };
     const Case cases[] = {
         {L"<p>a <b title=\"x>y</b> c</p> d", L"<p>a <b></b> c</p> d"},
-        {L"<div>a <img src=p.png alt=\"x> b</div> c", L"<div>a <img src=p.png ></div> c"},
+        {L"<div>a <img src=p.png alt=\"x> b</div> c", L"<div>a <img src=\"p.png\"></div> c"},
         {L"a <b id=1 title='x>y</b> c <i>d</i>", L"a <b id=1 ></b> c <i>d</i>"},
         {L"a <i title=\"x>y c <b>d</b>", L"a <i></i>"},
         {L"<ul><li>a<li title=\"x>b</ul>c", L"<ul><li>a<li></ul>c"},
@@ -872,13 +907,17 @@ TEST(PageBounds, AScriptWithoutItsClosingTagHidesNothingUnnoticed)
 // What the page written shows (its text, the addresses of its links,
 // pictures and backgrounds) is what wx shows of the page itself, or the page
 // says it is shown simplified. Where the pass can, it keeps wx's reading:
-// an address's line ends go, as an address is read; an unquoted value keeps
-// the case wx reads it in (upper case when white space ends it), also after
-// a picture's size is added; a closing tag ends at its first '>'; an
-// address is as long as its characters once its entities are read. Where it
-// cannot (a stray open quote whose value holds the element's closing tag, a
-// title closed by a tag whose name holds a NUL, open quotes that close each
-// other's values, a page that ends inside a tag), the page says so.
+// an address's line ends go, as an address is read; an address keeps the
+// case the page wrote it in (wx's upper case of an unquoted one aside),
+// also after a picture's size is added; a closing tag ends at its first
+// '>', and one whose name a NUL ends closes that element; an address is as
+// long as the address opened; a tag the page ends inside goes. Where it
+// cannot (a stray open quote whose value holds the element's closing tag,
+// open quotes that close each other's values, an address wx reads from a
+// tag the page ends inside, a '<' the page ends with that starts no tag, a
+// title that wx's parsing takes past the end of an element, or whose
+// closing tag ends an element wx parses on to the end, so that wx goes on
+// before the title and shows its inside), the page says so.
 TEST(PageBounds, WhatThePageShowsIsWhatWxShowsOrThePageSaysSo)
 {
     ASSERT_TRUE(wx_for_parse_trees());
@@ -891,6 +930,7 @@ TEST(PageBounds, WhatThePageShowsIsWhatWxShowsOrThePageSaysSo)
     bounds.pictureSize = sizeOf;
     const std::wstring nul(1, L'\0');
     const std::wstring longAddress(s::kMaxAddressChars - 2, L'a');
+    const std::wstring half(s::kMaxAddressChars / 2, L'b');
     struct Case {
         std::wstring page;
         bool keptAsWxReadsIt;
@@ -902,40 +942,84 @@ TEST(PageBounds, WhatThePageShowsIsWhatWxShowsOrThePageSaysSo)
         {L"<p><img src=a.png />\n<img style=\"width: 20px\" src=b.png>\n<img width=600 src=c.png></p>", true},
         {L"a </b x=\"1>2\"> b\n<b>c</b x='3>4'>d", true},
         {L"<p><a href=\"" + longAddress + L"&gt;\">long</a></p>", true},
+        {L"<p><a href=\"" + half + L"\r\n" + half + L"\">long</a> <img src=' " + half + L"\t" + half + L" '></p>", true},
+        {L"<html><head><title>Title</title" + nul + L"></head>\n<body>shown</body></html>", true},
+        {L"<p>a <b>c<i", true},
+        {L"<p>text\n<a href=\"x.htm", true},
+        {L"<p>text</p\n<!DOCTYPE", true},
         {L"<p><font color=\"red>FONTIN</font> AFTERF</p>\n<p class=\"x\">END</p>", false},
         {L"<p>a <font color=\"red>in</font> after <a href=\"l.htm\">link</a> end</p>", false},
-        {L"<html><head><title>Title</title" + nul + L"></head>\n<body>shown</body></html>", false},
         {L"a <b title=\"1>b</b> c\n<i title=\"2>i</i> d", false},
         {L"<b>x <img alt=\"a></b>\" > y</b> z", false},
-        {L"<p>a <b>c<i", false},
-        {L"<p>text\n<a href=\"x.htm", false},
+        {L"<p>text\n<a href=x.htm ", false},
+        {L"<p><span>a <title>T <a href=t.htm>t</a></title>", false},
+        {L"<b>x<!-- c --></b><!-- d --><title>T</title>", false},
+        {L"<b><table><tr></b><title><i>i</i> T</title>", false},
+        {L"<p>x</q></p><title>T</title>", false},
+        {L"<b>x</b></q><title>T</title>\n<p>text</p>", true},
+        {L"<html><head><style>p{}</style><title>T</title></head><body><b>b</b></body></html>", true},
+        {L"<p>if a < b", false},
     };
     for (const Case& c : cases) {
         const std::string name = narrow(c.page);
         const s::BoundedPage bounded = s::boundPage(s::withPictureProportions(c.page, sizeOf), bounds);
-        const std::wstring shown = WxParseTree::shownOf(bounded.html);
-        const std::wstring wxShows = WxParseTree::shownOf(c.page);
+        const std::string unlike = shownUnlike(bounded.html, c.page);
         if (c.keptAsWxReadsIt) {
-            EXPECT_EQ(narrow(shown), narrow(wxShows)) << name;
+            EXPECT_EQ(unlike, "") << name;
             EXPECT_FALSE(bounded.simplified) << name;
         } else {
-            EXPECT_NE(shown, wxShows) << name << ": wx shows the page itself otherwise";
+            EXPECT_NE(unlike, "") << name << ": wx shows the page itself otherwise";
             EXPECT_TRUE(bounded.simplified) << name;
         }
     }
 }
 
+// An address opens as the page wrote it, in its own case, as a browser
+// opens it (wx alone takes an unquoted value that white space ends in upper
+// case); so does a link's anchor name, which the '#' part of an address is
+// matched with letter for letter. Other values keep wx's reading.
+TEST(PageBounds, AnAddressKeepsTheCaseThePageWroteItIn)
+{
+    ASSERT_TRUE(wx_for_parse_trees());
+    struct Case {
+        const wchar_t* page;
+        const wchar_t* targets;  // as wx takes them from the page written
+        const wchar_t* kept;     // in the page written
+    };
+    const Case cases[] = {
+        {L"<p><a href=w226/ >W226</a>\n<a href=w227/>W227</a></p>", L"w226/\nw227/\n", L"<a href=\"w226/\">"},
+        {L"<body background=Back.png bgcolor=white><img src=Pics/a.png alt=x>", L"Back.png\nPics/a.png\n",
+         L"<img src=\"Pics/a.png\" alt=x>"},
+        {L"<a name=Top >top</a> <a href=#Top title=t>up</a>", L"#Top\n", L"<a name=\"Top\">"},
+        {L"<a href=say\"hi\".htm target=_top>q</a>", L"say\"hi\".htm\n", L"<a href='say\"hi\".htm' target=_top>"},
+        {L"<a href=it's\"x\".htm target=_top>q</a>", L"it's\"x\".htm\n", L"<a href=\"it's&quot;x&quot;.htm\""},
+        {L"<p align=center class=x><a href=\"Mixed.htm\" >m</a></p>", L"Mixed.htm\n", L"<p align=center class=x>"},
+    };
+    for (const Case& c : cases) {
+        const s::BoundedPage bounded = s::boundPage(c.page);
+        const std::string name = narrow(c.page);
+        EXPECT_FALSE(bounded.simplified) << name;
+        EXPECT_EQ(narrow(WxParseTree::targetsOf(bounded.html)), narrow(c.targets)) << name;
+        EXPECT_NE(bounded.html.find(c.kept), std::wstring::npos) << name << ": " << narrow(bounded.html);
+    }
+}
+
 // Pages made of the kinds above, stray quotes and closing tags with values
-// among them (fixed seed): the page written shows what wx shows of the page
-// itself, or the page says it is shown simplified.
+// among them, now and then ending inside a tag (fixed seed): the page
+// written shows what wx shows of the page itself, or the page says it is
+// shown simplified.
 TEST(PageBounds, GeneratedPagesShowWhatWxShowsOrSaySo)
 {
     ASSERT_TRUE(wx_for_parse_trees());
-    static const wchar_t* const pieces[] = {
+    static const std::wstring pieces[] = {
         L"<b>", L"</b>", L"<i title=\"", L"<font color=\"red>", L"</font>", L"\"", L"'", L"<a href=\"x\ny.htm\">",
         L"<a href=w/ >", L"</a>", L"<p>", L"</p>", L"<title>", L"</title\x01>", L"</title>", L"</b x=\"1>2\">",
         L"<img src=a.png />", L"<img width=60 src=b.png>", L"w ", L"\n", L">", L"<td title=\"</td>\">",
-        L"<table><tr>", L"</table>", L"<!-- c -->", L"<x y='a>b'>", L"<span>", L"</span>"};
+        L"<table><tr>", L"</table>", L"<!-- c -->", L"<x y='a>b'>", L"<span>", L"</span>",
+        std::wstring(L"</title\0>", 9), std::wstring(L"</b\0 x>", 7), L"<a href='u\tv.htm'>", L"<a name=Top >",
+        L"<a href=#Top title=t>", L"<img src=C.png alt=x>"};
+    static const wchar_t* const endings[] = {L"", L"", L"", L"<i", L"<a href=\"z.htm", L"<a href=z.htm ", L"< 3",
+                                             L"</b"};
     const s::PictureSizeOf sizeOf = [](const std::wstring&, int* width, int* height) {
         *width = 1000;
         *height = 500;
@@ -948,9 +1032,10 @@ TEST(PageBounds, GeneratedPagesShowWhatWxShowsOrSaySo)
         std::wstring page;
         for (size_t k = 2 + random() % 10; k > 0; --k)
             page += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        page += endings[random() % (sizeof endings / sizeof endings[0])];
         const s::BoundedPage bounded = s::boundPage(s::withPictureProportions(page, sizeOf), bounds);
-        if (!bounded.simplified)
-            ASSERT_EQ(narrow(WxParseTree::shownOf(bounded.html)), narrow(WxParseTree::shownOf(page)))
-                << "round " << round << ": " << narrow(page);
+        if (!bounded.simplified) {
+            ASSERT_EQ(shownUnlike(bounded.html, page), "") << "round " << round << ": " << narrow(page);
+        }
     }
 }

@@ -91,7 +91,8 @@ TEST(PageSource, UnclosedTagsAndBrokenEndsDoNotLoseText)
     // Tags wx parses on to the end get their closing tags there; a closing
     // tag that closes nothing and a comment wx cannot end go.
     EXPECT_EQ(s::limitNesting(L"<b>bold<i>both"), L"<b>bold<i>both</i></b>");
-    EXPECT_EQ(s::limitNesting(L"text <b"), L"text &lt;b") << "text, not the start of a tag";
+    EXPECT_EQ(s::limitNesting(L"text <b"), L"text ") << "a tag the page ends inside shows nothing";
+    EXPECT_EQ(s::limitNesting(L"text < b"), L"text &lt; b") << "text, not the start of a tag";
     EXPECT_EQ(s::limitNesting(L"a</q>b<!-- open"), L"ab open");
 }
 
