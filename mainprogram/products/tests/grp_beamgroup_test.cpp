@@ -585,6 +585,88 @@ TEST_F(BeamGroupTestSample, EachAcceptedChangeIsWhatTheRowsHoldAndTheDialogShows
     }
 }
 
+// Every length the group dialog offers a beam, in each beam's column of the
+// sample's group with its three beams on, with the total airflow given and
+// with the static chamber pressure given: the group is designed (*OK*, the
+// beam's airflow, capacities and sound above zero, a longer beam carrying
+// more air and cooling more, the beams' airflows adding up to the group's),
+// or the status field says why it is not and OK waits. One dialog for all.
+TEST_F(BeamGroupTestSample, EveryOfferedBeamLengthIsDesignedOrRefusedWithItsReason)
+{
+    // Offsets from a beam column's length combo box.
+    constexpr int kBeamAirflow = 2, kAirCapacity = 6, kCoilCapacity = 11, kTotalCapacity = 12, kSound = 15;
+    const struct {
+        const char* what;
+        int mode;  // its radio button
+        int edit;
+        const wchar_t* value;
+    } modes[] = {{"total airflow given", kFirstMode, kTotalAirflow, L"70"},
+                 {"static chamber pressure given", kFirstMode + 2, 117, L"80"}};
+    const auto number = [](HWND dialog, int id) { return std::wcstod(text(dialog, id).c_str(), nullptr); };
+    int lengths = 0;
+    tavtest::ModalUiHarness harness(std::vector<int>(8, tavtest::ModalUiHarness::kWatchOnly));
+    harness.setOnShow([&](HWND dialog) {
+        if (GetDlgItem(dialog, kTotalAirflow) == nullptr) {
+            ADD_FAILURE() << "a message: " << pseltest::narrow(text(dialog, 0xFFFF));
+            SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        recalculate(dialog);
+        choose(dialog, kModule[2], L"On");
+        recalculate(dialog);
+        for (const auto& m : modes) {
+            SCOPED_TRACE(m.what);
+            for (int id = kFirstMode; id < kFirstMode + 3; ++id)
+                CheckDlgButton(dialog, id, id == m.mode ? BST_CHECKED : BST_UNCHECKED);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(m.mode, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, m.mode)));
+            SetDlgItemTextW(dialog, m.edit, m.value);
+            recalculate(dialog);
+            for (int b = 0; b < 3; ++b) {
+                const std::wstring kept = text(dialog, kLength[b]);
+                HWND combo = GetDlgItem(dialog, kLength[b]);
+                const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+                double shorterAirflow = 0.0, shorterCapacity = 0.0;  // of the last shorter beam designed
+                for (int i = 0; i < count; ++i) {
+                    wchar_t length[50] = L"";
+                    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(length));
+                    choose(dialog, kLength[b], length);
+                    recalculate(dialog);
+                    ++lengths;
+                    SCOPED_TRACE(testing::Message() << "BEAM " << b + 1 << " at " << pseltest::narrow(length));
+                    const std::wstring status = text(dialog, kStatus);
+                    if (status != L"*OK*") {
+                        EXPECT_NE(status, L"Calculating...");
+                        EXPECT_FALSE(status.empty());
+                        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK))) << pseltest::narrow(status);
+                        continue;
+                    }
+                    for (int offset : {kBeamAirflow, kAirCapacity, kCoilCapacity, kSound})
+                        EXPECT_GT(number(dialog, kLength[b] + offset), 0.0)
+                            << "control " << kLength[b] + offset << " shows "
+                            << pseltest::narrow(text(dialog, kLength[b] + offset));
+                    const double airflow = number(dialog, kLength[b] + kBeamAirflow);
+                    const double capacity = number(dialog, kLength[b] + kTotalCapacity);
+                    EXPECT_GE(airflow, shorterAirflow);
+                    EXPECT_GT(capacity, shorterCapacity);
+                    shorterAirflow = airflow;
+                    shorterCapacity = capacity;
+                    double sum = 0.0;
+                    for (int id : kAirflow)
+                        sum += number(dialog, id);
+                    // Each beam's airflow is shown whole.
+                    EXPECT_NEAR(sum, number(dialog, kTotalAirflow), 1.5);
+                }
+                choose(dialog, kLength[b], kept.c_str());
+                recalculate(dialog);
+            }
+        }
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(grp_beam_group_edit(wnd_, 0), 999);
+    EXPECT_EQ(lengths, 2 * 3 * 9) << "JEN's lengths 1200 to 3600 mm by 300 in each beam's column";
+}
+
 // The group editor of the design module (a stand-in answering
 // TAV_STUB_RESULT) called on a beam group of position 0: after 0 the edited
 // modules are the position's rows again, as new rows with new GUIDs; with
