@@ -24,6 +24,7 @@
 #include "ord_document.h"
 #include "psel_commit.h"
 #include "psel_subdlg.h"
+#include "psel_subpieces.h"
 #include "ord_paramdlg.h"
 #include "ord_prices.h"
 #include "ord_row.h"
@@ -69,6 +70,9 @@ struct statetype {
     bool hasOwner = false;
     int linked[MAX_LINKED] = {};
     int nlinked = 0;
+    // The most pieces the row may take: fewer than a row holds when a
+    // sub-product row that follows its pieces would hold more than that.
+    int16_t piecesMax = ORD_MAX_PIECES;
     bool busy = false;
 };
 
@@ -275,7 +279,7 @@ bool take_ok(HWND dlg, statetype* s)
     if (IsWindowEnabled(GetDlgItem(dlg, ID_PIECES))) {
         int16_t pieces = 0;
         // The range alone does not say which field it is about.
-        if (gwdlg_get_short_named(dlg, ID_PIECES, text(2648, "Pieces:").c_str(), &pieces, 1, ORD_MAX_PIECES) != 0)
+        if (gwdlg_get_short_named(dlg, ID_PIECES, text(2648, "Pieces:").c_str(), &pieces, 1, s->piecesMax) != 0)
             return false;
         if (s->work.autosubkind == 12 && pieces != s->unchanged.quantity)
             s->work.autosubkind = 13;
@@ -346,7 +350,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         } else if (id == ID_PIECES && code == EN_CHANGE && IsWindowEnabled(GetDlgItem(dlg, ID_PIECES))) {
             // A count being typed is taken while it reads whole and in range.
             int16_t pieces = 0;
-            if (gwdlg_get_short(dlg, ID_PIECES, &pieces, 1, ORD_MAX_PIECES, 0) == 0)
+            if (gwdlg_get_short(dlg, ID_PIECES, &pieces, 1, s->piecesMax, 0) == 0)
                 s->work.quantity = pieces;
             recompute_prices(s);
         } else if (id == ID_COPY_CODE && code == BN_CLICKED) {
@@ -457,6 +461,7 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
             qpcexe_preselected(&s.config, row->code[0], row->code[1], row->code[2], row->code[3], row->colour);
             qpcexe_check_active_params(nullptr, &s.config, 0);
             duv_products_in_basket_read_product(row->code[0], &s.baskets);
+            s.piecesMax = psel_sub_rows_pieces_limit(doc, row, &s.config);
         }
     } else {
         psel_row_to_product_codes(&s.config, row);

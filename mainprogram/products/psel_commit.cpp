@@ -27,6 +27,7 @@
 #include "psel_panel.h"
 #include "psel_rowdata.h"
 #include "psel_rowtypes.h"
+#include "psel_subpieces.h"
 
 namespace psel_commit_detail {
 
@@ -85,6 +86,18 @@ bool is_control_kind()
 bool ask(HWND owner, int text, const char* def)
 {
     return app_msgbox_kind(owner, text, def, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+// The sub-product row would take more pieces than a row holds: the user is
+// told the main row's pieces that keep it within, as the row dialog's
+// "Pieces:" field tells its range.
+void tell_pieces_limit(HWND owner, int16_t limit)
+{
+    char name[100] = "";
+    qlg_copy_def(name, 2648, sizeof name, "Pieces:");
+    char text[160];
+    std::snprintf(text, sizeof text, "%s 1 ... %d !", name, static_cast<int>(limit));
+    app_msgbox(owner, 0, text);
 }
 
 // Removes the item "BNB=..." of a parameter text: a row being added has no
@@ -313,11 +326,17 @@ bool psel_commit_sub(HWND owner, ord_rowtype* row, const ord_rowtype* edited, in
         return true;
     }
     qpcexe_update_codes(tested.get());
+    qpcplinktype entry;
+    const int16_t count = psel_sub_entry(main.get(), tested->basecode, &entry) == 0 ? entry.c : int16_t{0};
+    const int16_t limit = psel_main_pieces_limit(count);
+    if (row->quantity > limit) {
+        d::tell_pieces_limit(owner, limit);
+        undo();
+        return false;
+    }
     psel_rowbuf sub;
     psel_row_set_codes(sub.get(), tested.get());
-    qpcplinktype entry;
-    const int count = psel_sub_entry(main.get(), tested->basecode, &entry) == 0 ? entry.c : 0;
-    sub->quantity = static_cast<int16_t>(row->quantity * (count > 0 ? count : 1));
+    sub->quantity = psel_sub_pieces(row->quantity, count);
     if (count > 0 && (entry.b & 1))
         sub->autosubkind = 12;
     sub->parent = row->id;

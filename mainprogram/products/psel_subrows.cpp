@@ -16,6 +16,7 @@
 #include "ord_prices.h"
 #include "ord_row.h"
 #include "psel_rowtypes.h"
+#include "psel_subpieces.h"
 #include "selection/qpcexe_fill.h"
 
 namespace psel_subrows_detail {
@@ -119,10 +120,8 @@ int psel_update_sub_rows(HWND, ord_documenttype* doc, ord_rowtype* row, int dele
         const int r = fitted && psel_row_product(subrow.get(), sub.get()) == 0
                           ? d::refit(main.get(), sub.get(), test(), test)
                           : -1;
-        if (subrow->autosubkind != 13) {
-            const int16_t count = psel_sub_count(main.get(), subrow->code[0]);
-            subrow->quantity = static_cast<int16_t>(row->quantity * (count > 0 ? count : 1));
-        }
+        if (psel_sub_follows_pieces(subrow.get()))
+            subrow->quantity = psel_sub_pieces(row->quantity, psel_sub_count(main.get(), subrow->code[0]));
         ord_row_clear_price(doc, subrow.get());
         if (d::fits(r)) {
             qpcexe_update_codes(sub.get());
