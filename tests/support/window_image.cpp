@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
@@ -57,40 +58,91 @@ std::string narrow(const std::wstring& text)
 
 namespace {
 
-// The w x h screen pixels at (x, y) of the device context.
-Image capture(HDC screen, int x, int y, int w, int h)
-{
-    Image image;
-    if (w <= 0 || h <= 0)
-        return image;
-    countEvent(Counted::Capture);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, w, h, screen, x, y, SRCCOPY)) {
-            GdiFlush();
-            image.width = w;
-            image.height = h;
-            const auto* p = static_cast<const uint32_t*>(bits);
-            image.pixels.assign(p, p + static_cast<size_t>(w) * h);
-            for (uint32_t& pixel : image.pixels)
-                pixel &= 0xFFFFFF;
+// A memory device context with a 32-bit top-down DIB section, kept for the
+// thread's next grab of the same size: a section of a window's size made
+// anew for each grab costs a fresh mapping and a page fault for each of its
+// pages, which made up most of what a grab cost.
+class GrabBuffer {
+public:
+    GrabBuffer() = default;
+    ~GrabBuffer() { release(); }
+    GrabBuffer(const GrabBuffer&) = delete;
+    GrabBuffer& operator=(const GrabBuffer&) = delete;
+
+    // The w x h pixels at (x, y) of the device context, or null.
+    const uint32_t* grab(HDC screen, int x, int y, int w, int h)
+    {
+        if (w != width_ || h != height_ || !memory_) {
+            release();
+            BITMAPINFO info = {};
+            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            info.bmiHeader.biWidth = w;
+            info.bmiHeader.biHeight = -h; // top row first
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            memory_ = CreateCompatibleDC(screen);
+            bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+            if (!memory_ || !bitmap_ || !bits_) {
+                release();
+                return nullptr;
+            }
+            old_ = SelectObject(memory_, bitmap_);
+            width_ = w;
+            height_ = h;
         }
-        SelectObject(memory, old);
+        // Black where the source has nothing to copy (off the screen), as
+        // in a new section.
+        std::memset(bits_, 0, static_cast<size_t>(w) * h * sizeof(uint32_t));
+        if (!BitBlt(memory_, 0, 0, w, h, screen, x, y, SRCCOPY))
+            return nullptr;
+        GdiFlush();
+        return static_cast<const uint32_t*>(bits_);
     }
-    if (bitmap)
-        DeleteObject(bitmap);
-    DeleteDC(memory);
-    return image;
+
+private:
+    void release()
+    {
+        if (memory_ && old_)
+            SelectObject(memory_, old_);
+        if (bitmap_)
+            DeleteObject(bitmap_);
+        if (memory_)
+            DeleteDC(memory_);
+        memory_ = nullptr;
+        bitmap_ = nullptr;
+        old_ = nullptr;
+        bits_ = nullptr;
+        width_ = height_ = 0;
+    }
+
+    HDC memory_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The w x h screen pixels at (x, y) of the device context, into the
+// picture; its pixel storage is reused when it has the room. Empty when
+// nothing could be grabbed.
+void capture(HDC screen, int x, int y, int w, int h, Image& image)
+{
+    image.width = image.height = 0;
+    image.pixels.clear();
+    if (w <= 0 || h <= 0)
+        return;
+    countEvent(Counted::Capture);
+    thread_local GrabBuffer buffer;
+    const uint32_t* bits = buffer.grab(screen, x, y, w, h);
+    if (!bits)
+        return;
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(bits, bits + static_cast<size_t>(w) * h);
+    for (uint32_t& pixel : image.pixels)
+        pixel &= 0xFFFFFF;
 }
 
 // Waits the time while letting the thread take in what the display
@@ -143,13 +195,18 @@ Image settledCapture(HWND wnd, Capture grab)
         return std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
     };
     paintPending(wnd);
-    Image image = grab();
+    // The pictures after the first are grabbed into storage kept for the
+    // thread's next capture: fresh storage of a window's size costs a page
+    // fault for each of its pages.
+    thread_local Image again;
+    Image image;
+    grab(image);
     for (int tries = 0; tries < 100; ++tries) {
         waitSeeingTheDisplay(40);
         paintPending(wnd);
-        Image again = grab();
+        grab(again);
         const bool same = again.width == image.width && again.height == image.height && again.pixels == image.pixels;
-        image = std::move(again);
+        std::swap(image, again);
         if (same && !black(image))
             break;
     }
@@ -161,11 +218,10 @@ Image captureClient(HWND wnd)
     RECT r;
     if (!GetClientRect(wnd, &r))
         return {};
-    return settledCapture(wnd, [&] {
+    return settledCapture(wnd, [&](Image& image) {
         HDC screen = GetDC(wnd);
-        Image image = capture(screen, 0, 0, r.right, r.bottom);
+        capture(screen, 0, 0, r.right, r.bottom, image);
         ReleaseDC(wnd, screen);
-        return image;
     });
 }
 
@@ -174,11 +230,10 @@ Image captureWindow(HWND wnd)
     RECT r;
     if (!GetWindowRect(wnd, &r))
         return {};
-    return settledCapture(wnd, [&] {
+    return settledCapture(wnd, [&](Image& image) {
         HDC screen = GetDC(nullptr);
-        Image image = capture(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        capture(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, image);
         ReleaseDC(nullptr, screen);
-        return image;
     });
 }
 
