@@ -22,6 +22,29 @@ std::wstring data_path(const wchar_t* name)
     return tavtest::sourcePath(std::wstring(L"zorbrowser/tests/data/") + name);
 }
 
+// A 24-bit bitmap file of 8 by 8 pixels, all of the colour.
+std::string solid_bitmap(uint32_t colour)
+{
+    constexpr int kSide = 8, kRow = kSide * 3;
+    std::string bytes(54 + kRow * kSide, '\0');
+    const auto put = [&bytes](size_t at, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<uint32_t>(bytes.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, kSide, 4);
+    put(22, kSide, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (size_t at = 54; at < bytes.size(); at += 3)
+        put(at, colour, 3);  // blue, green, red in the file: the colour's own order
+    return bytes;
+}
+
 // Where the colour is first drawn (x < 0 for nowhere).
 POINT where(const tavtest::Image& image, uint32_t colour)
 {
@@ -79,7 +102,7 @@ protected:
     }
 
     static constexpr uint32_t kLink = 0x0000FF;
-    static constexpr uint32_t kOutside = 0xC83C28;  // radiator.png's red
+    static constexpr uint32_t kOutside = 0xC83C28;
     static HWND top_;
     static HWND control_;
 };
@@ -90,22 +113,28 @@ HWND RacedFilesTest::control_ = nullptr;
 // A name in the page's folder swapped between a file inside and a link to a
 // file outside while the page loads again and again: the picture it names
 // is never drawn from outside, and the page a link names is never shown
-// from outside (the outside picture and page are red, the inside ones not).
+// from outside (the outside picture and page are red, the inside ones not),
+// and each load is done within two seconds.
 TEST_F(RacedFilesTest, ANameSwappedWhileThePageLoadsNeverShowsOutside)
 {
-    const std::string red = tavtest::readFileBytes(data_path(L"radiator.png"));
+    const std::string red = solid_bitmap(kOutside);
     const std::string green = tavtest::readFileBytes(data_path(L"mark.gif"));
-    ASSERT_FALSE(red.empty());
+    // The name opened many times a load (each address is a picture of its
+    // own): a swap has many opens to fall between.
+    std::string pictures = "<p>Start";
+    for (int i = 0; i < 96; ++i)
+        pictures += " <img src=\"x.gif?" + std::to_string(i) + "\">";
+    pictures += "</p>";
     struct Case {
         const wchar_t* name;
         const wchar_t* real;
         std::string inside;
         std::string outside;
-        const char* page;
+        std::string page;
         bool click;
     };
     const Case cases[] = {
-        {L"x.gif", L"real.gif", green, red, "<p>Start <img src=\"x.gif\"></p>", false},
+        {L"x.gif", L"real.gif", green, red, pictures, false},
         {L"x.html", L"real.html", "<body bgcolor=\"#008000\"><p>Inside</p></body>",
          "<body bgcolor=\"#C83C28\"><p>Outside</p></body>", "<p>Start <a href=\"x.html\">link</a></p>", true},
     };
@@ -129,11 +158,15 @@ TEST_F(RacedFilesTest, ANameSwappedWhileThePageLoadsNeverShowsOutside)
         zorbrowser_test::NameSwapper swapper(site, c.name, c.real, dir.file(L"outside\\secret"));
         ASSERT_TRUE(swapper.running());
         const DWORD began = GetTickCount();
-        for (int i = 0; i < 40 && GetTickCount() - began < 4000; ++i) {
+        for (int i = 0; i < 12 && GetTickCount() - began < 2000; ++i) {
+            const DWORD loading = GetTickCount();
             shown = open(start);
             if (c.click)
                 shown = follow(shown);
-            ASSERT_LT(where(shown, kOutside).x, 0) << "load " << i;
+            const char* what = c.click ? "the page linked" : "the pictures";
+            ASSERT_LT(where(shown, kOutside).x, 0) << what << ", load " << i;
+            // A folder that keeps changing is not waited on for each file.
+            EXPECT_LT(GetTickCount() - loading, 2000u) << what << ", load " << i;
         }
         EXPECT_TRUE(swapper.readsOutside()) << "the swap went on all along";
     }
