@@ -319,6 +319,10 @@ constexpr LONGLONG kSettledChange = 25 * 10000;  // 100 ns units
 // A file whose folder keeps changing while it is opened is refused after
 // this many tries.
 constexpr int kOpenTries = 3;
+// What the opens through one held folder (a page's) may wait, together,
+// for it to settle: a folder that keeps changing would otherwise hold the
+// window for every picture of the page.
+constexpr unsigned kSettleBudgetMs = 200;
 
 using Handle = std::shared_ptr<void>;
 
@@ -452,6 +456,7 @@ HeldFolder HeldFolder::open(const std::wstring& folder)
         return held_folder;
     held_folder.handle_ = held(handle);
     held_folder.path_ = path;
+    held_folder.waitedMs_ = std::make_shared<std::atomic<unsigned>>(0);
     return held_folder;
 }
 
@@ -510,7 +515,11 @@ LocalFile HeldFolder::openFile(const std::wstring& plainPath, bool* refused, Hel
             return refuse();
         const LONGLONG age = now() - before.changed;
         if (age > -kSettledChange && age < kSettledChange) {
-            Sleep(static_cast<DWORD>((kSettledChange - age) / 10000 + 1));
+            const unsigned wait = static_cast<unsigned>((kSettledChange - age) / 10000 + 1);
+            if (waitedMs_->load() + wait > kSettleBudgetMs)
+                return refuse();
+            *waitedMs_ += wait;
+            Sleep(wait);
             continue;
         }
         const Entry entry = entry_of(folder.get(), name);
@@ -536,6 +545,8 @@ LocalFile HeldFolder::openFile(const std::wstring& plainPath, bool* refused, Hel
         if (parent) {
             parent->handle_ = folder;
             parent->path_ = folderPath;
+            // The page the file shows waits for its folder on its own.
+            parent->waitedMs_ = std::make_shared<std::atomic<unsigned>>(0);
         }
         return file;
     }

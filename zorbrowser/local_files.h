@@ -7,6 +7,7 @@
 
 #include <wx/filesys.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -79,12 +80,18 @@ public:
     // this folder's handle; no name on the way may be a link or junction.
     // Not open when it is missing or refused; *refused (when given) is set
     // for a file that is there but may not be read. *parent (when given)
-    // gets the folder the file lies in, held.
+    // gets the folder the file lies in, held. A folder changed a moment ago
+    // is waited on until the change settles, within one budget for this
+    // folder and its copies; past it, a file of a folder still changing is
+    // refused.
     LocalFile openFile(const std::wstring& plainPath, bool* refused = nullptr, HeldFolder* parent = nullptr) const;
 
 private:
     std::shared_ptr<void> handle_;
     std::wstring path_;
+    // How long the opens through this folder and its copies have waited
+    // for a change to settle, in ms.
+    std::shared_ptr<std::atomic<unsigned>> waitedMs_;
 };
 
 // wx's handler of every address that is not a web one: pictures of a page

@@ -3,18 +3,12 @@
 
 #include <windows.h>
 
-#include <wx/stream.h>
-
-#include <string.h>
-
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link_rules.h"
 #include "local_files.h"
+#include "local_files_support.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -25,120 +19,6 @@ std::string narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
 }
-
-// What an opened file holds (its first bytes), read through its handle.
-std::string content_of(zorbrowser_local::LocalFile& file)
-{
-    std::unique_ptr<wxFSFile> opened(file.toWx(wxS("file:///x")));
-    if (!opened || !opened->GetStream())
-        return std::string();
-    char bytes[16] = {};
-    opened->GetStream()->Read(bytes, sizeof bytes - 1);
-    return std::string(bytes, opened->GetStream()->LastRead());
-}
-
-// The host's path of a path (Wine only; empty elsewhere).
-std::string host_path(const std::wstring& path)
-{
-    using UnixName = char*(CDECL*)(const wchar_t*);
-    const auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    char* name = unixName ? unixName(path.c_str()) : nullptr;
-    const std::string text = name ? name : "";
-    HeapFree(GetProcessHeap(), 0, name);
-    return text;
-}
-
-// The name x.gif in the folder swapped, as fast as the system lets, between
-// the folder's real.gif and a link to the file outside, until the swapper
-// ends. Windows makes the link and a thread renames it; Wine makes no link
-// (its CreateSymbolicLinkW makes nothing, and a rename of a host's link
-// moves what the link leads to), so a host program swaps there.
-class NameSwapper {
-public:
-    NameSwapper(const std::wstring& folder, const std::wstring& outside) : folder_(folder)
-    {
-        const std::wstring link = folder + L"\\lnk.gif";
-        if (CreateSymbolicLinkW(link.c_str(), outside.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
-            (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) &&
-            GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            thread_ = std::thread([this] {
-                const std::wstring x = folder_ + L"\\x.gif", lnk = folder_ + L"\\lnk.gif";
-                const std::wstring kept = folder_ + L"\\kept.gif";
-                while (!stop_) {
-                    MoveFileExW(x.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING);
-                    MoveFileExW(lnk.c_str(), x.c_str(), 0);
-                    MoveFileExW(x.c_str(), lnk.c_str(), 0);
-                    MoveFileExW(kept.c_str(), x.c_str(), 0);
-                }
-            });
-            running_ = true;
-            return;
-        }
-        DeleteFileW(link.c_str());
-        const std::string script =
-            "import os, sys, time\n"
-            "site, target = sys.argv[1], sys.argv[2]\n"
-            "x, t = os.path.join(site, 'x.gif'), os.path.join(site, 'swap.tmp')\n"
-            "real, stop = os.path.join(site, 'real.gif'), os.path.join(site, 'stop')\n"
-            "end = time.time() + 30\n"
-            "while not os.path.exists(stop) and time.time() < end:\n"
-            "    try:\n"
-            "        os.symlink(target, t); os.replace(t, x)\n"
-            "        os.link(real, t); os.replace(t, x)\n"
-            "    except OSError:\n"
-            "        if os.path.lexists(t): os.unlink(t)\n"
-            "open(stop + '.done', 'w').close()\n";
-        if (!tavtest::writeFileBytes(folder + L"\\..\\swap.py", script))
-            return;
-        std::wstring command = L"python3 \"";
-        for (const std::string& part : {host_path(folder + L"\\..\\swap.py"), host_path(folder), host_path(outside)})
-            command += std::wstring(part.begin(), part.end()) + L"\" \"";
-        command.resize(command.size() - 2);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessW(L"Z:\\usr\\bin\\python3", &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process))
-            return;
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        running_ = readsOutside();
-    }
-    ~NameSwapper()
-    {
-        stop_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
-            return;
-        }
-        tavtest::writeFileBytes(folder_ + L"\\stop", "");
-        // Wine's handle of a host program is signalled before the program
-        // is done: its own mark is waited for.
-        for (int tries = 0; tries < 6000 && GetFileAttributesW((folder_ + L"\\stop.done").c_str()) ==
-                                                INVALID_FILE_ATTRIBUTES;
-             ++tries)
-            Sleep(10);
-    }
-    bool running() const { return running_; }
-    // The name reads the file outside: the swap is on (a busy machine may
-    // take a while to start the swapping program).
-    bool readsOutside() const
-    {
-        for (int tries = 0; tries < 6000; ++tries) {
-            if (tavtest::readFileBytes(folder_ + L"\\x.gif") == "OUTSIDE")
-                return true;
-            Sleep(10);
-        }
-        return false;
-    }
-
-private:
-    std::wstring folder_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    bool running_ = false;
-};
 
 } // namespace
 
@@ -428,14 +308,14 @@ TEST(LinkRules, ANameSwappedWithALinkNeverReadsOutside)
     const std::vector<local::HeldFolder> site = {local::HeldFolder::open(dir.file(L"site"))};
     const std::wstring x = local::plainLocalPath(dir.file(L"site\\x.gif"), L"");
     const std::wstring folder = L"file:///" + dir.file(L"site\\");
-    NameSwapper swapper(dir.file(L"site"), dir.file(L"outside\\sec.gif"));
+    zorbrowser_test::NameSwapper swapper(dir.file(L"site"), L"x.gif", L"real.gif", dir.file(L"outside\\sec.gif"));
     ASSERT_TRUE(swapper.running());
     const DWORD start = GetTickCount();
     for (int i = 0; i < 2000 && GetTickCount() - start < 2000; ++i) {
         bool refused = false;
         local::LocalFile file = i % 2 ? l::openLink(x, site, &refused) : l::openPicture(folder + L"x.gif", folder, site);
         if (file.isOpen())
-            ASSERT_NE(content_of(file), "OUTSIDE") << i;
+            ASSERT_NE(zorbrowser_test::contentOf(file), "OUTSIDE") << i;
     }
     EXPECT_TRUE(swapper.readsOutside()) << "the swap went on all along";
 }
@@ -450,13 +330,13 @@ TEST(LinkRules, AFolderLinkIsRefusedBeforeItsTargetIsOpened)
     CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
     CreateDirectoryW(dir.file(L"outside").c_str(), nullptr);
     ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside\\secret.htm"), "<p>s</p>"));
-    const std::string link = host_path(dir.file(L"site\\lnk"));
+    const std::string link = zorbrowser_test::hostPath(dir.file(L"site\\lnk"));
     if (!CreateSymbolicLinkW(dir.file(L"site\\lnk").c_str(), dir.file(L"outside").c_str(),
                              SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
         GetFileAttributesW(dir.file(L"site\\lnk\\secret.htm").c_str()) == INVALID_FILE_ATTRIBUTES) {
         RemoveDirectoryW(dir.file(L"site\\lnk").c_str());
         ASSERT_FALSE(link.empty()) << "no link can be made here";
-        const std::string outside = host_path(dir.file(L"outside"));
+        const std::string outside = zorbrowser_test::hostPath(dir.file(L"outside"));
         std::wstring command = L"ln -s \"" + std::wstring(outside.begin(), outside.end()) + L"\" \"" +
                   std::wstring(link.begin(), link.end()) + L"\"";
         STARTUPINFOW startup = {};
