@@ -75,13 +75,22 @@ bool is_redirect(DWORD status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The length an answer states for its body; false when it states none. A
-// chunked body's length is its chunks', whatever else the head says.
+// True for an answer that names a transfer coding (chunked), whatever its
+// length. Requests ask in HTTP/1.0, which a server must not answer so, and
+// such a body's end cannot be checked: WinHTTP ends a chunked body cut before
+// its last chunk as if it were whole and shows no chunk to its caller.
+bool has_transfer_coding(HINTERNET request)
+{
+    DWORD bytes = 0;
+    return !WinHttpQueryHeaders(request, WINHTTP_QUERY_TRANSFER_ENCODING, WINHTTP_HEADER_NAME_BY_INDEX,
+                                WINHTTP_NO_OUTPUT_BUFFER, &bytes, WINHTTP_NO_HEADER_INDEX) &&
+           GetLastError() != ERROR_WINHTTP_HEADER_NOT_FOUND;
+}
+
+// The length an answer states for its body; false when it states none.
 bool stated_length(HINTERNET request, unsigned long long* length)
 {
     wchar_t text[64] = L"";
-    if (header(request, WINHTTP_QUERY_TRANSFER_ENCODING, text, sizeof text) && _wcsicmp(text, L"chunked") == 0)
-        return false;
     if (!header(request, WINHTTP_QUERY_CONTENT_LENGTH, text, sizeof text) || !text[0] ||
         text[wcsspn(text, L"0123456789")])
         return false;
@@ -207,6 +216,9 @@ bool Transfer::fetch()
     }
     answered = true;
     const HINTERNET request = request_.get();
+    failure = Failure::Cut;
+    if (has_transfer_coding(request))
+        return false;
     wchar_t type[128] = L"";
     header(request, WINHTTP_QUERY_CONTENT_TYPE, type, sizeof type);
     const size_t most = _wcsnicmp(type, L"image/", 6) == 0 ? imageBound : bound;
@@ -267,7 +279,9 @@ bool Transfer::ask(const std::wstring& at)
     connection_.reset(WinHttpConnect(session_.get(), target.host.c_str(), target.port, 0));
     if (!connection_.get())
         return false;
-    request_.reset(WinHttpOpenRequest(connection_.get(), L"GET", target.path.c_str(), nullptr, WINHTTP_NO_REFERER,
+    // HTTP/1.0: the body comes under its Content-Length, whose shortfall is
+    // found, or ends with the connection, the server's mark of a whole body.
+    request_.reset(WinHttpOpenRequest(connection_.get(), L"GET", target.path.c_str(), L"HTTP/1.0", WINHTTP_NO_REFERER,
                                       WINHTTP_DEFAULT_ACCEPT_TYPES,
                                       WINHTTP_FLAG_REFRESH | (target.secure ? WINHTTP_FLAG_SECURE : 0)));
     if (!request_.get())

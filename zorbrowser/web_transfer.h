@@ -58,7 +58,7 @@ public:
         NotOpened,  // no answer: no connection, no head by its time, not a web address
         Status,     // an answer other than 200 (status tells which)
         TooLarge,   // a body larger than it may be
-        Cut,        // a body shorter than stated, or nothing where nothing was not stated
+        Cut,        // a body shorter than stated, nothing where nothing was not stated, or one in chunks
         Stopped,    // the deadline passed or the waiting side gave up
     };
 

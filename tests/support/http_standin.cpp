@@ -90,6 +90,7 @@ bool readRequest(SOCKET s, HttpRequestSeen& request)
         return false;
     request.method = requestLine.substr(0, space1);
     request.target = requestLine.substr(space1 + 1, space2 - space1 - 1);
+    request.version = requestLine.substr(space2 + 1);
     size_t at = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
     while (at < head.size()) {
         size_t end = head.find("\r\n", at);
@@ -172,6 +173,7 @@ struct HttpStandin::Impl {
         unsigned delayMs = 0;
         size_t pieceBytes = 0;
         unsigned long long statedBytes = 0;
+        std::string bodyToHttp10;  // raw: the answer to a request in HTTP/1.0
     };
     struct Protection {
         std::string prefix;
@@ -312,11 +314,13 @@ bool HttpStandin::Impl::holdsOn(SOCKET s, const HttpRequestSeen& request)
             return false;
         route = found->second;
     }
-    const bool plain = route.statedBytes > 0;
-    const std::string framing =
-        plain ? "Content-Length: " + std::to_string(route.statedBytes) : std::string("Transfer-Encoding: chunked");
+    const bool stated = route.statedBytes > 0;
+    const bool plain = stated || request.version == "HTTP/1.0";
+    const std::string framing = stated ? "Content-Length: " + std::to_string(route.statedBytes) + "\r\n"
+                                : plain ? std::string()
+                                        : std::string("Transfer-Encoding: chunked\r\n");
     if (route.kind == Kind::endless &&
-        !sendAll(s, "HTTP/1.1 200 OK\r\n" + framing + "\r\nContent-Type: " + route.contentType +
+        !sendAll(s, "HTTP/1.1 200 OK\r\n" + framing + "Content-Type: " + route.contentType +
                         "\r\nConnection: close\r\n\r\n"))
         return true;
     char size[16];
@@ -351,7 +355,7 @@ std::string HttpStandin::Impl::answer(const HttpRequestSeen& request)
     case Kind::echo:
         return response(200, request.body, request.header("Content-Type"));
     case Kind::raw:
-        return route.body;
+        return request.version == "HTTP/1.0" && !route.bodyToHttp10.empty() ? route.bodyToHttp10 : route.body;
     case Kind::trickle:
     case Kind::slow:
     case Kind::file:
@@ -439,6 +443,11 @@ void HttpStandin::addRedirect(const std::string& path, const std::string& locati
 void HttpStandin::addRaw(const std::string& path, const std::string& response)
 {
     impl_->addRoute(path, {Impl::Kind::raw, response, {}, {}, 200, 0});
+}
+
+void HttpStandin::addRaw(const std::string& path, const std::string& response, const std::string& responseToHttp10)
+{
+    impl_->addRoute(path, {Impl::Kind::raw, response, {}, {}, 200, 0, 0, 0, responseToHttp10});
 }
 
 void HttpStandin::addTrickle(const std::string& path, const std::string& bytes, size_t pieceBytes, unsigned pieceMs)

@@ -13,6 +13,7 @@ namespace tavtest {
 struct HttpRequestSeen {
     std::string method;
     std::string target;  // path and query as sent
+    std::string version;  // "HTTP/1.1", "HTTP/1.0", as sent
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
 
@@ -58,6 +59,9 @@ public:
     // (for answers a client must refuse: a body shorter than its
     // Content-Length, no Content-Length).
     void addRaw(const std::string& path, const std::string& response);
+    // The same, with responseToHttp10 for a request in HTTP/1.0 (as a server
+    // frames a body by the version it is asked in).
+    void addRaw(const std::string& path, const std::string& response, const std::string& responseToHttp10);
     // path answers 200 with the head at once and the body in pieces of
     // pieceBytes, one every pieceMs (cut short when the client goes or the
     // stand-in stops).
@@ -67,8 +71,9 @@ public:
     void addSilent(const std::string& path);
     // path answers 200 at once with a chunked body that never ends: a chunk
     // of pieceBytes every pieceMs until the client goes or the stand-in stops.
-    // With statedBytes, the body is plain instead, under a Content-Length of
-    // that many bytes.
+    // To a request in HTTP/1.0 the body is plain, ended only by the
+    // connection. With statedBytes, the body is plain instead, under a
+    // Content-Length of that many bytes.
     void addEndless(const std::string& path, size_t pieceBytes, unsigned pieceMs, unsigned long long statedBytes = 0);
     // Any other path answers 404.
 

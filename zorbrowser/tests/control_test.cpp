@@ -1299,33 +1299,64 @@ TEST_F(ControlTest, ABodyThatNeverEndsNeverHoldsTheWindow)
 }
 
 // A transfer cut short, or closed inside its head, shows the error text and
-// nothing of what came; an answer whole by its own terms shows.
+// nothing of what came; an answer whole by its own terms shows. A server
+// frames its answer by the version it is asked in (answerTo10, when given):
+// a body in chunks cut before its last chunk cannot be told from a whole
+// one, so the control asks for none; one sent in chunks all the same is
+// refused, whole or not.
 TEST_F(ControlTest, AWebTransferCutShortShowsTheErrorText)
 {
     struct Case {
         const char* path;
         const char* answer;
+        const char* answerTo10;
         const wchar_t* shown;
     };
     const Case cases[] = {
         {"/short.html", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100\r\n\r\n<p>partial page</p>",
+         nullptr, L"This page cannot be shown."},
+        {"/inhead.html", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Le", nullptr,
          L"This page cannot be shown."},
-        {"/inhead.html", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Le", L"This page cannot be shown."},
-        {"/nobody.html", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 40\r\n",
+        {"/nobody.html", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 40\r\n", nullptr,
          L"This page cannot be shown."},
-        {"/untilclosed.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>whole until closed</p>",
+        {"/untilclosed.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>whole until closed</p>", nullptr,
          L"whole until closed"},
+        {"/chunkscut.html",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n13\r\n<p>partial page</p>\r\n",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 40\r\n\r\n<p>partial page</p>",
+         L"This page cannot be shown."},
+        {"/chunkswhole.html",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n8\r\n<p>whole\r\n"
+         "e\r\n in chunks</p>\r\n0\r\n\r\n",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<p>whole in chunks</p>",
+         L"whole in chunks"},
+        {"/alwayschunkscut.html",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n13\r\n<p>partial page</p>\r\n",
+         nullptr, L"This page cannot be shown."},
+        {"/alwayschunkswhole.html",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n13\r\n<p>partial page</p>\r\n"
+         "0\r\n\r\n",
+         nullptr, L"This page cannot be shown."},
     };
     tavtest::HttpStandin server;
     ASSERT_TRUE(server.running());
-    for (const Case& c : cases)
-        server.addRaw(c.path, c.answer);
+    for (const Case& c : cases) {
+        if (c.answerTo10)
+            server.addRaw(c.path, c.answer, c.answerTo10);
+        else
+            server.addRaw(c.path, c.answer);
+    }
     for (const Case& c : cases) {
         ASSERT_EQ(WebBCtrl_openUrl(control_, server.url(c.path).c_str()), 0) << c.path;
         pump();
         const std::wstring text = pageText();
         EXPECT_NE(text.find(c.shown), std::wstring::npos) << c.path << ": " << narrow(text);
         EXPECT_EQ(text.find(L"partial page"), std::wstring::npos) << c.path;
+    }
+    // Asked in HTTP/1.0, and still by the host's name.
+    for (const tavtest::HttpRequestSeen& r : server.requests()) {
+        EXPECT_EQ(r.version, "HTTP/1.0") << r.target;
+        EXPECT_EQ(r.header("Host"), server.url("").substr(7)) << r.target;
     }
 }
 

@@ -85,9 +85,10 @@ TEST(WebSaveTest, SavesPagesFilesAndLinkedStyleSheetsAndReportsEveryFailure)
 }
 
 // An answer cut short (fewer bytes than its length says), one that closes
-// without a word and one without a status line: each is a failed download
-// with a line of its own, and no file is left behind (a connection lost
-// mid-page once left an empty page reported as saved).
+// without a word, one without a status line and one in chunks (whose cut
+// cannot be told from its end): each is a failed download with a line of
+// its own, and no file is left behind (a connection lost mid-page once left
+// an empty page reported as saved).
 TEST(WebSaveTest, AnAnswerCutShortOrWithoutAStatusIsAFailedDownload)
 {
     tavtest::HttpStandin web;
@@ -95,6 +96,7 @@ TEST(WebSaveTest, AnAnswerCutShortOrWithoutAStatusIsAFailedDownload)
     web.addRaw("/short.html", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n<html>");
     web.addRaw("/silent.html", "");
     web.addRaw("/bare.html", "<html>no status line</html>");
+    web.addRaw("/chunks.html", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\n<html>\r\n");
     web.addFile("/whole.html", "<html>whole</html>", "text/html");
     tavtest::TempDir dir;
     const std::string folder = pseltest::narrow(dir.path());
@@ -102,13 +104,15 @@ TEST(WebSaveTest, AnAnswerCutShortOrWithoutAStatusIsAFailedDownload)
     EXPECT_EQ(WebSave_download_page(web.url("/short.html").c_str(), "short.html"), -1);
     EXPECT_EQ(WebSave_download_page(web.url("/silent.html").c_str(), "silent.html"), -1);
     EXPECT_EQ(WebSave_download_file(web.url("/bare.html").c_str(), "bare.html"), -1);
+    EXPECT_EQ(WebSave_download_page(web.url("/chunks.html").c_str(), "chunks.html"), -1);
     EXPECT_EQ(WebSave_download_page(web.url("/whole.html").c_str(), "whole.html"), 0);
     EXPECT_EQ(sessionErrors(), (std::vector<std::string>{
                                    "Cannot download " + web.url("/short.html") + " (6 of 100 bytes)",
                                    "Cannot download " + web.url("/silent.html") + " (HTTP 0)",
-                                   "Cannot download " + web.url("/bare.html") + " (HTTP 0)"}));
+                                   "Cannot download " + web.url("/bare.html") + " (HTTP 0)",
+                                   "Cannot download " + web.url("/chunks.html") + " (0 of ? bytes)"}));
     WebSave_release();
-    for (const wchar_t* name : {L"short.html", L"silent.html", L"bare.html"})
+    for (const wchar_t* name : {L"short.html", L"silent.html", L"bare.html", L"chunks.html"})
         EXPECT_EQ(GetFileAttributesW(dir.file(name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
     EXPECT_EQ(tavtest::readFileBytes(dir.file(L"whole.html")), "<html>whole</html>");
 }
