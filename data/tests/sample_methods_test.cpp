@@ -102,8 +102,8 @@ std::string narrowTitle(const wchar_t* title)
     return text;
 }
 
-// An airflow device (dampers, units, modules, hoods): the design has no
-// default airflow for it, the user gives one in the design dialog.
+// An airflow device (dampers, units, modules, hoods): a new design takes
+// the device's smallest airflow, and the user gives another one.
 bool airflowDevice(const mlib_methodtype& method)
 {
     const int remainder = method.number % 100;
@@ -185,11 +185,11 @@ TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
                                      method.library;
             MethodRun run = runMethod(method, block.get());
             if (airflowDevice(method)) {
-                // Without an airflow the design says so, and with one
-                // inside the device's range it runs.
+                // A new design runs on the device's own smallest airflow,
+                // and then on the one given.
                 ++airflowDevices;
-                if (run.result != -19999 || messageOf(run) != "Airflow out of operation range")
-                    failures.push_back(name + " without an airflow: " + failureOf(run) + " " + messageOf(run));
+                if (!failureOf(run).empty())
+                    failures.push_back(name + " on its default airflow: " + failureOf(run) + " " + messageOf(run));
                 giveAirflow(block.get());
                 run = runMethod(method, block.get());
             }

@@ -212,13 +212,15 @@ int nozzle_beam_water(int16_t opcase, const nozzle_beam_datatype* data, double s
         *power = 0.0;
         return 0;
     }
-    // The trial flow that carries the heat it lets the coil give; after the
-    // last pass the trial stands.
-    double lo = data->massflow_min, hi = data->massflow_max, m = lo, p = 0.0;
+    // The trial flow that carries the heat it lets the coil give. A search
+    // that closes in on an end of the range without that balance has found
+    // no flow for the outlet given: the heat would need more (or less)
+    // water than the range holds.
+    double lo = data->massflow_min, hi = data->massflow_max, m = lo, p = 0.0, implied = 0.0;
     for (int pass = 0; pass < NOZZLE_BEAM_MAX_PASSES; ++pass) {
         m = (lo + hi) / 2.0;
         p = d::power(opcase, data, s, t_air, inlet, *outlet, m);
-        const double implied = p / (dt * d::kCpWater);
+        implied = p / (dt * d::kCpWater);
         if (fabs(implied - m) < 0.0005)
             break;
         if (implied > m)
@@ -228,7 +230,9 @@ int nozzle_beam_water(int16_t opcase, const nozzle_beam_datatype* data, double s
     }
     *massflow = m;
     *power = p;
-    return 0;
+    if (fabs(implied - m) < 0.0005)
+        return 0;
+    return implied > m ? NOZZLE_BEAM_AT_MAX_FLOW : NOZZLE_BEAM_AT_MIN_FLOW;
 }
 
 int beam_nozzle_min_airflow_msg(int flag, float airflow, char* text, size_t size)

@@ -10,6 +10,8 @@ enum {
     NOZZLE_BEAM_VALUES = 50,        // floats of 3687 and 3689
     NOZZLE_BEAM_ENTRY = 5,          // floats of one 3687 entry
     NOZZLE_BEAM_MAX_PASSES = 200,
+    NOZZLE_BEAM_AT_MIN_FLOW = 2,    // the outlet given needs less water than the range's least
+    NOZZLE_BEAM_AT_MAX_FLOW = 3,    // the outlet given needs more water than the range's most
 };
 
 typedef struct nozzle_beam_datatype {
@@ -40,7 +42,9 @@ double nozzle_beam_induction(const nozzle_beam_datatype* data, double x, double 
 // at t_air. With by_mass the mass flow (kg/s) is given and the outlet found;
 // else the outlet is given and the mass flow found within the data's range.
 // The water heat (W) into *power. 0; 1 when the search gave up (outlet and
-// power left as they were); -1 for unusable input.
+// power left as they were); NOZZLE_BEAM_AT_MIN_FLOW or _AT_MAX_FLOW when the
+// flow search ended at that end of the range without the balance (the
+// values are the search's last, no result); -1 for unusable input.
 int nozzle_beam_water(int16_t opcase, const nozzle_beam_datatype* data, double conductance, double t_air,
                       double t_device, double inlet, int by_mass, double* massflow, double* outlet, double* power);
 

@@ -359,10 +359,23 @@ int16_t nozzleBeamPath(const Conditions& c, const dsg_valuestype& v, dsg_capacit
     const double t_coil = qo + qi > 0.0 ? (qo * air.t_supply + qi * c.t_device) / (qo + qi) : c.t_device;
     const double conductance = data.k * pow(qi, data.e) * qi;
     double water = 0.0;
+    int16_t limited = BEAM_CAP_OK;
     if (hbn_get_beam_coil_state(dsg_st.params) != 0) {
         double m = v.massflow / air.devices, outlet = v.outlet, power = 0.0;
-        const int code = nozzle_beam_water(c.opcase, &data, conductance, t_coil, c.t_device, v.inlet,
-                                           v.massflow_given, &m, &outlet, &power);
+        int code = nozzle_beam_water(c.opcase, &data, conductance, t_coil, c.t_device, v.inlet,
+                                     v.massflow_given, &m, &outlet, &power);
+        if (code == NOZZLE_BEAM_AT_MIN_FLOW || code == NOZZLE_BEAM_AT_MAX_FLOW) {
+            // No flow of the range gives the outlet: as the coil models
+            // answer a flow limited to its range, the values are those at
+            // that end of the range with the outlet it gives, and the code
+            // says so.
+            limited = code == NOZZLE_BEAM_AT_MAX_FLOW ? BEAM_CAP_AT_MAX_FLOW : BEAM_CAP_AT_MIN_FLOW;
+            m = code == NOZZLE_BEAM_AT_MAX_FLOW ? data.massflow_max : data.massflow_min;
+            code = nozzle_beam_water(c.opcase, &data, conductance, t_coil, c.t_device, v.inlet, 1, &m, &outlet,
+                                     &power);
+            if (code != 0)
+                return BEAM_CAP_FAILED;
+        }
         if (code < 0)
             return BEAM_CAP_FAILED;
         r->massflow = static_cast<float>(m);
@@ -377,7 +390,7 @@ int16_t nozzleBeamPath(const Conditions& c, const dsg_valuestype& v, dsg_capacit
     r->group[1].primary =
         static_cast<float>(air_supply_capacity(c.t_device, c.rh, q, air.t_supply, 0.0, heatingCase(c.opcase)));
     r->dp = static_cast<float>(beam_water_pressure_drop(r->massflow, dsg_st.beam_coil_len));
-    return BEAM_CAP_OK;
+    return limited;
 }
 
 // Two-sided beams: each side takes half of the airflow, the water runs

@@ -130,9 +130,13 @@ void dsgdlg_nozzle_water_mode_switch(HWND dialog);
 // The WUK adjustment and the airflows per device (for the pressure and for
 // the sound) of a position: 0 Min, 1 Normal, 2 Boost.
 void dsgdlg_nozzle_position_point(int16_t position, float* wuk, float* pressure_airflow, float* sound_airflow);
+// Whether a position has figures: the capacity rates the Min position only
+// for a min airflow above 0.5 l/s; below it there is no air to rate.
+bool dsgdlg_nozzle_position_rated(const dsg_valuestype& values, int16_t position);
 // The chamber pressures, and the total pressure drop and sound of the
-// position shown: 0 when they are shown, -1 when the pressure or the sound
-// failed (the sound field then shows "?").
+// position shown: 0 when they are shown ("-" for a position without
+// figures), -1 when the pressure or the sound failed (the sound field then
+// shows "?").
 int dsgdlg_nozzle_pressure_sound(HWND dialog);
 // The boost effective length for the boost airflow per device at the
 // static pressure: the length in mm, or 0 when a calculation failed.

@@ -93,14 +93,9 @@ float calc_position_airflow(const dsg_valuestype& v)
     return v.qv1;
 }
 
-// The capacity rates the Min position only for a min airflow above 0.5 l/s;
-// below it the record holds no figures of that position (zeros that are no
-// results).
-constexpr float kCalcLeastRatedMinAirflow = 0.5f;
-
 bool calc_position_rated(const dsg_valuestype& v, int g)
 {
-    return g != 0 || v.qv_min > kCalcLeastRatedMinAirflow;
+    return dsgdlg_nozzle_position_rated(v, static_cast<int16_t>(g));
 }
 
 int calc_capacity_failed(HWND dlg, int16_t code)

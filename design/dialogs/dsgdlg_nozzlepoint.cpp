@@ -14,6 +14,8 @@ namespace dsgdlg_nozzlepoint_detail {
 constexpr int kPointPressureUnit = 10;
 constexpr int kPointSound = 165;
 constexpr int16_t kPointUsUnits = 4;
+constexpr int kPointDrop = 189, kPointChamber1 = 179;
+constexpr float kLeastRatedMinAirflow = 0.5f;
 
 void nozzle_show_pressure_or_dash(HWND dialog, int id, bool shown, float pressure)
 {
@@ -24,6 +26,11 @@ void nozzle_show_pressure_or_dash(HWND dialog, int id, bool shown, float pressur
 }
 
 } // namespace dsgdlg_nozzlepoint_detail
+
+bool dsgdlg_nozzle_position_rated(const dsg_valuestype& values, int16_t position)
+{
+    return position != 0 || values.qv_min > dsgdlg_nozzlepoint_detail::kLeastRatedMinAirflow;
+}
 
 void dsgdlg_nozzle_position_point(int16_t position, float* wuk, float* pressure_airflow, float* sound_airflow)
 {
@@ -55,6 +62,15 @@ int dsgdlg_nozzle_pressure_sound(HWND dialog)
     if (dsgdlg_nozzle_calls.chamber(v.qv_min / n, v.qv1 / n, v.qv2 / n, &v.other1, &v.chamber1, &v.chamber2) != 0)
         v.other1 = v.chamber1 = v.chamber2 = 0.0f;
     const int16_t position = v.airflow_case;
+    if (!dsgdlg_nozzle_position_rated(v, position)) {
+        // No air at the Min position: no pressure drop and no sound, shown
+        // as its other figures are.
+        unit_set_static(dialog, 183, 0, kPointPressureUnit, v.oppressure1);
+        for (int id : {kPointDrop, kPointChamber1, 180})
+            SetDlgItemTextW(dialog, id, L"-");
+        gwstatic_set_textw(dialog, kPointSound, L"-");
+        return 0;
+    }
     float wuk = 0.0f, pressure_airflow = 0.0f, sound_airflow = 0.0f;
     dsgdlg_nozzle_position_point(position, &wuk, &pressure_airflow, &sound_airflow);
     float dp = 0.0f, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
@@ -68,13 +84,13 @@ int dsgdlg_nozzle_pressure_sound(HWND dialog)
         return -1;
     }
     v.oppressure2 = dp;
-    unit_set_static(dialog, 189, 0, kPointPressureUnit, dp);
+    unit_set_static(dialog, kPointDrop, 0, kPointPressureUnit, dp);
     unit_set_static(dialog, 183, 0, kPointPressureUnit, v.oppressure1);
     if (unit_get_system() == kPointUsUnits)
         dsgdlg_show_pair(dialog, kPointSound, 0, nr, nc);
     else
         dsgdlg_show_sound(dialog, kPointSound, 0, lpa);
-    nozzle_show_pressure_or_dash(dialog, 179, true, position == 0 ? v.other1 : v.chamber1);
+    nozzle_show_pressure_or_dash(dialog, kPointChamber1, true, position == 0 ? v.other1 : v.chamber1);
     nozzle_show_pressure_or_dash(dialog, 180, position == 2, v.chamber2);
     return 0;
 }

@@ -299,11 +299,23 @@ void dsg_displacement_heating_defaults(ombr_methoddatatype* block)
 
 void dsg_airflow_device_defaults(ombr_methoddatatype* block, int16_t opcase)
 {
-    dsg_displacementdatatype& d = block->displacement;
-    if (opcase == 0 && !d.summerflag)
-        d.dts = dsg_defaults_detail::kCoolingSupply;
-    if (opcase != 0 && !d.winterflag)
-        d.dtw = dsg_defaults_detail::kHeatingSupply;
+    namespace d = dsg_defaults_detail;
+    dsg_displacementdatatype& r = block->displacement;
+    // A new row opens on a design its range check accepts: the airflow of
+    // the operating point when given, else the device's smallest. An airflow
+    // the row already holds (typed in the engineer view) stays.
+    const float q = static_cast<float>(block->layout.nsupply) *
+                    (block->operatingpoint.airflowflag ? block->operatingpoint.airflow : d::flowsumMin());
+    if (opcase == 0 && !r.summerflag) {
+        r.dts = d::kCoolingSupply;
+        if (!(r.dqs > 0.0f))
+            r.dqs = q;
+    }
+    if (opcase != 0 && !r.winterflag) {
+        r.dtw = d::kHeatingSupply;
+        if (!(r.dqw > 0.0f))
+            r.dqw = q;
+    }
 }
 
 void dsg_panel_air_cooling_defaults(ombr_methoddatatype* block)

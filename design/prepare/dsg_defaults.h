@@ -20,9 +20,11 @@ void dsg_mixing_cooling_defaults(ombr_methoddatatype* block);
 void dsg_mixing_heating_defaults(ombr_methoddatatype* block);
 void dsg_displacement_cooling_defaults(ombr_methoddatatype* block);
 void dsg_displacement_heating_defaults(ombr_methoddatatype* block);
-// An airflow device (a damper, a unit, a module) has no default airflow:
-// only the supply air of the case part that holds no design gets the
-// default the other devices start from, without marking the part designed.
+// An airflow device (a damper, a unit, a module): the case part that holds
+// no design gets the supply air the other devices start from and, when it
+// holds no airflow, the mixing diffusers' default airflow (the operating
+// point's, else the device's smallest, times the count), without marking
+// the part designed.
 void dsg_airflow_device_defaults(ombr_methoddatatype* block, int16_t opcase);
 // Panel row of the current device: air side and water side.
 void dsg_panel_air_cooling_defaults(ombr_methoddatatype* block);

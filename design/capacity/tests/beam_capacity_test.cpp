@@ -442,6 +442,45 @@ TEST_F(JokCapacity, TemperaturesGivenMeetTheImpliedFlow)
     EXPECT_NEAR(r.group[1].water, p, 1e-3 * p);
 }
 
+// An outlet that no flow of the range gives: the code says which end the
+// flow is held to, and the values are those of that flow with the outlet it
+// gives (as with the flow given), not the target outlet beside a heat the
+// flow cannot carry. An outlet inside the range still balances.
+TEST_F(JokCapacity, TemperaturesGivenBeyondTheFlowRangeAreHeldToItsEnd)
+{
+    const struct {
+        const char* what;
+        int16_t opcase;
+        float inlet, outlet;
+        double t_device;
+        int16_t code;
+        double flow; // per device, at the end held to
+    } cases[] = {
+        {"cooling, an outlet near the inlet", COIL_COOLING, 14.0f, 14.2f, 25.0, BEAM_CAP_AT_MAX_FLOW, 0.15},
+        {"cooling, an outlet near the room", COIL_COOLING, 14.0f, 24.9f, 25.0, BEAM_CAP_AT_MIN_FLOW, 0.02},
+        {"heating, an outlet near the inlet", COIL_HEATING, 40.0f, 39.9f, 20.0, BEAM_CAP_AT_MAX_FLOW, 0.04},
+        {"cooling inside the range", COIL_COOLING, 14.0f, 16.0f, 25.0, BEAM_CAP_OK, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        values.inlet = c.inlet;
+        values.outlet = c.outlet;
+        values.massflow_given = 0;
+        dsg_capacitytype r;
+        ASSERT_EQ(calc(c.opcase, &r, c.t_device), c.code);
+        if (c.code == BEAM_CAP_OK)
+            continue;
+        EXPECT_NEAR(r.massflow, c.flow, 1e-6);
+        values.massflow_given = 1;
+        values.massflow = static_cast<float>(2.0 * c.flow);
+        dsg_capacitytype given;
+        ASSERT_EQ(calc(c.opcase, &given, c.t_device), BEAM_CAP_OK);
+        EXPECT_FLOAT_EQ(r.t_water_out[1], given.t_water_out[1]);
+        EXPECT_FLOAT_EQ(r.group[1].water, given.group[1].water);
+        EXPECT_NE(r.t_water_out[1], c.outlet);
+    }
+}
+
 TEST_F(JokCapacity, BadInputFailsWithoutNan)
 {
     dsg_capacitytype r;

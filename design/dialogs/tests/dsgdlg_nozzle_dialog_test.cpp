@@ -623,7 +623,9 @@ TEST_F(DsgDlgNozzleDialog, EachPositionShowsItsOwnFiguresAndTheMinPositionNoneWi
                 EXPECT_NE(d.status(), L"*OK*") << "the operating-range check of the position";
                 continue;
             }
-            for (int id : {161, 156, 162, 157, 167, 158, 163})
+            // Its powers, its pressure drop and chamber pressure, and its
+            // sound: no air, no figure.
+            for (int id : {161, 156, 162, 157, 167, 158, 163, 189, 179, 165})
                 EXPECT_EQ(d.text(id), L"-") << id;
             EXPECT_EQ(d.status(), L"*OK*") << "no operating range of a position without air";
         }
@@ -899,6 +901,14 @@ TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfIts
                  d.timer();
              },
              [&](DialogDriver&) { expectLoad("Aq opening", 8, boost, kAccessory, 7.0f, 2.0f); }},
+            {"Min position", [](DialogDriver& d) { selectTab(d, 324, 0); },
+             [&](DialogDriver&) {
+                 // After the Design calculation, the point of the position
+                 // at its min airflow per device.
+                 expectLoad("Min position", 0, -1, "", dsgdlg_nozzle.wuk_min, 2.0f, 1);
+                 ASSERT_GT(values().qv_min, 0.5f);
+                 EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dptotmin").at(0).input, values().qv_min / n);
+             }},
             {"Min opening typed 0.0", [](DialogDriver& d) {
                  d.set(177, L"0.0");
                  d.timer();
@@ -907,12 +917,7 @@ TEST_F(DsgDlgNozzleDialog, EachCalculatingStepLoadsTheFlowDataWithTheInputsOfIts
                  expectLoad("Design", 8, boost, kAccessory, 7.0f, 0.0f);
                  EXPECT_TRUE(dsgdlgtest::nozzleCalls("min_airflow").empty());
                  EXPECT_EQ(d.text(123), shown(12, 0.0f)) << "the min airflow the Min position is calculated with";
-             }},
-            {"Min position", [](DialogDriver& d) { selectTab(d, 324, 0); },
-             [&](DialogDriver&) {
-                 // After the Design calculation, the point of the position.
-                 expectLoad("Min position", 0, -1, "", dsgdlg_nozzle.wuk_min, 0.0f, 1);
-                 EXPECT_FLOAT_EQ(dsgdlgtest::nozzleCalls("dptotmin").at(0).input, 0.0f);
+                 EXPECT_TRUE(dsgdlgtest::nozzleCalls("dptotmin").empty()) << "no point of the Min position without air";
              }},
             {"335 velocity level", [](DialogDriver& d) { d.select(335, 1); },
              [&](DialogDriver&) { expectLoad("335", 8, boost, kAccessory, 7.0f, 0.0f); }},

@@ -48,16 +48,12 @@ protected:
         DesignEntryTest::TearDown();
     }
     // A sample product's block in the built-in room after its method page.
-    // An airflow device (a damper, a unit, a module: remainders 71 to 76)
-    // has no default airflow: its page says the airflow is out of range
-    // until the user designs it.
     std::unique_ptr<ombr_methoddatatype> pageBlock(int16_t method, const char* code, const char* params)
     {
         auto block = newBlock(method, code, params);
         qa_builtin_room(&block->room);
         block->room.status = 1;
-        const bool airflowDevice = method % 100 >= 71 && method % 100 <= 76;
-        EXPECT_EQ(ombr_entry(block.get()), airflowDevice ? DSG_AIRFLOW_OUT_OF_RANGE : 0) << "the method page";
+        EXPECT_EQ(ombr_entry(block.get()), 0) << "the method page";
         return block;
     }
     // The block as the host keeps it: written into the design-data text as
