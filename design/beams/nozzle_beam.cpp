@@ -192,7 +192,11 @@ int nozzle_beam_water(int16_t opcase, const nozzle_beam_datatype* data, double s
             const double implied = p / (dt * d::kCpWater);
             if (fabs(implied - m) < 0.0005 || to - from < 0.1) {
                 *outlet = t;
-                *power = p;
+                // At an end of the span no outlet balances: the coil would
+                // give more (or less) than the water can carry, and what
+                // the water carries is the heat.
+                const bool balanced = fabs(implied - m) < 0.0005 || (from > 0.0 && to < span);
+                *power = balanced ? p : m * d::kCpWater * dt;
                 return 0;
             }
             // More water than given would carry this heat: the outlet moves

@@ -479,6 +479,22 @@ TEST_F(JokCapacity, TemperaturesGivenBeyondTheFlowRangeAreHeldToItsEnd)
         EXPECT_FLOAT_EQ(r.group[1].water, given.group[1].water);
         EXPECT_NE(r.t_water_out[1], c.outlet);
     }
+    // A flow given: the power is what the water carries, its flow times its
+    // temperature change, within the outlet search's own tolerances (0.1 K,
+    // 0.0005 kg/s) - also where the coil could give more than the water can
+    // carry even down to the device temperature, and no outlet balances.
+    values.massflow_given = 1;
+    values.inlet = 40.0f;
+    for (float airflow : {40.0f, 80.0f, 120.0f})
+        for (double flow : {0.01, 0.02, 0.04}) {
+            SCOPED_TRACE(std::to_string(airflow) + " l/s, " + std::to_string(flow) + " kg/s");
+            values.qv1 = airflow;
+            values.massflow = static_cast<float>(2 * flow);
+            dsg_capacitytype r;
+            ASSERT_EQ(calc(COIL_HEATING, &r, 20.0), BEAM_CAP_OK);
+            const double dt = 40.0 - r.t_water_out[1];
+            EXPECT_NEAR(r.group[1].water, flow * 4187.0 * dt, 4187.0 * (flow * 0.1 + 0.0005 * dt));
+        }
 }
 
 TEST_F(JokCapacity, BadInputFailsWithoutNan)
