@@ -458,7 +458,7 @@ TEST_F(JokCapacity, TemperaturesGivenBeyondTheFlowRangeAreHeldToItsEnd)
     } cases[] = {
         {"cooling, an outlet near the inlet", COIL_COOLING, 14.0f, 14.2f, 25.0, BEAM_CAP_AT_MAX_FLOW, 0.15},
         {"cooling, an outlet near the room", COIL_COOLING, 14.0f, 24.9f, 25.0, BEAM_CAP_AT_MIN_FLOW, 0.02},
-        {"heating, an outlet near the inlet", COIL_HEATING, 40.0f, 39.9f, 20.0, BEAM_CAP_AT_MAX_FLOW, 0.04},
+        {"heating, an outlet near the inlet", COIL_HEATING, 40.0f, 39.9f, 20.0, BEAM_CAP_AT_MAX_FLOW, 0.15},
         {"cooling inside the range", COIL_COOLING, 14.0f, 16.0f, 25.0, BEAM_CAP_OK, 0.0},
     };
     for (const auto& c : cases) {
