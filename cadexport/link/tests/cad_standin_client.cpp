@@ -28,6 +28,10 @@ CadStandin::CadStandin(const std::string& script)
     if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process_)) {
         HANDLE waits[] = {ready, process_.hProcess};
         ready_ = WaitForMultipleObjects(2, waits, FALSE, 30000) == WAIT_OBJECT_0;
+        // Which of its steps the stand-in gave up at, for a start that fails.
+        DWORD code = STILL_ACTIVE;
+        if (!ready_ && GetExitCodeProcess(process_.hProcess, &code))
+            std::fprintf(stderr, "cad_standin not ready: exit code %lu\n", static_cast<unsigned long>(code));
     }
     CloseHandle(ready);
 }
